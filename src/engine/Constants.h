@@ -1,0 +1,84 @@
+// Every number of the program with a physical or numerical meaning, named as the
+// physics names it. SI inside the engine; the conversions below are the ones the
+// input files and the report lines use, digit for digit.
+#pragma once
+
+#include <cstdint>
+
+namespace zanth::constants {
+
+// --- Unit conversions ------------------------------------------------------
+inline constexpr double MetresPerAngstrom = 1e-10;
+inline constexpr double AngstromsPerMetre = 1e10;
+inline constexpr double KilogramsPerAmu = 1.66053e-27;
+inline constexpr double JoulesPerEV = 1.602192e-19;         // input conversion of energies
+inline constexpr double EVPerJoule = 6.241449214576030838e18;  // 1/1.602192e-19, report lines
+inline constexpr double SecondsPerFemtosecond = 1e-15;
+inline constexpr double FemtosecondsPerSecond = 1e15;
+inline constexpr double PiOfDegrees = 3.141592654;  // degrees × 2 × PiOfDegrees / 360 on input
+inline constexpr double TwiceJoulesPerKeV = 3.204384e-16;  // 2 × 1.602192e-16 J per keV
+inline constexpr double OutputJoulesPerEV = 1.60219e-19;   // thresholds of the record writers
+
+// --- Limits ----------------------------------------------------------------
+inline constexpr int32_t MaxTargetAtoms = 8190;
+inline constexpr int32_t MaxPartnersAllowed = 500;
+inline constexpr int32_t PartnerRowEnd = -99;
+inline constexpr std::size_t LogLineLength = 100;
+inline constexpr uint16_t MinTargetZ = 1;
+inline constexpr uint16_t MaxTargetZ = 100;
+
+// --- Pair potentials -------------------------------------------------------
+inline constexpr double CoulombK = 2.3071290524035386e-28;  // e²/(4πε0), J·m
+inline constexpr double ScreeningBase = 4.685e-11;          // m
+inline constexpr double UniversalC[4] = {0.0281, 0.2802, 0.5099, 0.1818};
+inline constexpr double MoliereC[3] = {0.35, 0.55, 0.1};
+// Elements 0-3: universal (ZBL) exponents; 4-6: Moliere exponents.
+inline constexpr double ScreenExponents[7] = {0.2016, 0.4029, 0.9423, 3.2, 0.3, 1.2, 6.0};
+inline constexpr double UniversalLengthPower = 0.23;
+
+// --- Morse table -------------------------------------------------------------
+inline constexpr int32_t MorseTableFirstIndex = 988;
+inline constexpr int32_t MorseTableLastIndex = 8000;
+inline constexpr int32_t MorseTableSize = 7013;
+inline constexpr double MorseGridPerMetre = 9.88e12;
+inline constexpr double MorseGridSpacing = 1.012145748987854250990825e-13;  // m, 1/9.88e12
+inline constexpr double MorseLowestSplineOuter = 1e-10;   // m
+inline constexpr double MorseHighestCutoff = 8e-10;       // m
+inline constexpr double MorseCheckStep = 1e-11;           // m
+inline constexpr double MorseCheckEndMargin = 2e-11;      // m
+inline constexpr double MorseRatioLow = 0.9999;
+inline constexpr double MorseRatioHigh = 1.0001;
+inline constexpr double MinimumForceFraction = 0.1;
+inline constexpr double MorseOffSplineInnerFactor = 2;
+inline constexpr double MorseOffSplineOuterFactor = 3;
+
+// --- Trajectory loop ---------------------------------------------------------
+inline constexpr double SearchRadiusKeep = 2.0 / 3.0;
+inline constexpr double SearchRadiusRelax = 1.0 / 3.0;
+inline constexpr double SearchRadiusSpeedShare = 0.7;
+inline constexpr int32_t TimeStepAdaptPeriod = 3;
+inline constexpr double EmissionHeight = 2e-10;      // m above ZMax
+inline constexpr double EmissionSpeed = 100;         // m/s outward
+inline constexpr uint16_t NoSamplingPeriod = 65535;  // period used when SamplingPeriod is 0
+inline constexpr double Percent = 100;
+
+// --- Target preparation --------------------------------------------------------
+inline constexpr double ProjectileStartHeight = 3e-10;  // m above atom 1
+inline constexpr double SurfaceLayerThickness = 0.5;    // Å below atom 1
+inline constexpr double GaussianTwoPi = 6.283185308;
+inline constexpr uint32_t RandomMultiplier = 134775813;
+inline constexpr uint32_t RandomIncrement = 1;
+inline constexpr double TargetBoxMarginXY = 1.5e-10;  // m
+inline constexpr double TargetBoxMarginBelow = 1.5e-10;
+inline constexpr double TargetBoxMarginAbove = 2.01e-10;
+
+// --- Output records ------------------------------------------------------------
+inline constexpr double EmittedRecordHeight = 5e-11;   // m above z = 0
+inline constexpr double TanFiveDegrees = 0.0874887;
+
+// --- Final-state analysis --------------------------------------------------------
+inline constexpr double SputterHeight = 1e-10;  // m
+inline constexpr double MomentumDisplayFactor = 1e21;
+inline constexpr double AngularMomentumDisplayFactor = 1e31;
+
+}  // namespace zanth::constants

@@ -1,0 +1,37 @@
+// The engine's only way out to whatever hosts it (main window, zanth-run, a test).
+// Every call is synchronous: when it returns, the host has finished with the data.
+// Texts are code page 437 bytes exactly as the engine built them; in message box
+// texts "\r" separates the lines of the box.
+#pragma once
+
+#include <string_view>
+
+#include "engine/GraphSnapshot.h"
+
+namespace zanth {
+
+class HostChannel {
+ public:
+  virtual ~HostChannel() = default;
+
+  // Notification 0x401: one log line of at most 100 bytes. A single blank is an empty line.
+  virtual void LogLine(std::string_view line) = 0;
+  // Notification 0x402: time steps executed in the current trajectory.
+  virtual void StepCount(int steps) = 0;
+  // Notification 0x403: atom positions for the graph window.
+  virtual void Positions(const GraphSnapshot& snapshot) = 0;
+  // Notification 0x404: a new trajectory begins.
+  virtual void NewTrajectory() = 0;
+
+  // Modal boxes: error and warning with OK, confirmation with Yes (true) and No.
+  virtual void ShowError(std::string_view text) = 0;
+  virtual void ShowWarning(std::string_view text) = 0;
+  virtual bool Confirm(std::string_view text) = 0;
+
+  // The one point where pending user input (Halt, Go to next run, ...) takes effect.
+  virtual void ProcessPendingInput() = 0;
+  // End of every trajectory.
+  virtual void Beep() = 0;
+};
+
+}  // namespace zanth

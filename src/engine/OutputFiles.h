@@ -1,0 +1,61 @@
+// The initial-conditions and dynamical-variables files: headerless sequences of
+// 36-byte little-endian ParticleRecords.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "engine/SimulationState.h"
+
+namespace zanth {
+
+// Offsets: 0 x, 4 y, 8 z (m); 12 px, 16 py, 20 pz (kg m/s); 24 time (s); 28 mass (kg),
+// all IEEE single; 32 particle index, 34 run number, unsigned 16-bit.
+struct ParticleRecord {
+  float X, Y, Z, Px, Py, Pz, Time, Mass;
+  uint16_t Index, Run;
+};
+inline constexpr std::size_t ParticleRecordSize = 36;
+
+// Encodes a record as its 36 bytes, little-endian, whatever the host's byte order.
+std::array<unsigned char, ParticleRecordSize> EncodeParticleRecord(const ParticleRecord& record);
+
+// A record file open for one frame (or the initial state) and closed right after.
+class ParticleRecordFile {
+ public:
+  enum class Mode { Truncate, Append };
+  ParticleRecordFile(const std::string& fileName, Mode mode);
+  ~ParticleRecordFile();
+  ParticleRecordFile(const ParticleRecordFile&) = delete;
+  ParticleRecordFile& operator=(const ParticleRecordFile&) = delete;
+
+  void Append(const ParticleRecord& record);
+  // Closes the file; false when opening, writing or closing failed at any point.
+  bool Close();
+
+ private:
+  std::FILE* file_ = nullptr;
+  bool failed_ = false;
+};
+
+// The six writers, by output selection code.
+bool WriteAllParticles(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
+                       double z, double px, double py, double pz, double time, double mass);
+bool WriteProjectileOnly(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
+                         double z, double px, double py, double pz, double time, double mass);
+bool WriteAboveOneEV(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
+                     double z, double px, double py, double pz, double time, double mass);
+bool WriteAboveHundredEV(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
+                         double z, double px, double py, double pz, double time, double mass);
+bool WriteEmitted(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
+                  double z, double px, double py, double pz, double time, double mass);
+bool WriteEmittedNearNormal(ParticleRecordFile& file, int32_t i, uint16_t run, double x,
+                            double y, double z, double px, double py, double pz, double time,
+                            double mass);
+
+// The writer of an output selection code 0..5; nullptr for any other code.
+OutputWriter OutputWriterFor(uint16_t code);
+
+}  // namespace zanth

@@ -1,0 +1,25 @@
+// What lives for the whole program run and is shared by the engine and its host:
+// the flags the windows write and the engine reads, the graph record, the uniform
+// random sequence and the analysis' alternating flag. A host creates one at start-up;
+// a test creates a fresh one and so starts exactly like a program start (seed 0).
+#pragma once
+
+#include <atomic>
+
+#include "engine/GraphSnapshot.h"
+#include "engine/UniformRandom.h"
+
+namespace zanth {
+
+struct ProgramContext {
+  // Atomic so that a signal handler (Ctrl-C in zanth-run) may set them.
+  std::atomic<bool> HaltRequested{false};
+  std::atomic<bool> NextRunRequested{false};
+  std::atomic<bool> VerboseMode{true};
+
+  GraphSnapshot Graph;
+  UniformRandom Random;    // one sequence from seed 0, continued by every trajectory
+  bool FinalPass = false;  // inverted by every AnalyseConfiguration call, never reset
+};
+
+}  // namespace zanth

@@ -1,0 +1,22 @@
+// The engine's one entry: a whole simulation, one trajectory per impact line.
+#pragma once
+
+#include "engine/HostChannel.h"
+#include "engine/ProgramContext.h"
+#include "engine/SimulationState.h"
+
+namespace zanth {
+
+enum class SimulationOutcome {
+  Completed,       // every impact point of the file ran
+  Declined,        // the user answered No to the parameter summary
+  StoppedOnError,  // an input error, a missing file or a partner overflow
+  Halted,          // the user confirmed a halt
+};
+
+// Reads the inputs, confirms the parameters (unless batchMode), runs the trajectories,
+// appends to STATS.TXT in the current directory and returns when all is over.
+SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
+                                const SimulationFiles& files, bool batchMode);
+
+}  // namespace zanth

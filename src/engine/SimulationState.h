@@ -1,0 +1,133 @@
+// All data of one simulation: particle arrays, collision-partner tables, the
+// parameters of the five input files and the counters. One instance per
+// RunSimulation call, passed by reference to every engine routine.
+// Particle 0 is the projectile, particles 1..n the target atoms.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/HostChannel.h"
+#include "engine/ProgramContext.h"
+#include "potentials/PotentialModel.h"
+
+namespace zanth {
+
+class ParticleRecordFile;
+
+// Record writer chosen by the output selection: appends a record or not, and says
+// whether the frame goes on with the next particle.
+using OutputWriter = bool (*)(ParticleRecordFile& file, int32_t i, uint16_t run, double x,
+                              double y, double z, double px, double py, double pz,
+                              double time, double mass);
+
+// One of the seven partner tables: (n+1) rows of MaxPartners+1 slots in one block.
+template <typename T>
+struct PartnerTable {
+  std::vector<T> Slots;
+  std::size_t RowLength = 0;
+
+  T* Row(std::size_t i) { return Slots.data() + i * RowLength; }
+  const T* Row(std::size_t i) const { return Slots.data() + i * RowLength; }
+};
+
+// Extremes of all particle positions (m), widened; "inside" is strict on all axes.
+struct TargetBox {
+  double XMax = 0, XMin = 0, YMax = 0, YMin = 0, ZMax = 0, ZMin = 0;
+};
+
+// The seven file names of one simulation, in the order RunSimulation takes them.
+struct SimulationFiles {
+  std::string ProjectileFile;
+  std::string TargetFile;
+  std::string ModelFile;
+  std::string RunFile;
+  std::string ImpactFile;
+  std::string InitialConditionsFile = "inivars.znt";
+  std::string DynamicalVariablesFile = "dynvars.znt";
+};
+
+struct SimulationState {
+  SimulationState(ProgramContext& program, HostChannel& host) : Program(program), Host(host) {}
+  SimulationState(const SimulationState&) = delete;
+  SimulationState& operator=(const SimulationState&) = delete;
+
+  ProgramContext& Program;
+  HostChannel& Host;
+
+  // --- Particles (n+1 elements each) -----------------------------------------
+  int32_t AtomCount = 0;  // n, target atoms
+  std::vector<double> PosX, PosY, PosZ;                 // m
+  std::vector<double> VelX, VelY, VelZ;                 // m/s
+  std::vector<double> ForceX, ForceY, ForceZ;           // N, start of step
+  std::vector<double> PredForceX, PredForceY, PredForceZ;  // N, at predicted positions
+  std::vector<double> PredX, PredY, PredZ;              // m, predicted positions
+  std::vector<double> Mass;                             // kg
+  std::vector<uint16_t> AtomType;                       // atomic number Z
+
+  // --- Collision partners -------------------------------------------------------
+  PartnerTable<double> PairForceX, PairForceY, PairForceZ;              // N, on i from k
+  PartnerTable<double> PredPairForceX, PredPairForceY, PredPairForceZ;  // N, predicted
+  PartnerTable<int32_t> PartnerList;  // k > i, row ended by -99
+
+  // --- Run file -------------------------------------------------------------------
+  uint16_t SamplingMode = 0;     // bit 0: sample at termination; 2, 3: periodically
+  uint16_t SamplingPeriod = 0;   // steps; 0: no initial-conditions file
+  uint16_t OutputSelection = 0;  // 0..5
+  double IncidenceTheta = 0;     // rad from the surface plane
+  double IncidencePhi = 0;       // rad, azimuth from +x towards +y
+  double InitialTimeStep = 0;    // s
+  int32_t PartnerRefreshInterval = 0;  // K: rebuild every K+1 steps
+  double TerminationTime = 0;    // s
+  int32_t MaxPartners = 0;       // each row has MaxPartners+1 slots
+  OutputWriter OutputSelector = nullptr;
+
+  // --- Projectile and impact point -------------------------------------------------
+  double ProjectileEnergy = 0;  // keV
+  double ProjectileMass = 0;    // amu
+  int32_t ProjectileZ = 0;
+  std::string ProjectileName;
+  double ImpactX = 0, ImpactY = 0;  // Å from atom 1
+
+  // --- Model file --------------------------------------------------------------------
+  PotentialModel Model;
+  int32_t StaticLattice = 0;          // 0: thermal displacements applied
+  double SurfaceBindingEnergy = 0;    // J
+  double TerminationEnergy = 0;       // J
+  double MsdBulk = 0;                 // Å²
+  double MsdSurfaceNormal = 0;        // Å²
+  double MsdSurfaceParallel = 0;      // Å²
+
+  TargetBox Box;
+
+  // --- Bookkeeping -----------------------------------------------------------------------
+  uint16_t RunCount = 0;
+  uint16_t MaxPartnersUsed = 0;
+  double SearchRadius = 0, SearchRadiusSq = 0;  // m, m²
+  double EnergyErrorSum = 0;                    // %
+  std::string LogText;
+  SimulationFiles Files;
+  bool BatchMode = false;
+
+  // Each output file's loss is said once per simulation.
+  bool InitialConditionsLossReported = false;
+  bool DynamicalVariablesLossReported = false;
+  bool StatsLossReported = false;
+};
+
+// Composes a log line in LogText, cuts it to 100 bytes and sends notification 0x401.
+void SendLog(SimulationState& state, std::string_view text);
+
+// Allocation in the order particle arrays, mass and type, partner tables; release in
+// the reverse order. ReleaseParticleArrays also drops the Morse table.
+void AllocateParticleArrays(SimulationState& state, int32_t n);
+void AllocateMassAndType(SimulationState& state, int32_t n);
+void AllocatePartnerArrays(SimulationState& state, int32_t rows, int32_t slotsPerRow);
+void ReleasePartnerArrays(SimulationState& state);
+void ReleaseMassAndType(SimulationState& state);
+void ReleaseParticleArrays(SimulationState& state);
+
+}  // namespace zanth

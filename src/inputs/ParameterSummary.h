@@ -1,0 +1,12 @@
+// The block of lines that states what is about to be simulated, and the question.
+#pragma once
+
+#include "engine/SimulationState.h"
+
+namespace zanth {
+
+// Logs the thirteen lines; asks "Proceed with simulation(s) now?" unless BatchMode.
+// True when the simulation must not go on.
+bool ShowParameterSummary(SimulationState& state);
+
+}  // namespace zanth

@@ -1,0 +1,19 @@
+// The .PRJ file (energy, Z, mass, name) and the lines of the .IMP file.
+#pragma once
+
+#include <string>
+
+#include "engine/SimulationState.h"
+#include "inputs/TextFileReader.h"
+
+namespace zanth {
+
+// Fills ProjectileEnergy (keV), ProjectileZ, ProjectileMass (amu), ProjectileName.
+// True on failure (its log lines already sent).
+bool ReadProjectileFile(SimulationState& state, const std::string& fileName);
+
+// Reads ImpactX and ImpactY (Å) of the next impact line and skips the rest of it.
+// Returns the reader's status (taken, so cleared); 0 means the point is valid.
+int ReadImpactPoint(SimulationState& state, TextFileReader& impactFile);
+
+}  // namespace zanth

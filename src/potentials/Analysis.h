@@ -1,0 +1,26 @@
+// Energies, momenta and sputtering figures of the whole particle system.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/SimulationState.h"
+
+namespace zanth {
+
+struct ConfigurationAnalysis {
+  double TotalEnergy = 0;      // eV
+  double PotentialEnergy = 0;  // eV
+  double KineticEnergy = 0;    // eV, total - potential as logged
+  double Px = 0, Py = 0, Pz = 0;  // kg m/s
+  double Lx = 0, Ly = 0, Lz = 0;  // J s
+  bool WasFinalPass = false;      // FinalPass as it stood when the call began
+  bool HasSputterStatistics = false;  // computed only in the final pass in verbose mode
+  int32_t SputteredCount = 0;
+  double SputteredFraction = 0;
+  double MeanSputteredEnergy = 0;  // eV, normal motion only; 0 when none sputtered
+};
+
+// Logs its report lines (verbose mode) and returns the figures; inverts FinalPass.
+ConfigurationAnalysis AnalyseConfiguration(SimulationState& state);
+
+}  // namespace zanth

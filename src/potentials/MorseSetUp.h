@@ -1,0 +1,14 @@
+// Completes the potential model after the model file is read: Morse prefactor,
+// 'Minimum force', splice fit, Morse force table and its precision check, or the
+// neutral values with the Morse option off.
+#pragma once
+
+#include "engine/SimulationState.h"
+
+namespace zanth {
+
+// False when the model set-up has failed (its own messages already given).
+// Allocates the Morse table when RunCount is 1.
+bool SetUpMorse(SimulationState& state);
+
+}  // namespace zanth

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds everything and runs all tests; then builds the engine a second time with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+bash tools/setup.sh build
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"
+
+bash tools/setup.sh build-sanitize -DZANTH_SANITIZE=ON -DZANTH_BUILD_UI=OFF -DZANTH_BUILD_BENCH=OFF \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L engine
