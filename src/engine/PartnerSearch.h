@@ -17,4 +17,8 @@ struct PartnerSearchResult {
 // A row that reaches MaxPartners partners keeps its first MaxPartners-1.
 PartnerSearchResult BuildPartnerListsDirect(SimulationState& state, int32_t n);
 
+// The search the trajectory loop uses: the same rows as the direct search, at a cost
+// that grows linearly with the number of particles.
+PartnerSearchResult BuildPartnerLists(SimulationState& state, int32_t n);
+
 }  // namespace zanth
