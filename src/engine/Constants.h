@@ -22,10 +22,12 @@ inline constexpr double OutputJoulesPerEV = 1.60219e-19;   // thresholds of the 
 // --- Limits ----------------------------------------------------------------
 inline constexpr int32_t MaxTargetAtoms = 8190;
 inline constexpr int32_t MaxPartnersAllowed = 500;
+inline constexpr int32_t MaxPartnerRefreshInterval = 65535;  // steps
 inline constexpr int32_t PartnerRowEnd = -99;
 inline constexpr std::size_t LogLineLength = 100;
 inline constexpr uint16_t MinTargetZ = 1;
 inline constexpr uint16_t MaxTargetZ = 100;
+inline constexpr double TargetMassTolerance = 0.1;  // amu, atom 1's mass against the model's
 
 // --- Pair potentials -------------------------------------------------------
 inline constexpr double CoulombK = 2.3071290524035386e-28;  // e²/(4πε0), J·m
