@@ -116,8 +116,7 @@ TEST(ReadRunFile, SamplingModeAndSelectionReportsComeInOrder) {
     SCOPED_TRACE(std::string(c.mode) + "/" + c.selection);
     EXPECT_EQ(r.error, c.error);
     EXPECT_EQ(r.logs, c.logs);
-    ASSERT_EQ(static_cast<int>(r.boxes.size()), c.boxes);
-    if (c.boxes == 1) EXPECT_EQ(r.boxes[0], UserDefinedBox);
+    EXPECT_EQ(r.boxes, std::vector<std::string>(c.boxes, UserDefinedBox));
   }
 }
 
