@@ -75,6 +75,46 @@ TEST(ParticleRecordReader, FramesChangeWithTimeRunOrFallingIndex) {
   }
 }
 
+TEST(ParticleRecordReader, ReadsBackWhatTheWritersAppended) {
+  testing::TempDir dir;
+  const std::string fileName = dir / "dynvars.znt";
+  struct Values {
+    double x, y, z, px, py, pz, time, mass;
+  };
+  const std::vector<Values> frame = {
+      {1.805e-10, -3.61e-10, 3e-10, 1e-23, -2e-23, -1.2e-21, 1.25e-14, 6.6335e-26},
+      {0, 1.805e-10, -1.805e-10, 0, 0, 3.3e-24, 1.25e-14, 1.05521e-25}};
+  for (uint16_t run : {uint16_t{1}, uint16_t{65535}}) {
+    ParticleRecordFile file(fileName, run == 1 ? ParticleRecordFile::Mode::Truncate
+                                               : ParticleRecordFile::Mode::Append);
+    for (int32_t i = 0; i < static_cast<int32_t>(frame.size()); ++i) {
+      const Values& v = frame[i];
+      WriteAllParticles(file, i, run, v.x, v.y, v.z, v.px, v.py, v.pz, v.time, v.mass);
+    }
+    ASSERT_TRUE(file.Close());
+  }
+  const auto frames = ReadFrames(fileName);
+  ASSERT_EQ(frames.size(), 2u);
+  for (const auto& read : frames) {
+    ASSERT_EQ(read.size(), frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i) {
+      const Values& v = frame[i];
+      const ParticleRecord& r = read[i];
+      EXPECT_EQ(r.X, static_cast<float>(v.x));
+      EXPECT_EQ(r.Y, static_cast<float>(v.y));
+      EXPECT_EQ(r.Z, static_cast<float>(v.z));
+      EXPECT_EQ(r.Px, static_cast<float>(v.px));
+      EXPECT_EQ(r.Py, static_cast<float>(v.py));
+      EXPECT_EQ(r.Pz, static_cast<float>(v.pz));
+      EXPECT_EQ(r.Time, static_cast<float>(v.time));
+      EXPECT_EQ(r.Mass, static_cast<float>(v.mass));
+      EXPECT_EQ(r.Index, i);
+    }
+  }
+  EXPECT_EQ(frames[0][0].Run, 1);
+  EXPECT_EQ(frames[1][0].Run, 65535);
+}
+
 TEST(ParticleRecordReader, CutOffRecordIsLeftOutAndCounted) {
   testing::TempDir dir;
   struct Case {
