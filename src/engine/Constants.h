@@ -40,6 +40,8 @@ inline constexpr double MoliereC[3] = {0.35, 0.55, 0.1};
 // Elements 0-3: universal (ZBL) exponents; 4-6: Moliere exponents.
 inline constexpr double ScreenExponents[7] = {0.2016, 0.4029, 0.9423, 3.2, 0.3, 1.2, 6.0};
 inline constexpr double UniversalLengthPower = 0.23;
+// Lindhard: (Za^p + Zb^p)^(1/2); Firsov: (Za^(1/2) + Zb^(1/2))^p.
+inline constexpr double LindhardFirsovPower = 2.0 / 3.0;
 
 // --- Morse table -------------------------------------------------------------
 inline constexpr int32_t MorseTableFirstIndex = 988;
