@@ -1,9 +1,11 @@
 // Sequential reader of every input file, with a sticky error status.
 // Raw bytes, no character-set conversion. Ctrl-Z (26) and the physical end are end
 // marks the reader never moves past. Every other byte <= 32 is a blank. A line ends
-// at CR (an LF right after it belongs to the line end) or at a lone LF.
+// at CR (an LF right after it belongs to the line end) or at a lone LF, that is an LF
+// whose preceding byte in the file is not a CR.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -27,8 +29,13 @@ class TextFileReader {
   void OpenForReading(const std::string& fileName);
   // Skips blanks and line ends; 0 with the status unchanged at the end of the file.
   // Tokens of at most 32 bytes: optional sign and decimal digits, or "$" and hex digits.
+  // A hexadecimal token is a 32-bit pattern: "$FFFFFFFF" is -1, "$100000000" is invalid.
+  // An invalid token yields 0.
   int32_t ReadInteger();
-  // As ReadInteger with tokens of at most 64 bytes: a decimal real, point only.
+  // As ReadInteger with tokens of at most 64 bytes: a decimal real, point only, with an
+  // optional "E"/"e" exponent. The point may begin or end the token (".5", "5.") as long
+  // as a digit stands beside it. A value beyond the double range is invalid; one too
+  // small for it reads as 0. An invalid token yields 0.
   double ReadReal();
   // The next byte; 26 at an end mark, without moving.
   uint8_t ReadByte();
@@ -46,7 +53,28 @@ class TextFileReader {
   void CloseInput();
 
  private:
+  // The next byte without taking it, or -1 at the physical end (a read error counts
+  // as the end and is stored in the status).
+  int Peek();
+  void Take();
+  bool AtEndMark();
+  // True when the byte at the current position ends a line.
+  bool AtLineEnd();
+  // False (and the not-open status) when no file is open.
+  bool CheckOpen();
+  // Skips blanks; false when an end mark was reached.
+  bool SkipBlanks();
+  // Collects at most maxLength bytes up to the next blank or end mark.
+  std::string ReadToken(std::size_t maxLength);
+  void Fail(int code) { status_ = code; }
+
   int status_ = 0;
+  int descriptor_ = -1;
+  std::vector<uint8_t> buffer_;
+  std::size_t position_ = 0;  // next byte in buffer_
+  std::size_t filled_ = 0;    // bytes of buffer_ holding file data
+  bool physicalEnd_ = false;
+  int previousByte_ = -1;     // the byte before the current position, -1 at the start
 };
 
 }  // namespace zanth
