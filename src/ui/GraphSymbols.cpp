@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QPainter>
+
 namespace zanth {
 
 namespace {
@@ -55,7 +57,22 @@ QImage DrawBall(Colour base, int firstColumn, int lastColumn, int firstRow, int 
   return ball;
 }
 
+QImage DrawCircleStamp(int radius, QColor outline) {
+  QImage stamp(2 * radius + 1, 2 * radius + 1, QImage::Format_ARGB32_Premultiplied);
+  stamp.fill(Qt::transparent);
+  QPainter painter(&stamp);
+  painter.setPen(outline);
+  painter.setBrush(Qt::white);
+  painter.drawEllipse(QRect(0, 0, 2 * radius, 2 * radius));
+  return stamp;
+}
+
 }  // namespace
+
+CircleStamps DrawCircleStamps(int radius) {
+  if (radius > LargestStampRadius) return CircleStamps{radius, QImage(), QImage()};
+  return CircleStamps{radius, DrawCircleStamp(radius, Qt::red), DrawCircleStamp(radius, Qt::blue)};
+}
 
 GraphSymbols DrawGraphSymbols() {
   return GraphSymbols{

@@ -18,4 +18,16 @@ struct GraphSymbols {
 // Draws the four pictures (premultiplied ARGB, every pixel fully opaque or fully clear).
 GraphSymbols DrawGraphSymbols();
 
+// Circle symbols of one radius r (pixels), drawn once and then copied at every drawing:
+// a 1-pixel outline through the bounding box (0, 0)..(2r, 2r), red for the projectile and
+// blue for the targets, filled white, clear outside. Both images are empty above
+// LargestStampRadius, where copying would cost more than drawing.
+struct CircleStamps {
+  int Radius = 0;
+  QImage Projectile;
+  QImage Target;
+};
+inline constexpr int LargestStampRadius = 64;
+CircleStamps DrawCircleStamps(int radius);
+
 }  // namespace zanth

@@ -50,8 +50,6 @@ int ScreenOffset(double metres, double scale) {
   return static_cast<int>(pixels);
 }
 
-// The bounding box (X - r, Y - r) .. (X + r, Y + r) of a circle symbol.
-QRect CircleBounds(int x, int y, int r) { return QRect(x - r, y - r, 2 * r, 2 * r); }
 
 }  // namespace
 
@@ -66,6 +64,8 @@ void TGraph::FormCreate() {
   setWindowTitle("Graph coordinates");
   setProperty("helpContext", WindowHelpContext);
   Symbols = zanth::DrawGraphSymbols();
+  PointStamps = zanth::DrawCircleStamps(k::GraphPointRadius);
+  SmallStamps = zanth::DrawCircleStamps(k::GraphSmallCircleRadius);
   TimeLabel.reserve(TimeLabelCapacity);
   setWindowIcon(QIcon(QPixmap::fromImage(Symbols.TrgIcon)));
 
@@ -170,6 +170,12 @@ void TGraph::SetDefaults() {
   CheckSymbolEntry(Icons1);
   Drawsmall1->setChecked(false);
   Refresheachstep1->setChecked(true);
+  UpdateRadiusStamps();
+}
+
+// Outside the drawing, so that no drawing allocates.
+void TGraph::UpdateRadiusStamps() {
+  if (RadiusStamps.Radius != CircleRadius) RadiusStamps = zanth::DrawCircleStamps(CircleRadius);
 }
 
 void TGraph::ShowPlane(int32_t projection) {
@@ -220,8 +226,7 @@ void TGraph::DrawSnapshot(const zanth::GraphSnapshot& snapshot) {
                                                 : snapshot.PosX;
   if (n >= 0 && horizontal && vertical && depth && Canvas.isActive()) {
     if (UseCircles) {
-      DrawCircles(horizontal, vertical, n, x0, y0,
-                  DrawSmall ? k::GraphSmallCircleRadius : CircleRadius);
+      DrawCircles(horizontal, vertical, n, x0, y0, DrawSmall ? SmallStamps : RadiusStamps);
     } else if (UseIcons) {
       std::copy(horizontal, horizontal + n + 1, HorizontalBuffer.begin());
       std::copy(vertical, vertical + n + 1, VerticalBuffer.begin());
@@ -231,7 +236,7 @@ void TGraph::DrawSnapshot(const zanth::GraphSnapshot& snapshot) {
                          IndexList.data(), n + 1);
       DrawIcons(n, x0, y0);
     } else {
-      DrawCircles(horizontal, vertical, n, x0, y0, k::GraphPointRadius);
+      DrawCircles(horizontal, vertical, n, x0, y0, PointStamps);
     }
   }
   if (RefreshEachStep) DrawTimeLabel(snapshot.ElapsedTime);
@@ -239,31 +244,42 @@ void TGraph::DrawSnapshot(const zanth::GraphSnapshot& snapshot) {
 }
 
 // Atom 0 in red first, then the targets in blue in index order, each filled white so
-// that later symbols cover earlier ones.
+// that later symbols cover earlier ones. Symbols wholly outside the picture are skipped.
 void TGraph::DrawCircles(const double* horizontal, const double* vertical, int32_t n, int x0,
-                         int y0, int radius) {
+                         int y0, const zanth::CircleStamps& stamps) {
   const double scale = Scale;
+  const int r = stamps.Radius;
+  const QRect picture = Image1->Picture().rect();
+  auto draw = [&](int32_t atom, const QImage& stamp) {
+    const QRect bounds(x0 + ScreenOffset(horizontal[atom], scale) - r,
+                       y0 - ScreenOffset(vertical[atom], scale) - r, 2 * r + 1, 2 * r + 1);
+    if (!bounds.intersects(picture)) return;
+    if (stamp.isNull())
+      Canvas.drawEllipse(QRect(bounds.topLeft(), QSize(2 * r, 2 * r)));
+    else
+      Canvas.drawImage(bounds.topLeft(), stamp);
+  };
   Canvas.setPen(ProjectilePen);
-  Canvas.drawEllipse(CircleBounds(x0 + ScreenOffset(horizontal[0], scale),
-                                  y0 - ScreenOffset(vertical[0], scale), radius));
+  draw(0, stamps.Projectile);
   Canvas.setPen(TargetPen);
-  for (int32_t i = 1; i <= n; ++i)
-    Canvas.drawEllipse(CircleBounds(x0 + ScreenOffset(horizontal[i], scale),
-                                    y0 - ScreenOffset(vertical[i], scale), radius));
+  for (int32_t i = 1; i <= n; ++i) draw(i, stamps.Target);
 }
 
 // The sorted buffers in order, smallest depth first: the nearer atoms end on top.
+// Icons wholly outside the picture are skipped.
 void TGraph::DrawIcons(int32_t n, int x0, int y0) {
   if (!RefreshEachStep) Image1->repaint();
   const QImage& projectileIcon = DrawSmall ? Symbols.tinyprjIcon : Symbols.prjIcon;
   const QImage& targetIcon = DrawSmall ? Symbols.tinytrgIcon : Symbols.TrgIcon;
   const double scale = Scale;
+  const QRect picture = Image1->Picture().rect();
   for (int32_t entry = 0; entry <= n; ++entry) {
+    const QPoint corner(x0 + ScreenOffset(HorizontalBuffer[entry], scale),
+                        y0 - ScreenOffset(VerticalBuffer[entry], scale));
+    if (!QRect(corner, projectileIcon.size()).intersects(picture)) continue;
     const bool projectile = HighlightFront ? DepthBuffer[entry] > k::GraphHighlightDepth
                                            : IndexList[entry] == 0;
-    Canvas.drawImage(QPoint(x0 + ScreenOffset(HorizontalBuffer[entry], scale),
-                            y0 - ScreenOffset(VerticalBuffer[entry], scale)),
-                     projectile ? projectileIcon : targetIcon);
+    Canvas.drawImage(corner, projectile ? projectileIcon : targetIcon);
   }
 }
 
@@ -306,6 +322,7 @@ void TGraph::Zoomin1Click() {
   Scale *= 2;
   // Doubling stops short of overflow; so large a circle covers the picture anyway.
   CircleRadius = CircleRadius > LargestCircleRadius / 2 ? LargestCircleRadius : CircleRadius * 2;
+  UpdateRadiusStamps();
   ClearPicture();
 }
 
@@ -313,6 +330,7 @@ void TGraph::Zoomout1Click() {
   Scale *= 0.5f;
   CircleRadius = std::max<int32_t>(
       1, static_cast<int32_t>(std::nearbyint(CircleRadius * k::GraphZoomOutFactor)));
+  UpdateRadiusStamps();
   ClearPicture();
 }
 

@@ -72,8 +72,9 @@ class TGraph : public QMainWindow {
   void SetDefaults();
   void ShowPlane(int32_t projection);
   void CheckSymbolEntry(QAction* checked);
+  void UpdateRadiusStamps();
   void DrawCircles(const double* horizontal, const double* vertical, int32_t n, int x0, int y0,
-                   int radius);
+                   const zanth::CircleStamps& stamps);
   void DrawIcons(int32_t n, int x0, int y0);
   void DrawTimeLabel(float elapsedTime);
 
@@ -96,6 +97,9 @@ class TGraph : public QMainWindow {
   bool HighlightFront = false;
 
   zanth::GraphSymbols Symbols;
+  zanth::CircleStamps PointStamps;   // points
+  zanth::CircleStamps SmallStamps;   // circles with Draw small
+  zanth::CircleStamps RadiusStamps;  // circles of CircleRadius, redrawn when it changes
   PictureView* Image1 = nullptr;
   QLabel* StatusText = nullptr;
   // Open on Image1's picture from one blanking that resizes it to the next, so that a

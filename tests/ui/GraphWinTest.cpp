@@ -562,6 +562,26 @@ TEST_F(GraphWindow, ZoomHalvesAndDoublesScaleAndRadius) {
   }
 }
 
+TEST_F(GraphWindow, LargeCirclesReachTheirRadius) {
+  // From 6, three doublings give 48 and four give 96, both reaching beyond the picture.
+  Atoms atoms;
+  atoms.Add(FarAway, 0, 0).Add(0, 0, 0);
+  for (int radius : {12, 24, 48, 96}) {
+    SCOPED_TRACE(radius);
+    Choose("Circles1");
+    Choose("Zoomin1");
+    Draw(atoms);
+    const QImage picture = Picture();
+    const QPoint centre = Origin();
+    EXPECT_EQ(picture.pixel(centre), White);
+    for (const QPoint direction : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1)}) {
+      EXPECT_EQ(picture.pixel(centre + direction * radius), PureBlue) << direction.x();
+      EXPECT_EQ(picture.pixel(centre + direction * (radius - 1)), White) << direction.x();
+      EXPECT_EQ(picture.pixel(centre + direction * (radius + 1)), White) << direction.x();
+    }
+  }
+}
+
 TEST_F(GraphWindow, ArrowKeysPanAtTheNextDrawing) {
   struct Row {
     Qt::Key Key;
