@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
 namespace zanth::constants {
 
@@ -103,5 +104,9 @@ inline constexpr double GraphHighlightDepth = 1e-10;  // m: Highlight marks atom
 inline constexpr double ShellSortPassFactor = 1.442695022;  // 1/ln 2, passes = log2 N
 inline constexpr double ShellSortPassMargin = 1e-5;
 inline constexpr int32_t GraphTimeDecimals = 2;
+
+// --- Results tables ------------------------------------------------------------
+inline constexpr double DegreesPerRadian = 180 / std::numbers::pi;
+inline constexpr double FullTurnDegrees = 360;
 
 }  // namespace zanth::constants
