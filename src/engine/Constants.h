@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
 namespace zanth::constants {
 
@@ -96,5 +97,9 @@ inline constexpr double TanFiveDegrees = 0.0874887;
 inline constexpr double SputterHeight = 1e-10;  // m
 inline constexpr double MomentumDisplayFactor = 1e21;
 inline constexpr double AngularMomentumDisplayFactor = 1e31;
+
+// --- Results tables ------------------------------------------------------------
+inline constexpr double DegreesPerRadian = 180 / std::numbers::pi;
+inline constexpr double FullTurnDegrees = 360;
 
 }  // namespace zanth::constants
