@@ -33,6 +33,13 @@ inline constexpr uint16_t MinTargetZ = 1;
 inline constexpr uint16_t MaxTargetZ = 100;
 inline constexpr double TargetMassTolerance = 0.1;  // amu, atom 1's mass against the model's
 
+// --- Input file codes ------------------------------------------------------
+inline constexpr int32_t ScreeningKindCount = 3;       // 0 universal, 1 Lindhard, 2 Firsov
+inline constexpr int ModelFreeLines = 3;               // .MDL lines 13-15, never read
+inline constexpr uint16_t SamplingModeCount = 4;       // .RUN sampling modes 0..3
+inline constexpr uint16_t UserDefinedOutputSelection = 6;  // refused with its own box
+inline constexpr double MaxThetaDegrees = 180;         // theta lies strictly inside (0, 180)
+
 // --- Pair potentials -------------------------------------------------------
 inline constexpr double CoulombK = 2.3071290524035386e-28;  // e²/(4πε0), J·m
 inline constexpr double ScreeningBase = 4.685e-11;          // m
