@@ -23,10 +23,12 @@ inline constexpr double OutputJoulesPerHundredEV = 1.60219e-17;
 // --- Limits ----------------------------------------------------------------
 inline constexpr int32_t MaxTargetAtoms = 8190;
 inline constexpr int32_t MaxPartnersAllowed = 500;
+inline constexpr int32_t MaxPartnerRefreshInterval = 65535;  // steps
 inline constexpr int32_t PartnerRowEnd = -99;
 inline constexpr std::size_t LogLineLength = 100;
 inline constexpr uint16_t MinTargetZ = 1;
 inline constexpr uint16_t MaxTargetZ = 100;
+inline constexpr double TargetMassTolerance = 0.1;  // amu, atom 1's mass against the model's
 
 // --- Pair potentials -------------------------------------------------------
 inline constexpr double CoulombK = 2.3071290524035386e-28;  // e²/(4πε0), J·m
@@ -67,6 +69,8 @@ inline constexpr double Percent = 100;
 inline constexpr double ProjectileStartHeight = 3e-10;  // m above atom 1
 inline constexpr double SurfaceLayerThickness = 0.5;    // Å below atom 1
 inline constexpr double GaussianTwoPi = 6.283185308;
+inline constexpr double GaussianSignThreshold = 0.5;  // uniform below it: positive deviate
+inline constexpr double SmallestUniformStep = 1.0 / 4294967296.0;  // 2^-32
 inline constexpr uint32_t RandomMultiplier = 134775813;
 inline constexpr uint32_t RandomIncrement = 1;
 inline constexpr double TargetBoxMarginXY = 1.5e-10;  // m
