@@ -19,6 +19,8 @@ inline constexpr double PiOfDegrees = 3.141592654;  // degrees × 2 × PiOfDegre
 inline constexpr double TwiceJoulesPerKeV = 3.204384e-16;  // 2 × 1.602192e-16 J per keV
 inline constexpr double OutputJoulesPerEV = 1.60219e-19;   // thresholds of the record writers
 inline constexpr double OutputJoulesPerHundredEV = 1.60219e-17;
+inline constexpr int AngstromsPerMetreExponent = 10;        // 1e10: a shift of the decimal point
+inline constexpr int FemtosecondsPerSecondExponent = 15;    // 1e15
 
 // --- Limits ----------------------------------------------------------------
 inline constexpr int32_t MaxTargetAtoms = 8190;
@@ -38,6 +40,8 @@ inline constexpr double MoliereC[3] = {0.35, 0.55, 0.1};
 // Elements 0-3: universal (ZBL) exponents; 4-6: Moliere exponents.
 inline constexpr double ScreenExponents[7] = {0.2016, 0.4029, 0.9423, 3.2, 0.3, 1.2, 6.0};
 inline constexpr double UniversalLengthPower = 0.23;
+// Lindhard: (Za^p + Zb^p)^(1/2); Firsov: (Za^(1/2) + Zb^(1/2))^p.
+inline constexpr double LindhardFirsovPower = 2.0 / 3.0;
 
 // --- Morse table -------------------------------------------------------------
 inline constexpr int32_t MorseTableFirstIndex = 988;
