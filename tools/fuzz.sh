@@ -37,7 +37,7 @@ run_one() {
   # The seed corpus stays read-only; new inputs grow in the working corpus.
   "build-fuzz/fuzz/${t}_fuzz" "$work" "fuzz/corpus/$t" \
     -max_total_time="$seconds" -timeout="$per_input" -rss_limit_mb="$rss_mb" \
-    -max_len=4096 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || true
+    -dict=fuzz/readers.dict -max_len=4096 -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || true
 }
 
 running=0
