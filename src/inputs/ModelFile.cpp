@@ -18,6 +18,16 @@ constexpr int FreeLines = 3;  // lines 13 to 15, never interpreted
 
 bool IsScreeningKind(int32_t kind) { return kind >= 0 && kind <= LastScreeningKind; }
 
+// A scaled screening length (m) that is not positive, or so short that its exponent
+// factors overflow, screens nothing: the pair forces would be NaN.
+bool IsUsableScreeningLength(double a) {
+  if (!(a > 0)) return false;
+  for (double exponent : c::ScreenExponents) {
+    if (!std::isfinite(exponent / a)) return false;
+  }
+  return true;
+}
+
 int32_t ReadIntegerLine(TextFileReader& file) {
   const int32_t value = file.ReadInteger();
   file.SkipLine();
@@ -91,6 +101,14 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   }
   model.a01 *= screenScale01;
   model.a11 *= screenScale11;
+  if (IsScreeningKind(model.ScreenKind01) && !IsUsableScreeningLength(model.a01)) {
+    SendLog(state, ": Error in a01");
+    screeningFailed = true;
+  }
+  if (IsScreeningKind(model.ScreenKind11) && !IsUsableScreeningLength(model.a11)) {
+    SendLog(state, ": Error in a11");
+    screeningFailed = true;
+  }
 
   if (!SetUpMorse(state)) return false;
   PrepareExponentFactors(model);

@@ -104,6 +104,25 @@ TEST(ReadModelFile, BadScreeningKindFailsAfterThePotentialsAreSetUp) {
   EXPECT_EQ(both.host.Logs().at(1), ": Error in a11");
 }
 
+TEST(ReadModelFile, ScaleThatLeavesNoScreeningLengthIsAnErrorInThatLength) {
+  struct Case {
+    int line;
+    const char* scale;
+    const char* report;
+  };
+  // Zero, negative, or so small that the exponent factors overflow.
+  const Case cases[] = {{2, "0", ": Error in a01"},   {2, "-1.0", ": Error in a01"},
+                        {4, "0.0", ": Error in a11"}, {4, "1e-320", ": Error in a11"}};
+  for (const Case& c : cases) {
+    ModelFixture f;
+    EXPECT_FALSE(f.Read(CopperModel({{c.line, c.scale}}))) << c.scale;
+    const std::vector<std::string> logs = f.host.Logs();
+    ASSERT_FALSE(logs.empty()) << c.scale;
+    EXPECT_EQ(logs[0], c.report) << c.scale;
+    EXPECT_TRUE(f.Errors().empty()) << c.scale;
+  }
+}
+
 TEST(ReadModelFile, MassCheckWarnsOnlyForAThermalLatticeBeyondATenthOfAnAmu) {
   struct Case {
     const char* lattice;
