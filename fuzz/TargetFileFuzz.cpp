@@ -12,7 +12,9 @@ namespace {
 
 namespace c = zanth::constants;
 
-bool Inside(double v, double low, double high) { return v > low && v < high; }
+// The box's margins vanish in rounding far from the origin (beyond about 1e15 Å), so
+// containment is tested with its edges included.
+bool Inside(double v, double low, double high) { return v >= low && v <= high; }
 
 void CheckAccepted(const zanth::SimulationState& s) {
   const zanth::TargetBox& b = s.Box;

@@ -90,6 +90,9 @@ TEST(ReadModelFile, BadScreeningKindFailsAfterThePotentialsAreSetUp) {
   };
   for (const Case c : {Case{1, "3", ": Error in a01"}, Case{3, "-1", ": Error in a11"}}) {
     ModelFixture f;
+    // A bad kind leaves the length as an earlier impact point left it; the splice is
+    // fitted with it (a length of 0 would make the fit fail, see below).
+    f.state.Model.a11 = ScreeningLength(0, 29, 29);
     EXPECT_FALSE(f.Read(CopperModel({{c.line, c.kind}}))) << c.report;
     const std::vector<std::string> logs = f.host.Logs();
     ASSERT_EQ(logs.size(), 3u) << c.report;
@@ -102,6 +105,12 @@ TEST(ReadModelFile, BadScreeningKindFailsAfterThePotentialsAreSetUp) {
   EXPECT_FALSE(both.Read(CopperModel({{1, "7"}, {3, "9"}})));
   EXPECT_EQ(both.host.Logs().at(0), ": Error in a01");
   EXPECT_EQ(both.host.Logs().at(1), ": Error in a11");
+  // At the first impact point there is no earlier a11: the splice through a screening
+  // length of 0 would be NaN, and the fit refuses it.
+  ModelFixture first;
+  EXPECT_FALSE(first.Read(CopperModel({{3, "-1"}})));
+  EXPECT_EQ(first.host.Logs().at(0), ": Error in a11");
+  EXPECT_EQ(first.host.Logs().back(), ": Error in spline range parameters");
 }
 
 TEST(ReadModelFile, ScaleThatLeavesNoScreeningLengthIsAnErrorInThatLength) {
