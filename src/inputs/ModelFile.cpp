@@ -77,7 +77,11 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   state.MsdSurfaceParallel = file.ReadReal();
   file.SkipLine();
 
-  if (file.TakeStatus() != 0) {
+  // A negative variance would make the thermal displacements NaN.
+  const bool negativeVariance = state.StaticLattice == 0 &&
+                                !(state.MsdBulk >= 0 && state.MsdSurfaceNormal >= 0 &&
+                                  state.MsdSurfaceParallel >= 0);
+  if (file.TakeStatus() != 0 || negativeVariance) {
     state.Host.ShowError("Format error in " + fileName + ".");
     file.CloseInput();
     return false;

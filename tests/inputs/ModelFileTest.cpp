@@ -179,6 +179,19 @@ TEST(ReadModelFile, BadNumberGivesTheFormatErrorBox) {
   }
 }
 
+TEST(ReadModelFile, NegativeDisplacementVarianceIsAFormatErrorOfAThermalLattice) {
+  for (const char* msd : {"-0.007 0.014 0.014", "0.007 -1e-9 0.014", "0.007 0.014 -0.014"}) {
+    ModelFixture f;
+    const std::string path = f.dir.Write("m.mdl", CopperModel({{18, msd}}));
+    EXPECT_FALSE(ReadModelFile(f.state, path)) << msd;
+    EXPECT_EQ(f.Errors(), std::vector<std::string>{"Format error in " + path + "."}) << msd;
+    // A static lattice never draws displacements: the values are not used.
+    ModelFixture still;
+    EXPECT_TRUE(still.Read(CopperModel({{11, "1"}, {18, msd}}))) << msd;
+    EXPECT_TRUE(still.Errors().empty()) << msd;
+  }
+}
+
 TEST(ReadModelFile, MissingFileIsLoggedAndNothingElseHappens) {
   ModelFixture f;
   const std::string path = f.dir / "absent.mdl";
