@@ -13,10 +13,7 @@ namespace c = constants;
 
 namespace {
 
-constexpr int32_t LastScreeningKind = 2;
-constexpr int FreeLines = 3;  // lines 13 to 15, never interpreted
-
-bool IsScreeningKind(int32_t kind) { return kind >= 0 && kind <= LastScreeningKind; }
+bool IsScreeningKind(int32_t kind) { return kind >= 0 && kind < c::ScreeningKindCount; }
 
 // A scaled screening length (m) that is not positive, or so short that its exponent
 // factors overflow, screens nothing: the pair forces would be NaN.
@@ -69,7 +66,7 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
     state.Host.ShowWarning("Masses specified in .TRG & .MDL files differ by > 0.1 amu.");
   }
 
-  for (int line = 0; line < FreeLines; ++line) file.SkipLine();
+  for (int line = 0; line < c::ModelFreeLines; ++line) file.SkipLine();
   state.SurfaceBindingEnergy = ReadRealLine(file) * c::JoulesPerEV;
   state.TerminationEnergy = ReadRealLine(file) * c::JoulesPerEV;
   state.MsdBulk = file.ReadReal();

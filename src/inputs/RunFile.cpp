@@ -14,9 +14,6 @@ namespace c = constants;
 
 namespace {
 
-constexpr uint16_t UserDefinedOutput = 6;
-constexpr uint16_t FirstUnknownSamplingMode = 4;
-
 const char* OutputLine(uint16_t selection) {
   switch (selection) {
     case 0: return ": Outputting coordinates for all particles";
@@ -39,7 +36,8 @@ void LogError(SimulationState& state, const std::string& line) {
 bool CheckRunValues(SimulationState& state, double thetaDegrees) {
   bool error = false;
   // A sine that underflows puts the projectile's start infinitely far to the side.
-  if (!(thetaDegrees > 0 && thetaDegrees < 180) || !std::isnormal(std::sin(state.IncidenceTheta))) {
+  if (!(thetaDegrees > 0 && thetaDegrees < c::MaxThetaDegrees) ||
+      !std::isnormal(std::sin(state.IncidenceTheta))) {
     LogError(state, ": Angle of incidence theta (set at " + FormatFixed(thetaDegrees, 2) +
                         ") in .RUN file must lie between 0 and 180 degrees");
     error = true;
@@ -110,7 +108,7 @@ bool ReadRunFile(SimulationState& state, const std::string& fileName) {
   }
 
   state.OutputSelector = OutputWriterFor(state.OutputSelection);
-  if (state.OutputSelection == UserDefinedOutput) {
+  if (state.OutputSelection == c::UserDefinedOutputSelection) {
     state.Host.ShowError("Error in .RUN file:\rUser-defined output not supported in ZANTH 2.0.");
     error = true;
   } else if (state.OutputSelector == nullptr) {
@@ -120,7 +118,7 @@ bool ReadRunFile(SimulationState& state, const std::string& fileName) {
 
   SendLog(state, state.SamplingMode == 0 ? ": No output specified." : OutputLine(state.OutputSelection));
 
-  if (state.SamplingMode >= FirstUnknownSamplingMode) {
+  if (state.SamplingMode >= c::SamplingModeCount) {
     LogError(state, ": logic error in .RUN file");
     error = true;
   }

@@ -170,7 +170,8 @@ TEST(ReadModelFile, BadNumberGivesTheFormatErrorBox) {
     const char* content;
   };
   for (const Case c : {Case{11, "static"}, Case{1, "0,0"}, Case{7, "1.36alpha"},
-                       Case{17, "five"}, Case{18, "0.007 0.014 x"}}) {
+                       Case{17, "five"}, Case{18, "0.007 0.014 x"},
+                       Case{6, "1e999"}}) {
     ModelFixture f;
     const std::string path = f.dir.Write("m.mdl", CopperModel({{c.line, c.content}}));
     EXPECT_FALSE(ReadModelFile(f.state, path)) << c.content;

@@ -59,6 +59,7 @@ TEST(ReadProjectileFile, UnreadableFileLogsTheTwoErrorLines) {
   inputs.push_back({"decimal comma", f.dir.Write("comma.prj", CrLf({"5,0 18 39.948 Ar"}))});
   inputs.push_back({"word for Z", f.dir.Write("word.prj", CrLf({"5.0 argon 39.948 Ar"}))});
   inputs.push_back({"Z beyond 32 bits", f.dir.Write("bigz.prj", CrLf({"5.0 99999999999 39.948 Ar"}))});
+  inputs.push_back({"energy beyond the double range", f.dir.Write("bige.prj", CrLf({"1e999 18 39.948 Ar"}))});
   for (const testing::BadInput& input : inputs) {
     ReaderFixture g;
     EXPECT_TRUE(ReadProjectileFile(g.state, input.path)) << input.what;
