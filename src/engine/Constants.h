@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
 namespace zanth::constants {
 
@@ -16,6 +17,7 @@ inline constexpr double EVPerJoule = 6.241449214576030838e18;  // 1/1.602192e-19
 inline constexpr double SecondsPerFemtosecond = 1e-15;
 inline constexpr double FemtosecondsPerSecond = 1e15;
 inline constexpr double PiOfDegrees = 3.141592654;  // degrees × 2 × PiOfDegrees / 360 on input
+inline constexpr double DegreesPerRadian = 180 / std::numbers::pi;  // STATS.TXT angles
 inline constexpr double TwiceJoulesPerKeV = 3.204384e-16;  // 2 × 1.602192e-16 J per keV
 inline constexpr double OutputJoulesPerEV = 1.60219e-19;   // thresholds of the record writers
 
@@ -57,6 +59,8 @@ inline constexpr double SearchRadiusKeep = 2.0 / 3.0;
 inline constexpr double SearchRadiusRelax = 1.0 / 3.0;
 inline constexpr double SearchRadiusSpeedShare = 0.7;
 inline constexpr int32_t TimeStepAdaptPeriod = 3;
+inline constexpr double TimeStepKeep = 2;          // weight of the current step
+inline constexpr double TimeStepRelax = 1.0 / 3.0;  // share moved towards the target step
 inline constexpr double EmissionHeight = 2e-10;      // m above ZMax
 inline constexpr double EmissionSpeed = 100;         // m/s outward
 inline constexpr uint16_t NoSamplingPeriod = 65535;  // period used when SamplingPeriod is 0
