@@ -21,6 +21,8 @@ inline constexpr double DegreesPerRadian = 180 / std::numbers::pi;  // STATS.TXT
 inline constexpr double TwiceJoulesPerKeV = 3.204384e-16;  // 2 × 1.602192e-16 J per keV
 inline constexpr double OutputJoulesPerEV = 1.60219e-19;   // thresholds of the record writers
 inline constexpr double OutputJoulesPerHundredEV = 1.60219e-17;
+inline constexpr int AngstromsPerMetreExponent = 10;        // 1e10: a shift of the decimal point
+inline constexpr int FemtosecondsPerSecondExponent = 15;    // 1e15
 
 // --- Limits ----------------------------------------------------------------
 inline constexpr int32_t MaxTargetAtoms = 8190;

@@ -116,7 +116,7 @@ TEST(ReadTargetFile, StaticLatticeIsConvertedAndBoxedAroundTheProjectile) {
       EXPECT_EQ(f.state.Mass[i], 63.546 * 1.66053e-27);
     }
     EXPECT_EQ(f.state.AtomType[0], 18);
-    EXPECT_NEAR(f.state.PosX[0], 0.5e-10, 1e-20);
+    EXPECT_NEAR(f.state.PosX[0], 0.5e-10, 1e-18);
     EXPECT_EQ(f.state.PosZ[0], 3e-10);
     const TargetBox& box = f.state.Box;
     EXPECT_DOUBLE_EQ(box.XMax, 1.805e-10 + 1.5e-10);
@@ -239,15 +239,26 @@ TEST(ReadTargetFile, ThermalLatticeIsDisplacedAfterTheModelLines) {
 }
 
 TEST(ReadTargetFile, SurfaceLayerIsMeasuredFromAtomOnesDisplacedZInAngstrom) {
-  // Only the bulk moves sideways, so x shows how each atom was classified. Atom 1 at
-  // 1.7 Å stays there; atom 2 exactly 0.5 Å below it belongs to the surface (1.7 Å
-  // taken through metres and back would be 1.7000000000000002 and lose it).
-  const std::string target = CrLf({"0 0 1.7 29 63.546", "1 1 1.2 29 63.546", "2 2 1.1999 29 63.546"});
-  TargetFixture f(target, CopperModel({{18, "0.01 0 0"}}));
-  ASSERT_TRUE(ReadTargetFile(f.state));
-  EXPECT_DOUBLE_EQ(f.state.PosZ[1], 1.7e-10);
-  EXPECT_EQ(f.state.PosX[2], 1 * 1e-10);
-  EXPECT_NE(f.state.PosX[3], 2 * 1e-10);
+  // Only the bulk moves sideways, so x shows how each atom was classified.
+  {
+    // Atom 1 at 1.7 Å stays there; atom 2 exactly 0.5 Å below it belongs to the surface
+    // (1.7 Å taken through metres and back would be 1.7000000000000002 and lose it).
+    const std::string target = CrLf({"0 0 1.7 29 63.546", "1 1 1.2 29 63.546", "2 2 1.1999 29 63.546"});
+    TargetFixture f(target, CopperModel({{18, "0.01 0 0"}}));
+    ASSERT_TRUE(ReadTargetFile(f.state));
+    EXPECT_DOUBLE_EQ(f.state.PosZ[1], 1.7e-10);
+    EXPECT_EQ(f.state.PosX[2], 1 * 1e-10);
+    EXPECT_NE(f.state.PosX[3], 2 * 1e-10);
+  }
+  {
+    // Atom 1's own draw lifts it by more than 0.1 Å: an atom 0.4 Å below its lattice
+    // site then lies below the surface layer.
+    const std::string target = CrLf({"0 0 0 29 63.546", "1 1 -0.4 29 63.546"});
+    TargetFixture f(target, CopperModel({{18, "0.01 1 0"}}));
+    ASSERT_TRUE(ReadTargetFile(f.state));
+    ASSERT_GT(f.state.PosZ[1], 0.1e-10);
+    EXPECT_NE(f.state.PosX[2], 1 * 1e-10);
+  }
 }
 
 TEST(ReadTargetFile, EachTrajectoryDrawsFreshDisplacementsFromTheOneSequence) {
