@@ -5,10 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "ParticleRecords.h"
+#include "RecordFiles.h"
 #include "SimulationInputs.h"
 #include "TempDir.h"
 #include "ZanthRunProcess.h"
@@ -52,29 +55,6 @@ std::string LinePrefixed(const std::string& text, const std::string& prefix) {
   return "";
 }
 
-// A (100) slab of fcc copper, cells² in the plane and 2·cells layers deep, with the
-// atom at the origin (the reference atom) first.
-std::string CopperSlab(int cells) {
-  const double a = 3.615;
-  std::string text = "0.0 0.0 0.0 29 63.546 Cu(100) slab\r\n";
-  for (int layer = 0; layer < 2 * cells; ++layer) {
-    const double shift = layer % 2 == 0 ? 0.0 : 0.5;
-    for (int i = -cells / 2; i < cells - cells / 2; ++i) {
-      for (int j = -cells / 2; j < cells - cells / 2; ++j) {
-        for (const auto& [u, v] : {std::pair{shift, 0.0}, std::pair{shift + 0.5, 0.5}}) {
-          const double x = (i + u) * a;
-          const double y = (j + v) * a;
-          const double z = -layer * a / 2;
-          if (x == 0 && y == 0 && z == 0) continue;
-          text += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) +
-                  " 29 63.546\r\n";
-        }
-      }
-    }
-  }
-  return text;
-}
-
 class ZanthRunTest : public ::testing::Test {
  protected:
   // Writes the inputs and runs zanth-run on them with the options first.
@@ -101,14 +81,22 @@ SimulationInputs ShortTrajectory() {
   return inputs;
 }
 
+// The golden log is the stdout of zanth-run, UTF-8. When a change is meant to alter it,
+// run the test with ZANTH_REGENERATE_GOLDEN=1 to rewrite the file, and review the diff.
 TEST_F(ZanthRunTest, TheWholeLogOfAShortTrajectory) {
   const RunResult result = Run(ShortTrajectory());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  const std::vector<std::string> expected = {
-#include "ShortTrajectory.log.inc"
-  };
-  EXPECT_EQ(Lines(result.out), expected);
+  const std::filesystem::path golden =
+      std::filesystem::path(ZANTH_TEST_DATA) / "golden" / "short-trajectory.log";
+  if (std::getenv("ZANTH_REGENERATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << result.out;
+    GTEST_SKIP() << "rewrote " << golden;
+  }
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in) << golden;
+  const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(Lines(result.out), Lines(expected));
 }
 
 TEST_F(ZanthRunTest, RawKeepsCodePage437BytesAndTheDefaultIsUtf8) {
@@ -199,8 +187,8 @@ TEST_F(ZanthRunTest, OneTrajectoryPerImpactLineWithTheEndTestAfterEach) {
     EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.trajectories) << c.what;
     EXPECT_EQ(CountPrefixed(result.out, ": dE = "), c.trajectories) << c.what;
     // The last trajectory starts at (0, 0): straight above atom 1 at the origin.
-    const std::vector<testing::DecodedRecord> initial =
-        testing::DecodeRecords(dir.Read("inivars.znt"));
+    const std::vector<ParticleRecord> initial =
+        testing::ReadRecords(dir / "inivars.znt");
     ASSERT_EQ(initial.size(), 4u) << c.what;
     if (c.impact.find("0.5") == std::string::npos || c.trajectories == 1) {
       EXPECT_LT(std::fabs(initial[0].X), 1e-15f) << c.what;
@@ -227,7 +215,7 @@ TEST_F(ZanthRunTest, TheDynamicalVariablesFileIsEmptiedOnceAndOnlyWhenSampling) 
       EXPECT_EQ(dir.Read("dynvars.znt"), "kept") << c.mode;
       continue;
     }
-    const auto frames = testing::SplitFrames(testing::DecodeRecords(dir.Read("dynvars.znt")));
+    const auto frames = testing::ReadFrames(dir / "dynvars.znt");
     ASSERT_EQ(frames.size(), c.frameRuns.size()) << c.mode;
     for (std::size_t f = 0; f < frames.size(); ++f) {
       EXPECT_EQ(frames[f].size(), 4u);
@@ -250,13 +238,15 @@ TEST_F(ZanthRunTest, PeriodicFramesEveryTenStepsAndTheFinalFrame) {
     const RunResult result = Run(inputs);
     ASSERT_EQ(result.status, 0);
     const int steps = std::stoi(LinePrefixed(result.out, ": No. of timesteps executed = ").substr(30));
-    const auto frames = testing::SplitFrames(testing::DecodeRecords(dir.Read("dynvars.znt")));
+    const auto frames = testing::ReadFrames(dir / "dynvars.znt");
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(steps / 10 + 1)) << c.selection;
     for (std::size_t f = 0; f < frames.size(); ++f) {
       ASSERT_EQ(frames[f].size(), c.recordsPerFrame);
       EXPECT_EQ(frames[f][0].Index, 0);
       EXPECT_EQ(frames[f][0].Run, 1);
-      if (f > 0) EXPECT_GE(frames[f][0].Time, frames[f - 1][0].Time);
+      if (f > 0) {
+        EXPECT_GE(frames[f][0].Time, frames[f - 1][0].Time);
+      }
     }
     // None at step 0; the last one at the end, as the log reports it.
     EXPECT_GT(frames.front()[0].Time, 9e-16f);
@@ -301,7 +291,7 @@ TEST_F(ZanthRunTest, ATrajectoryEndingAtItsFirstStepStillWritesItsReports) {
   EXPECT_TRUE(HasLine(result.out, ": Time elapsed = 0.10 fs."));
   EXPECT_EQ(CountPrefixed(result.out, ": dE = "), 1);
   EXPECT_TRUE(HasLine(result.out, ":' Now getting final configuration..."));
-  const auto records = testing::DecodeRecords(dir.Read("dynvars.znt"));
+  const auto records = testing::ReadRecords(dir / "dynvars.znt");
   ASSERT_EQ(records.size(), 4u);
   EXPECT_FLOAT_EQ(records[0].Time, 1e-16f);
 }
@@ -374,7 +364,9 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
     EXPECT_EQ(result.status, c.status) << c.what;
     for (const std::string& line : c.logLines) EXPECT_TRUE(HasLine(result.out, line)) << c.what << ": " << line;
     EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.what;
-    if (c.err.empty()) EXPECT_EQ(result.err, "") << c.what;
+    if (c.err.empty()) {
+      EXPECT_EQ(result.err, "") << c.what;
+    }
     const std::string stats = caseDir.Read("STATS.TXT");
     EXPECT_EQ(stats.substr(0, earlier.size()), earlier) << c.what;
     EXPECT_GT(stats.size(), earlier.size()) << c.what;
@@ -453,20 +445,18 @@ TEST_F(ZanthRunTest, BatchFileProblemsAndTheWorstItemDecideTheStatus) {
   }
 }
 
-// A target and termination time long enough that a Ctrl-C always arrives while the
-// trajectory runs.
-SimulationInputs LongTrajectory() {
-  SimulationInputs inputs;
-  inputs.Target = CopperSlab(3);
-  inputs.Run.TerminationTime = "100000";
-  inputs.Model = testing::CopperModelText({{17, "0 termination energy"}});
-  return inputs;
+// The bundled example, copied into the test's folder: trajectories long enough that a
+// Ctrl-C always arrives while one runs.
+std::vector<std::string> CopyExample(const testing::TempDir& dir) {
+  const std::filesystem::path example = std::filesystem::path(ZANTH_EXAMPLES) / "cu100-ar1kev";
+  for (const auto& entry : std::filesystem::directory_iterator(example)) {
+    std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+  }
+  return {"ar1kev.prj", "cu100.trg", "cu.mdl", "cu100.run", "points.imp"};
 }
 
 TEST_F(ZanthRunTest, CtrlCHaltsAfterTheStepWithTheReportsAndStatus130) {
-  const SimulationFiles f = LongTrajectory().Write(dir);
-  testing::ZanthRunProcess process(
-      {f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile, f.ImpactFile}, dir.path());
+  testing::ZanthRunProcess process(CopyExample(dir), dir.path());
   ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
     return out.find("* INITIALISED *") != std::string::npos;
   }));
@@ -485,9 +475,7 @@ TEST_F(ZanthRunTest, CtrlCHaltsAfterTheStepWithTheReportsAndStatus130) {
 }
 
 TEST_F(ZanthRunTest, CtrlCInABatchEndsOneItemAndASecondOneEndsTheProgram) {
-  LongTrajectory().Write(dir);
-  const std::string item = CrLf({"long", "ar.prj", "cu.trg", "cu.mdl", "cu.run", "cu.imp", "i.znt", "d.znt"});
-  dir.Write("batch.txt", item + item);
+  CopyExample(dir);
   testing::ZanthRunProcess process({"--batch", "batch.txt"}, dir.path());
   ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
     return out.find("* INITIALISED *") != std::string::npos;

@@ -108,7 +108,10 @@ TEST_F(SimulationTest, TheGraphRecordPointsAtTheArraysOnlyDuringTheSimulation) {
     ++shown;
     EXPECT_EQ(snapshot.AtomCount, 3);
     ASSERT_NE(snapshot.PosZ, nullptr);
-    EXPECT_DOUBLE_EQ(snapshot.PosZ[2], 0.0);  // static lattice: atom 2 at z = 0 as read
+    if (shown == 1) {  // before the first step: the projectile 3 Å above atom 1
+      EXPECT_DOUBLE_EQ(snapshot.PosZ[0], 3e-10);
+      EXPECT_DOUBLE_EQ(snapshot.PosZ[1], 0.0);
+    }
   };
   EXPECT_EQ(Run(inputs, true), SimulationOutcome::Completed);
   EXPECT_GT(shown, 0);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ParticleRecords.h"
+#include "RecordFiles.h"
 #include "RecordingHost.h"
 #include "SimulationInputs.h"
 #include "TempDir.h"
@@ -37,7 +37,7 @@ class Host : public testing::RecordingHost {
   std::function<void()> onWarning;
 };
 
-using Record = testing::DecodedRecord;
+using Record = ParticleRecord;
 
 int StepsExecuted(const std::vector<std::string>& logs) {
   for (const std::string& line : logs) {
@@ -242,7 +242,9 @@ TEST_F(TrajectoryTest, ClosingReportsInVerboseAndTerseMode) {
   verbose.insert(verbose.end(), std::begin(analysis), std::end(analysis));
   verbose.insert(verbose.end(), {":                \\* TERMINATED \\*",
                                  ": Maximum no\\. of collision partners required was: [1-9][0-9]*",
-                                 ": Projectile energy inside lattice fell to " + number + " eV",
+                                 // The projectile slowed in its step, so the speed measured at
+                                 // the start stands, with the mass of target atom 1.
+                                 ": Maximum kinetic energy inside lattice fell to 1590\\.717 eV",
                                  ": No\\. of timesteps executed = 1"});
   verbose.push_back(closing[0]);
   verbose.insert(verbose.end(), {":' Now getting final configuration\\.\\.\\.",
@@ -307,7 +309,7 @@ TEST_F(TrajectoryTest, OutputRecordsFollowSamplingModePeriodAndSelection) {
     ASSERT_TRUE(Run()) << c.what;
     ASSERT_EQ(StepsExecuted(host.Logs()), 21) << c.what;
 
-    const std::vector<Record> initial = testing::DecodeRecords(dir.Read("inivars.znt"));
+    const std::vector<Record> initial = testing::ReadRecords(dir / "inivars.znt");
     if (c.initialFile) {
       ASSERT_EQ(initial.size(), 4u) << c.what;
       for (uint16_t i = 0; i < 4; ++i) {
@@ -320,7 +322,7 @@ TEST_F(TrajectoryTest, OutputRecordsFollowSamplingModePeriodAndSelection) {
       EXPECT_EQ(dir.Read("inivars.znt"), "old") << c.what;
     }
 
-    const std::vector<std::vector<Record>> frames = testing::SplitFrames(testing::DecodeRecords(dir.Read("dynvars.znt")));
+    const std::vector<std::vector<Record>> frames = testing::ReadFrames(dir / "dynvars.znt");
     ASSERT_EQ(frames.size(), c.frameSteps.size()) << c.what;
     for (std::size_t f = 0; f < frames.size(); ++f) {
       ASSERT_EQ(frames[f].size(), c.recordsPerFrame) << c.what;
