@@ -17,7 +17,6 @@ inline constexpr double EVPerJoule = 6.241449214576030838e18;  // 1/1.602192e-19
 inline constexpr double SecondsPerFemtosecond = 1e-15;
 inline constexpr double FemtosecondsPerSecond = 1e15;
 inline constexpr double PiOfDegrees = 3.141592654;  // degrees × 2 × PiOfDegrees / 360 on input
-inline constexpr double DegreesPerRadian = 180 / std::numbers::pi;  // STATS.TXT angles
 inline constexpr double TwiceJoulesPerKeV = 3.204384e-16;  // 2 × 1.602192e-16 J per keV
 inline constexpr double OutputJoulesPerEV = 1.60219e-19;   // thresholds of the record writers
 inline constexpr double OutputJoulesPerHundredEV = 1.60219e-17;
