@@ -449,10 +449,30 @@ TEST_F(ZanthRunTest, BatchFileProblemsAndTheWorstItemDecideTheStatus) {
 // Ctrl-C always arrives while one runs.
 std::vector<std::string> CopyExample(const testing::TempDir& dir) {
   const std::filesystem::path example = std::filesystem::path(ZANTH_EXAMPLES) / "cu100-ar1kev";
-  for (const auto& entry : std::filesystem::directory_iterator(example)) {
-    std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+  // The input files only: a run of the example in the source tree leaves outputs there.
+  for (const char* name : {"ar1kev.prj", "cu100.trg", "cu.mdl", "cu100.run", "cu100-45deg.run",
+                           "points.imp", "batch.txt"}) {
+    std::filesystem::copy_file(example / name, dir.path() / name);
   }
   return {"ar1kev.prj", "cu100.trg", "cu.mdl", "cu100.run", "points.imp"};
+}
+
+TEST_F(ZanthRunTest, TheBundledExampleBatchConservesEnergyInEveryTrajectory) {
+  CopyExample(dir);
+  const RunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  int trajectories = 0;
+  for (const std::string& line : Lines(result.out)) {
+    const std::size_t at = line.find("dE/(KE+PE) = ");
+    if (at == std::string::npos) continue;
+    ++trajectories;
+    EXPECT_LT(std::fabs(std::stod(line.substr(at + 13))), 0.1) << line;
+  }
+  EXPECT_EQ(trajectories, 6);
+  // Both simulations wrote their emitted particles at termination.
+  EXPECT_FALSE(testing::ReadFrames(dir / "normal-dyn.znt").empty());
+  EXPECT_FALSE(testing::ReadFrames(dir / "oblique-dyn.znt").empty());
 }
 
 TEST_F(ZanthRunTest, CtrlCHaltsAfterTheStepWithTheReportsAndStatus130) {
