@@ -50,7 +50,6 @@ int ScreenOffset(double metres, double scale) {
   return static_cast<int>(pixels);
 }
 
-
 }  // namespace
 
 TGraph::TGraph(QWidget* parent) : QMainWindow(parent) { FormCreate(); }
@@ -89,7 +88,6 @@ void TGraph::FormCreate() {
   PlaceOnScreen();
 
   SetDefaults();
-  HighlightFront = false;
   ShowPlane(PlaneXZ);
   ClearPicture();
 }
