@@ -15,6 +15,16 @@ namespace {
 
 bool IsScreeningKind(int32_t kind) { return kind >= 0 && kind < c::ScreeningKindCount; }
 
+// A scaled screening length (m) that is not positive, or so short that its exponent
+// factors overflow, screens nothing: the pair forces would be NaN.
+bool IsUsableScreeningLength(double a) {
+  if (!(a > 0)) return false;
+  for (double exponent : c::ScreenExponents) {
+    if (!std::isfinite(exponent / a)) return false;
+  }
+  return true;
+}
+
 int32_t ReadIntegerLine(TextFileReader& file) {
   const int32_t value = file.ReadInteger();
   file.SkipLine();
@@ -64,7 +74,11 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   state.MsdSurfaceParallel = file.ReadReal();
   file.SkipLine();
 
-  if (file.TakeStatus() != 0) {
+  // A negative variance would make the thermal displacements NaN.
+  const bool negativeVariance = state.StaticLattice == 0 &&
+                                !(state.MsdBulk >= 0 && state.MsdSurfaceNormal >= 0 &&
+                                  state.MsdSurfaceParallel >= 0);
+  if (file.TakeStatus() != 0 || negativeVariance) {
     state.Host.ShowError("Format error in " + fileName + ".");
     file.CloseInput();
     return false;
@@ -88,6 +102,14 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   }
   model.a01 *= screenScale01;
   model.a11 *= screenScale11;
+  if (IsScreeningKind(model.ScreenKind01) && !IsUsableScreeningLength(model.a01)) {
+    SendLog(state, ": Error in a01");
+    screeningFailed = true;
+  }
+  if (IsScreeningKind(model.ScreenKind11) && !IsUsableScreeningLength(model.a11)) {
+    SendLog(state, ": Error in a11");
+    screeningFailed = true;
+  }
 
   if (!SetUpMorse(state)) return false;
   PrepareExponentFactors(model);

@@ -1,5 +1,6 @@
 #include "inputs/RunFile.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/Constants.h"
@@ -34,9 +35,16 @@ void LogError(SimulationState& state, const std::string& line) {
 // theta as read. True when one was found.
 bool CheckRunValues(SimulationState& state, double thetaDegrees) {
   bool error = false;
-  if (!(thetaDegrees > 0 && thetaDegrees < c::MaxThetaDegrees)) {
+  // A sine that underflows puts the projectile's start infinitely far to the side.
+  if (!(thetaDegrees > 0 && thetaDegrees < c::MaxThetaDegrees) ||
+      !std::isnormal(std::sin(state.IncidenceTheta))) {
     LogError(state, ": Angle of incidence theta (set at " + FormatFixed(thetaDegrees, 2) +
                         ") in .RUN file must lie between 0 and 180 degrees");
+    error = true;
+  }
+  // Beyond about 1e308 degrees the conversion to radians overflows.
+  if (!std::isfinite(state.IncidencePhi)) {
+    LogError(state, ": Azimuth of incidence phi in .RUN file is too large");
     error = true;
   }
   if (state.PartnerRefreshInterval < 0 || state.PartnerRefreshInterval > c::MaxPartnerRefreshInterval) {

@@ -105,20 +105,35 @@ TEST(FitSplice, JoinsScreenedCoulombAndMorseSmoothly) {
   }
 }
 
-TEST(FitSplice, NeedsOuterEndStrictlyBeyondInnerEnd) {
+TEST(FitSplice, NeedsAPositiveInnerEndAndTheOuterEndStrictlyBeyond) {
   struct Case {
     double r1, r2;
     bool fits;
   };
   const double r = 1.5 * Angstrom;
   for (const Case c : {Case{r, r, false}, Case{r, 1.2 * Angstrom, false},
-                       Case{r, std::nextafter(r, 1.0), true}, Case{r, 1.500001 * Angstrom, true}}) {
+                       Case{r, std::nextafter(r, 1.0), true}, Case{r, 1.500001 * Angstrom, true},
+                       Case{0, r, false}, Case{-0.5 * Angstrom, r, false}}) {
     SpliceCoefficients coef = {1, 2, 3, 4};
     const bool fits = FitSplice(29, 0, 0.09 * Angstrom, c.r1, c.r2, 5e-20, 1.36e10, 2.87 * Angstrom, coef);
     EXPECT_EQ(fits, c.fits) << c.r2;
     if (!fits) {
       EXPECT_EQ(coef, (SpliceCoefficients{1, 2, 3, 4}));
     }
+  }
+}
+
+TEST(FitSplice, RefusesAJoinThroughAnInfiniteValue) {
+  struct Case {
+    const char* what;
+    double r1, r0;
+  };
+  // The screened form is infinite at r = 0; a far-off r0 makes the Morse terms overflow.
+  for (const Case c : {Case{"r1 at 0", 0, 2.87 * Angstrom}, Case{"r0 far off", 1.2 * Angstrom, 1e14}}) {
+    SpliceCoefficients coef = {1, 2, 3, 4};
+    EXPECT_FALSE(FitSplice(29, 0, 0.09 * Angstrom, c.r1, 1.8 * Angstrom, 5e-20, 1.36e10, c.r0, coef))
+        << c.what;
+    EXPECT_EQ(coef, (SpliceCoefficients{1, 2, 3, 4})) << c.what;
   }
 }
 
@@ -163,6 +178,24 @@ TEST(SetUpMorse, WarnsAboutLimitsOfTheTable) {
               c.accepted ? std::vector<std::string>{} : std::vector<std::string>{LimitsBox});
     EXPECT_EQ(f.host.Count(HostEvent::Kind::Error), 0);
   }
+}
+
+// A splice end beyond the last grid point (8.097 Å) with the cut-off below it passes the
+// limits test; its one checked distance is compared with the end interval extended, not
+// with memory past the table, and fails.
+TEST(SetUpMorse, SpliceEndBeyondTheTableFailsThePrecisionCheck) {
+  PotentialFixture f(1);
+  f.program.VerboseMode = false;
+  f.state.Model.SplineInner = 8.5 * Angstrom;
+  f.state.Model.SplineOuter = 9 * Angstrom;
+  f.state.Model.a11 = ScreeningLength(0, 29, 29);
+  f.state.Model.MorseDepth = 0.34 * constants::JoulesPerEV;
+  f.state.Model.MorseAlpha = 1.36e10;
+  f.state.Model.MorseR0 = 2.87 * Angstrom;
+  f.state.Model.CutoffRadius = 5 * Angstrom;
+  f.state.RunCount = 1;
+  EXPECT_FALSE(SetUpMorse(f.state));
+  EXPECT_EQ(f.host.Boxes(HostEvent::Kind::Error), std::vector<std::string>{PrecisionBox});
 }
 
 TEST(MorseTable, HoldsMorseForceOverRAtEveryGridPoint) {
@@ -215,6 +248,24 @@ TEST(CheckMorseTable, RejectsATableOffTheExactForce) {
   EXPECT_TRUE(CheckMorseTable(m, f.host));
   EXPECT_EQ(f.host.Boxes(HostEvent::Kind::Error), std::vector<std::string>{PrecisionBox});
   EXPECT_EQ(f.host.Count(HostEvent::Kind::Warning), 0);
+}
+
+TEST(CheckMorseTable, RejectsEntriesBeyondTheFloatRange) {
+  // r0 = 87 Å: near 1.8 Å the Morse F/r is about 1e101 N/m, infinite once in single
+  // precision, and the interpolation between two infinite entries is NaN.
+  PotentialFixture f(1);
+  PotentialModel& m = f.state.Model;
+  ASSERT_TRUE(f.SetUpCopper(0, 5 * Angstrom));
+  m.MorseR0 = 87 * Angstrom;
+  FillMorseTable(m);
+  f.host.events.clear();
+  EXPECT_FALSE(CheckMorseTable(m, f.host));
+  EXPECT_EQ(f.host.Boxes(HostEvent::Kind::Error), std::vector<std::string>{PrecisionBox});
+  // A zero well depth fills the table with exact zeros, which stay acceptable.
+  m.MorseR0 = 2.87 * Angstrom;
+  m.MorseForceFactor = 0;
+  FillMorseTable(m);
+  EXPECT_TRUE(CheckMorseTable(m, f.host));
 }
 
 TEST(CheckMorseTable, ChecksOnlySplineOuterWhenTheCutoffIsBelowIt) {
