@@ -1,0 +1,189 @@
+// How the cost of a trajectory grows with the target: for each target file, the partner
+// rebuild, the force step (per step and per listed pair) and a whole trajectory (per
+// atom-step), as one table. tools/bench.sh runs it on copper slabs of 500 to 8000 atoms.
+//
+//     scaling_bench [--repetitions N] PRJ MDL RUN IMP TRG...
+//
+// Each figure is the fastest of N repetitions (default 5; 3 for whole trajectories):
+// other work on the machine only ever adds time. Every repetition starts from a fresh
+// program, so it follows the same trajectory (the first impact point of IMP).
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/Constants.h"
+#include "engine/HostChannel.h"
+#include "engine/PartnerSearch.h"
+#include "engine/SimulationState.h"
+#include "engine/TargetPreparation.h"
+#include "engine/Trajectory.h"
+#include "inputs/ProjectileFile.h"
+#include "inputs/RunFile.h"
+#include "inputs/TargetFile.h"
+#include "inputs/TextFileReader.h"
+#include "potentials/ForceStep.h"
+
+namespace zanth {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since) {
+  return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// Shows nothing; keeps the step count of the closing lines.
+class QuietHost : public HostChannel {
+ public:
+  void LogLine(std::string_view line) override {
+    constexpr std::string_view head = ": No. of timesteps executed = ";
+    if (line.substr(0, head.size()) == head) steps = std::stol(std::string(line.substr(head.size())));
+  }
+  void StepCount(int) override {}
+  void Positions(const GraphSnapshot&) override {}
+  void NewTrajectory() override {}
+  void ShowError(std::string_view text) override { std::fprintf(stderr, "Error: %.*s\n", int(text.size()), text.data()); }
+  void ShowWarning(std::string_view text) override { std::fprintf(stderr, "Warning: %.*s\n", int(text.size()), text.data()); }
+  bool Confirm(std::string_view) override { return true; }
+  void ProcessPendingInput() override {}
+  void Beep() override {}
+  long steps = 0;
+};
+
+// A fresh program with the state of the first trajectory just launched, as the driver
+// leaves it before RunTrajectory.
+struct Launched {
+  ProgramContext program;
+  QuietHost host;
+  SimulationState state{program, host};
+  int32_t n = 0;
+
+  Launched(const SimulationFiles& files) {
+    state.Files = files;
+    n = CountTargetLines(state, files.TargetFile);
+    if (n < 1 || ReadProjectileFile(state, files.ProjectileFile) || ReadRunFile(state, files.RunFile)) {
+      Fail("the input files cannot be read");
+    }
+    AllocateParticleArrays(state, n);
+    AllocateMassAndType(state, n);
+    AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+    TextFileReader impacts;
+    impacts.OpenForReading(files.ImpactFile);
+    if (ReadImpactPoint(state, impacts) != 0) Fail("the impact file cannot be read");
+    state.RunCount = 1;
+    if (!ReadTargetFile(state)) Fail("the target file cannot be read");
+    LaunchProjectile(state, n, state.ProjectileEnergy);
+  }
+
+  // The search radius of the first rebuild of a trajectory (m²).
+  void SetFirstSearchRadius() {
+    const double speed = std::sqrt(state.VelX[0] * state.VelX[0] + state.VelY[0] * state.VelY[0] +
+                                   state.VelZ[0] * state.VelZ[0]);
+    const double span = speed * state.InitialTimeStep * (state.PartnerRefreshInterval - 1);
+    const double start = span + state.Model.CutoffRadius;
+    state.SearchRadius = 2.0 / 3.0 * start + 1.0 / 3.0 * (0.7 * span + state.Model.CutoffRadius);
+    state.SearchRadiusSq = state.SearchRadius * state.SearchRadius;
+  }
+
+  [[noreturn]] static void Fail(const char* why) {
+    std::fprintf(stderr, "scaling_bench: %s\n", why);
+    std::exit(1);
+  }
+};
+
+struct Row {
+  int32_t atoms = 0;
+  long pairs = 0;
+  double rebuild = 1e300;     // s
+  double forceStep = 1e300;   // s per step
+  long steps = 0;
+  double atomStep = 1e300;    // s per atom-step of a whole trajectory
+};
+
+Row Measure(const SimulationFiles& files, int repetitions) {
+  Row row;
+  {
+    Launched launched(files);
+    SimulationState& s = launched.state;
+    const int32_t n = launched.n;
+    row.atoms = n;
+    launched.SetFirstSearchRadius();
+    for (int r = 0; r < repetitions; ++r) {
+      const Clock::time_point start = Clock::now();
+      const PartnerSearchResult built = BuildPartnerLists(s, n);
+      row.rebuild = std::min(row.rebuild, Seconds(start));
+      if (built.Overflowed) Launched::Fail("partner rows overflowed");
+    }
+    for (int32_t i = 0; i <= n; ++i) {
+      for (const int32_t* k = s.PartnerList.Row(i); *k != constants::PartnerRowEnd; ++k) ++row.pairs;
+    }
+    const std::vector<double> x = s.PosX, y = s.PosY, z = s.PosZ;
+    const std::vector<double> vx = s.VelX, vy = s.VelY, vz = s.VelZ;
+    for (int r = 0; r < 4 * repetitions; ++r) {
+      s.PosX = x, s.PosY = y, s.PosZ = z, s.VelX = vx, s.VelY = vy, s.VelZ = vz;
+      const Clock::time_point start = Clock::now();
+      ForceStep(s, n, s.InitialTimeStep);
+      row.forceStep = std::min(row.forceStep, Seconds(start));
+    }
+  }
+  for (int r = 0; r < std::max(1, repetitions * 3 / 5); ++r) {
+    Launched launched(files);
+    SimulationState& s = launched.state;
+    const Clock::time_point start = Clock::now();
+    FollowTrajectory(s, s.Box, launched.n, s.InitialTimeStep);
+    const double elapsed = Seconds(start);
+    row.steps = launched.host.steps;
+    row.atomStep = std::min(row.atomStep, elapsed / (static_cast<double>(row.steps) * (launched.n + 1)));
+  }
+  return row;
+}
+
+}  // namespace
+}  // namespace zanth
+
+int main(int argc, char** argv) {
+  using namespace zanth;
+  std::vector<std::string> words(argv + 1, argv + argc);
+  int repetitions = 5;
+  if (words.size() >= 2 && words[0] == "--repetitions") {
+    repetitions = std::max(1, std::atoi(words[1].c_str()));
+    words.erase(words.begin(), words.begin() + 2);
+  }
+  if (words.size() < 5) {
+    std::fprintf(stderr, "usage: scaling_bench [--repetitions N] PRJ MDL RUN IMP TRG...\n");
+    return 2;
+  }
+  const std::filesystem::path scratch = std::filesystem::temp_directory_path();
+  std::printf("%7s %8s %12s %15s %14s %7s %16s\n", "atoms", "pairs", "rebuild ms", "force step ms",
+              "per pair ns", "steps", "per atom-step ns");
+  std::vector<Row> rows;
+  for (std::size_t t = 4; t < words.size(); ++t) {
+    const SimulationFiles files{words[0], words[t], words[1], words[2], words[3],
+                                (scratch / "zanth-scaling-ini.znt").string(),
+                                (scratch / "zanth-scaling-dyn.znt").string()};
+    const Row row = Measure(files, repetitions);
+    std::printf("%7d %8ld %12.3f %15.3f %14.1f %7ld %16.1f\n", row.atoms, row.pairs, row.rebuild * 1e3,
+                row.forceStep * 1e3, row.forceStep / static_cast<double>(row.pairs) * 1e9, row.steps,
+                row.atomStep * 1e9);
+    std::fflush(stdout);
+    rows.push_back(row);
+  }
+  // The slabs nearest 2000 and 8000 atoms give the growth of the rebuild.
+  auto nearest = [&](int32_t atoms) {
+    return *std::min_element(rows.begin(), rows.end(), [atoms](const Row& a, const Row& b) {
+      return std::abs(a.atoms - atoms) < std::abs(b.atoms - atoms);
+    });
+  };
+  const Row small = nearest(2000), large = nearest(8000);
+  if (small.atoms != large.atoms) {
+    std::printf("rebuild(%d)/rebuild(%d) = %.2f (linear growth: %.2f)\n", large.atoms, small.atoms,
+                large.rebuild / small.rebuild, static_cast<double>(large.atoms) / small.atoms);
+  }
+  return 0;
+}
