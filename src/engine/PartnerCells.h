@@ -8,6 +8,23 @@
 
 namespace zanth {
 
+// One axis of the cell grid: `Count` cells of `Width` (m) from `Lowest`.
+struct CellAxis {
+  double Lowest = 0;
+  double Width = 0;
+  int32_t Count = 1;
+
+  // Clamping into the outer cells keeps neighbours within one cell of each other,
+  // so particles outside the grid are still found, only less cheaply.
+  int32_t CellOf(double coordinate) const {
+    if (Count == 1) return 0;
+    const double t = (coordinate - Lowest) / Width;
+    if (!(t > 0)) return 0;
+    if (t >= Count - 1) return Count - 1;
+    return static_cast<int32_t>(t);
+  }
+};
+
 struct PartnerCells {
   std::vector<int32_t> CellStart;  // cell c holds Members[CellStart[c] .. CellStart[c+1])
   std::vector<int32_t> FirstAbove;  // per cell: first member above the row being built

@@ -49,25 +49,8 @@ bool IsFinite(const Positions& p, int32_t i) {
 // coordinates can never put two particles within r of each other two cells apart.
 constexpr double CellWidthMargin = 1.001;
 
-// One axis of the grid: `Count` cells of `Width` (m) from `Lowest`.
-struct GridAxis {
-  double Lowest = 0;
-  double Width = 0;
-  int32_t Count = 1;
-
-  // Clamping into the outer cells keeps neighbours within one cell of each other,
-  // so particles outside the grid are still found, only less cheaply.
-  int32_t CellOf(double coordinate) const {
-    if (Count == 1) return 0;
-    const double t = (coordinate - Lowest) / Width;
-    if (!(t > 0)) return 0;
-    if (t >= Count - 1) return Count - 1;
-    return static_cast<int32_t>(t);
-  }
-};
-
-GridAxis MakeAxis(double lowest, double highest, double minimumWidth, std::size_t maxCells) {
-  GridAxis axis;
+CellAxis MakeAxis(double lowest, double highest, double minimumWidth, std::size_t maxCells) {
+  CellAxis axis;
   axis.Lowest = lowest;
   const double cells = std::floor((highest - lowest) / minimumWidth);
   if (cells >= 2) {
@@ -80,7 +63,7 @@ GridAxis MakeAxis(double lowest, double highest, double minimumWidth, std::size_
 // The grid spans the finite particles' extent, cut to the target box when there is
 // one: atoms flying off (or far outside by any error) then widen nothing.
 void FitGrid(const SimulationState& state, const Positions& p, int32_t n, double r,
-             std::size_t maxCells, GridAxis axes[3]) {
+             std::size_t maxCells, CellAxis axes[3]) {
   constexpr double Far = std::numeric_limits<double>::infinity();
   double lo[3] = {Far, Far, Far};
   double hi[3] = {-Far, -Far, -Far};
@@ -111,8 +94,8 @@ void FitGrid(const SimulationState& state, const Positions& p, int32_t n, double
            static_cast<std::size_t>(axes[2].Count);
   };
   while (total() > maxCells) {
-    GridAxis& finest = *std::max_element(
-        axes, axes + 3, [](const GridAxis& a, const GridAxis& b) { return a.Count < b.Count; });
+    CellAxis& finest = *std::max_element(
+        axes, axes + 3, [](const CellAxis& a, const CellAxis& b) { return a.Count < b.Count; });
     const double width = finest.Width * finest.Count / (finest.Count / 2);
     finest.Count /= 2;
     finest.Width = width;
@@ -136,7 +119,7 @@ int32_t WriteRow(int32_t* row, const int32_t* accepted, int32_t count, int32_t m
 // Counting sort of the finite particles into the cells, by index within a cell,
 // with copies of their positions in that order; the non-finite ones are listed
 // apart. Returns how many of those there are.
-int32_t SortIntoCells(PartnerCells& cells, const Positions& p, int32_t n, const GridAxis axes[3]) {
+int32_t SortIntoCells(PartnerCells& cells, const Positions& p, int32_t n, const CellAxis axes[3]) {
   const int32_t nx = axes[0].Count, ny = axes[1].Count;
   const std::size_t cellCount = static_cast<std::size_t>(nx) * ny * axes[2].Count;
   std::fill(cells.CellStart.begin(), cells.CellStart.begin() + cellCount + 1, 0);
@@ -174,7 +157,7 @@ int32_t SortIntoCells(PartnerCells& cells, const Positions& p, int32_t n, const 
 // cells around its own and from the non-finite particles; returns their number.
 // Rows must be built in increasing i.
 int32_t GatherFromCells(PartnerCells& cells, const Positions& p, int32_t i, int32_t nonFinite,
-                        const GridAxis axes[3], double r, double rSq, int32_t* accepted) {
+                        const CellAxis axes[3], double r, double rSq, int32_t* accepted) {
   const int32_t nx = axes[0].Count, ny = axes[1].Count, nz = axes[2].Count;
   const int32_t c = cells.CellOf[i];
   const int32_t cx = c % nx, cy = (c / nx) % ny, cz = c / (nx * ny);
@@ -233,32 +216,38 @@ PartnerSearchResult BuildPartnerListsDirect(SimulationState& state, int32_t n) {
   return result;
 }
 
+NeighbourRows::NeighbourRows(SimulationState& state, int32_t n, double rSq)
+    : x_(state.PosX.data()), y_(state.PosY.data()), z_(state.PosZ.data()),
+      cells_(state.PartnerSearchCells), n_(n), rSq_(rSq), r_(std::sqrt(rSq)) {
+  const Positions p{x_, y_, z_};
+  cells_.Reserve(static_cast<std::size_t>(n) + 1);  // done with the partner tables: a no-op
+  FitGrid(state, p, n, r_, cells_.CellCapacity(), axes_);
+  nonFinite_ = SortIntoCells(cells_, p, n, axes_);
+}
+
+int32_t NeighbourRows::Gather(int32_t i) {
+  const Positions p{x_, y_, z_};
+  int32_t* accepted = cells_.Accepted.data();
+  if (cells_.CellOf[i] >= 0) return GatherFromCells(cells_, p, i, nonFinite_, axes_, r_, rSq_, accepted);
+  // Differences with a non-finite coordinate escape any binning: test them all.
+  int32_t count = 0;
+  for (int32_t k = i + 1; k <= n_; ++k) {
+    if (ArePartners(p, i, k, r_, rSq_)) accepted[count++] = k;
+  }
+  return count;
+}
+
 PartnerSearchResult BuildPartnerLists(SimulationState& state, int32_t n) {
   const double rSq = state.SearchRadiusSq;
   const double r = std::sqrt(rSq);
   // A radius that is zero, negative, infinite or NaN leaves no geometry to bin by.
   if (!(r > 0) || !std::isfinite(r) || n < 1) return BuildPartnerListsDirect(state, n);
 
-  const Positions p{state.PosX.data(), state.PosY.data(), state.PosZ.data()};
-  PartnerCells& cells = state.PartnerSearchCells;
-  cells.Reserve(static_cast<std::size_t>(n) + 1);  // done with the partner tables: a no-op
-  GridAxis axes[3];
-  FitGrid(state, p, n, r, cells.CellCapacity(), axes);
-  const int32_t nonFinite = SortIntoCells(cells, p, n, axes);
-
+  NeighbourRows rows(state, n, rSq);
   PartnerSearchResult result;
-  int32_t* accepted = cells.Accepted.data();
   for (int32_t i = 0; i <= n; ++i) {
-    int32_t count = 0;
-    if (cells.CellOf[i] >= 0) {
-      count = GatherFromCells(cells, p, i, nonFinite, axes, r, rSq, accepted);
-    } else {
-      // Differences with a non-finite coordinate escape any binning: test them all.
-      for (int32_t k = i + 1; k <= n; ++k) {
-        if (ArePartners(p, i, k, r, rSq)) accepted[count++] = k;
-      }
-    }
-    const int32_t j = WriteRow(state.PartnerList.Row(static_cast<std::size_t>(i)), accepted,
+    const int32_t count = rows.Gather(i);
+    const int32_t j = WriteRow(state.PartnerList.Row(static_cast<std::size_t>(i)), rows.Partners(),
                                count, state.MaxPartners, result.Overflowed);
     result.Longest = std::max(result.Longest, j);
   }

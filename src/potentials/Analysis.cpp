@@ -5,7 +5,9 @@
 
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
+#include "engine/PartnerSearch.h"
 #include "potentials/Morse.h"
+#include "potentials/RepeatedAddition.h"
 #include "potentials/ScreenedCoulomb.h"
 #include "potentials/Splice.h"
 
@@ -38,22 +40,41 @@ double TargetCutoffEnergy(const PotentialModel& m, uint16_t zi, uint16_t zj) {
   return ScreenedEnergy(m, PairClass::TargetTarget, rc, zi, zj);
 }
 
-// Potential energy (J) over every pair by direct distance, target pairs shifted by
-// their cut-off energy.
-double PotentialEnergy(const SimulationState& s, int32_t n) {
+// The n projectile-target pairs (J): below the cut-off by their distance, at or beyond
+// it the projectile's cut-off energy.
+double ProjectilePairsEnergy(const SimulationState& s, int32_t n, double projectileCutoffEnergy) {
+  const PotentialModel& m = s.Model;
+  double potential = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    const double r = Distance(s, 0, i);
+    potential += r >= m.CutoffRadius ? projectileCutoffEnergy
+                                     : ScreenedEnergy(m, PairClass::ProjectileTarget, r,
+                                                      s.AtomType[0], s.AtomType[i]);
+  }
+  return potential;
+}
+
+bool AllTargetAtomsFinite(const SimulationState& s, int32_t n) {
+  for (int32_t i = 1; i <= n; ++i) {
+    if (!std::isfinite(s.PosX[i]) || !std::isfinite(s.PosY[i]) || !std::isfinite(s.PosZ[i])) return false;
+  }
+  return true;
+}
+
+// A little above rc² (m²): every pair whose distance rounds below rc is within it.
+double NeighbourRadiusSq(double rc) { return rc * rc * (1 + 0x1p-40); }
+
+}  // namespace
+
+double PotentialEnergyDirect(const SimulationState& s) {
+  const int32_t n = s.AtomCount;
   const PotentialModel& m = s.Model;
   const double rc = m.CutoffRadius;
   if (n < 1) return 0;
   const double projectileCutoffEnergy =
       ScreenedEnergy(m, PairClass::ProjectileTarget, rc, s.AtomType[0], s.AtomType[1]);
   const double targetCutoffEnergy = TargetCutoffEnergy(m, s.AtomType[1], s.AtomType[n]);
-  double potential = 0;
-  for (int32_t i = 1; i <= n; ++i) {
-    const double r = Distance(s, 0, i);
-    potential += r >= rc ? projectileCutoffEnergy
-                         : ScreenedEnergy(m, PairClass::ProjectileTarget, r, s.AtomType[0],
-                                          s.AtomType[i]);
-  }
+  double potential = ProjectilePairsEnergy(s, n, projectileCutoffEnergy);
   for (int32_t i = 1; i <= n - 1; ++i) {
     for (int32_t j = i + 1; j <= n; ++j) {
       const double r = Distance(s, i, j);
@@ -63,6 +84,42 @@ double PotentialEnergy(const SimulationState& s, int32_t n) {
   potential -= 0.5 * n * (n - 1) * targetCutoffEnergy;
   return potential;
 }
+
+// The additions of the direct sum, in its order: each row's pairs inside the cut-off
+// come from the neighbour rows, and the stretches of pairs beyond it between them add
+// the cut-off energy in one jump that rounds exactly as the additions one by one.
+double PotentialEnergy(SimulationState& s) {
+  const int32_t n = s.AtomCount;
+  const PotentialModel& m = s.Model;
+  const double rc = m.CutoffRadius;
+  const double rSq = NeighbourRadiusSq(rc);
+  // Non-finite positions have no cells to be found in; a small target gains nothing.
+  if (n < 2 || !(rc > 0) || !std::isfinite(rSq) || !AllTargetAtomsFinite(s, n)) {
+    return PotentialEnergyDirect(s);
+  }
+  const double projectileCutoffEnergy =
+      ScreenedEnergy(m, PairClass::ProjectileTarget, rc, s.AtomType[0], s.AtomType[1]);
+  const double targetCutoffEnergy = TargetCutoffEnergy(m, s.AtomType[1], s.AtomType[n]);
+  double potential = ProjectilePairsEnergy(s, n, projectileCutoffEnergy);
+  NeighbourRows rows(s, n, rSq);
+  for (int32_t i = 1; i <= n - 1; ++i) {
+    const int32_t count = rows.Gather(i);
+    const int32_t* near = rows.Partners();
+    int32_t next = i + 1;  // first pair (i, j) not yet added
+    for (int32_t w = 0; w < count; ++w) {
+      const int32_t j = near[w];
+      potential = AddRepeatedly(potential, targetCutoffEnergy, j - next);
+      const double r = Distance(s, i, j);
+      potential += r >= rc ? targetCutoffEnergy : TargetPairEnergy(m, r, s.AtomType[i], s.AtomType[j]);
+      next = j + 1;
+    }
+    potential = AddRepeatedly(potential, targetCutoffEnergy, n + 1 - next);
+  }
+  potential -= 0.5 * n * (n - 1) * targetCutoffEnergy;
+  return potential;
+}
+
+namespace {
 
 void LogSputterStatistics(SimulationState& s, ConfigurationAnalysis& result) {
   CountSputtered(s, result);
@@ -136,7 +193,7 @@ ConfigurationAnalysis AnalyseConfiguration(SimulationState& s) {
   if (verbose && result.WasFinalPass) LogSputterStatistics(s, result);
   s.Program.FinalPass = !s.Program.FinalPass;
 
-  const double potential = PotentialEnergy(s, n);
+  const double potential = PotentialEnergy(s);
   const double total = kinetic + potential;
   result.TotalEnergy = total * constants::EVPerJoule;
   result.PotentialEnergy = potential * constants::EVPerJoule;

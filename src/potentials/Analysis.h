@@ -23,6 +23,14 @@ struct ConfigurationAnalysis {
 // Logs its report lines (verbose mode) and returns the figures; inverts FinalPass.
 ConfigurationAnalysis AnalyseConfiguration(SimulationState& state);
 
+// Potential energy (J) of the configuration: every projectile-target and target-target
+// pair by its distance, target pairs shifted by their cut-off energy. The sum visits
+// only the pairs inside the cut-off (it uses the partner search's workspace) and
+// equals PotentialEnergyDirect to the last bit.
+double PotentialEnergy(SimulationState& state);
+// The same sum over all pairs one by one: the reference.
+double PotentialEnergyDirect(const SimulationState& state);
+
 // A target atom counts as sputtered above 1 Å moving outward: z (m), vz (m/s).
 bool IsSputtered(double z, double vz);
 
