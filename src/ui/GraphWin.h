@@ -30,7 +30,7 @@ class TGraph : public QMainWindow {
   // 0x404 and whenever an option changes what the picture means).
   void ClearPicture();
   // Draws atoms 0..min(AtomCount, 1999) of one reported step (notification 0x403). The
-  // arrays are read only during the call; nothing is allocated per drawing.
+  // arrays are read only during the call; the drawing works in fixed buffers.
   void DrawSnapshot(const zanth::GraphSnapshot& snapshot);
 
   // The time label: " t = ", the elapsed time (s) in femtoseconds held in single
