@@ -39,37 +39,35 @@ printf '%s\r\n' 3 50 1 90.0 0.0 1.0E-16 10 200 5.0 100 > soak.run
 awk -v n="$impacts" 'BEGIN { for (k = 0; k < n; ++k) printf "%.2f %.2f\r\n", (k % 26) * 0.1, (k % 13) * 0.2 }' > soak.imp
 args=(ar.prj cu.trg cu.mdl soak.run soak.imp ini.znt dyn.znt)
 
-sample() {  # impact point, pid
-  local rss hwm fds
-  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$2/status" 2>/dev/null) || return 0
-  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$2/status" 2>/dev/null) || return 0
-  fds=$(ls "/proc/$2/fd" 2>/dev/null | wc -l)
-  [ -n "$rss" ] && echo "$1,$rss,$hwm,$fds"
-}
-
-mkfifo out
+# Resident memory (VmRSS), its peak (VmHWM) and the open descriptors, with the impact
+# point the log has reached, every 50 ms while the simulation runs.
+csv="$root/build-soak/soak.csv"
+echo "impact,vmrss_kb,vmhwm_kb,fds" > "$csv"
 "$run" "${args[@]}" > out 2> err &
 pid=$!
-echo "impact,vmrss_kb,vmhwm_kb,fds" > "$root/build-soak/soak.csv"
-while IFS= read -r line; do
-  case "$line" in
-    ": Run count: "*) sample "${line#: Run count: }" "$pid" >> "$root/build-soak/soak.csv" ;;
-  esac
-done < out
+while kill -0 "$pid" 2>/dev/null; do
+  impact=$(grep -c '^: Run count: ' out || true)
+  rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+  hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
+  fds=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)
+  [ -n "$rss" ] && [ "$impact" -ge 1 ] && echo "$impact,$rss,$hwm,$fds" >> "$csv"
+  sleep 0.05
+done
 status=0
 wait "$pid" || status=$?
 
 echo "zanth-run: $impacts impact points, exit status $status"
 [ -s err ] && { echo "stderr:"; head -20 err; }
-awk -F, 'NR == 2 { first = $0 } NR > 1 { last = $0; n++ } NR == 12 { tenth = $0 }
+echo "log: $(grep -c '^: Run count: ' out) impact points run; $(grep -c 'TERMINATED' out) trajectories ended"
+awk -F, 'NR == 2 { first = $0 } NR > 1 { last = $0; n++
+    if (min == "" || $2 < min) min = $2; if ($2 > max) max = $2
+    if (fmin == "" || $4 < fmin) fmin = $4; if ($4 > fmax) fmax = $4 }
   END {
-    print "samples: " n
-    print "first  (impact,VmRSS kB,VmHWM kB,fds): " first
-    print "10th   (impact,VmRSS kB,VmHWM kB,fds): " tenth
-    print "last   (impact,VmRSS kB,VmHWM kB,fds): " last
-  }' "$root/build-soak/soak.csv"
-awk -F, 'NR > 1 { if (min == "" || $2 < min) min = $2; if ($2 > max) max = $2 }
-  END { print "VmRSS range over the run: " min " - " max " kB" }' "$root/build-soak/soak.csv"
+    print "samples: " n " (impact point, VmRSS kB, VmHWM kB, descriptors)"
+    print "  first: " first
+    print "  last:  " last
+    print "VmRSS over the run: " min " - " max " kB; descriptors: " fmin " - " fmax
+  }' "$csv"
 
 if [ "${SOAK_VALGRIND:-0}" = 1 ]; then
   valgrind --tool=memcheck --leak-check=full --error-exitcode=99 --log-file=valgrind.log \

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -41,8 +42,8 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& w
 }
 
 // In the child, between fork and exec: only async-signal-safe calls.
-[[noreturn]] void BecomeZanthRun(const ZanthRunOptions& options, char* const* argv, int out,
-                                 int err) {
+[[noreturn]] void BecomeZanthRun(const ZanthRunOptions& options, char* const* argv,
+                                 char* const* envp, int out, int err) {
   if (dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0) ChildFails("dup2");
   if (chdir(options.workDir.c_str()) != 0) ChildFails("chdir");
   if (options.fileSizeLimit >= 0) {
@@ -58,8 +59,8 @@ std::vector<std::string> LinesWith(const std::string& text, const std::string& w
     if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
       ChildFails("dropping privileges");
   }
-  execv(ZANTH_RUN, argv);
-  ChildFails("execv " ZANTH_RUN);
+  execve(ZANTH_RUN, argv, envp);
+  ChildFails("execve " ZANTH_RUN);
 }
 
 }  // namespace
@@ -77,6 +78,19 @@ ZanthRunResult RunZanth(const ZanthRunOptions& options) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // The environment is built before fork: the child only calls exec.
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string entry = *e;
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    const bool replaced = std::any_of(options.environment.begin(), options.environment.end(),
+                                      [&](const std::string& v) { return v.rfind(name, 0) == 0; });
+    if (!replaced) environment.push_back(entry);
+  }
+  environment.insert(environment.end(), options.environment.begin(), options.environment.end());
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
 
   // A FIFO reader that leaves early must not take the test with it.
   signal(SIGPIPE, SIG_IGN);
@@ -85,7 +99,7 @@ ZanthRunResult RunZanth(const ZanthRunOptions& options) {
     throw std::runtime_error("pipe2 failed");
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) BecomeZanthRun(options, argv.data(), outPipe[1], errPipe[1]);
+  if (child == 0) BecomeZanthRun(options, argv.data(), envp.data(), outPipe[1], errPipe[1]);
   close(outPipe[1]);
   close(errPipe[1]);
 
