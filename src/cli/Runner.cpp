@@ -11,9 +11,12 @@ namespace {
 // A halt outranks a stop, which outranks completion.
 int Severity(int status) {
   switch (status) {
-    case kExitHalted: return 2;
-    case kExitStopped: return 1;
-    default: return 0;
+    case kExitHalted:
+      return 2;
+    case kExitStopped:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -21,16 +24,31 @@ int Severity(int status) {
 
 int ExitStatusFor(SimulationOutcome outcome) {
   switch (outcome) {
-    case SimulationOutcome::Completed: return kExitCompleted;
-    case SimulationOutcome::Halted: return kExitHalted;
+    case SimulationOutcome::Completed:
+      return kExitCompleted;
+    case SimulationOutcome::Halted:
+      return kExitHalted;
     case SimulationOutcome::Declined:
-    case SimulationOutcome::StoppedOnError: break;
+    case SimulationOutcome::StoppedOnError:
+      break;
   }
   return kExitStopped;
 }
 
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files) {
   return ExitStatusFor(RunSimulation(program, host, files, true));
+}
+
+int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
+              const ImpactSlice& slice) {
+  ImpactProgress progress;
+  const SimulationOutcome outcome = RunSimulation(program, host, files, true, slice, progress);
+  if (progress.BeyondWholeRun) {
+    host.Note("No trajectory: the whole run of " + files.ImpactFile + " ends at impact point " +
+              std::to_string(progress.WholeRunLast) + ", before impact point " +
+              std::to_string(slice.First));
+  }
+  return ExitStatusFor(outcome);
 }
 
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile) {

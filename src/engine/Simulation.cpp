@@ -26,7 +26,8 @@ constexpr const char* kInitialisationError =
 // Appends raw bytes to STATS.TXT in the current directory, creating it when missing.
 void AppendToStats(SimulationState& state, const std::string& bytes) {
   std::FILE* file = std::fopen(kStatsFile, "ab");
-  bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  bool written =
+      file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (file != nullptr && std::fclose(file) != 0) written = false;
   if (!written) ReportLostOutput(state, state.StatsLossReported, kStatsFile);
 }
@@ -34,9 +35,9 @@ void AppendToStats(SimulationState& state, const std::string& bytes) {
 // An angle (rad) in degrees, fixed with 2 decimals, right-aligned in at least 4 places.
 std::string StatsAngle(double radians) {
   char text[400];
-  const auto result = std::to_chars(std::begin(text), std::end(text),
-                                    radians * constants::DegreesPerRadian,
-                                    std::chars_format::fixed, 2);
+  const auto result =
+      std::to_chars(std::begin(text), std::end(text), radians * constants::DegreesPerRadian,
+                    std::chars_format::fixed, 2);
   std::string angle(text, result.ptr);
   if (angle.size() < 4) angle.insert(0, 4 - angle.size(), ' ');
   return angle;
@@ -44,18 +45,19 @@ std::string StatsAngle(double radians) {
 
 // The incidence angles in code page 437: theta (0xE9) and phi (0xED) with degree signs.
 std::string IncidenceLine(const SimulationState& state) {
-  return "\xE9 = " + StatsAngle(state.IncidenceTheta) + "\xF8; \xED = " +
-         StatsAngle(state.IncidencePhi) + "\xF8\r\n";
+  return "\xE9 = " + StatsAngle(state.IncidenceTheta) +
+         "\xF8; \xED = " + StatsAngle(state.IncidencePhi) + "\xF8\r\n";
 }
 
 std::string FileNamesLines(const SimulationFiles& f) {
-  return "\r\n" + f.ProjectileFile + " " + f.TargetFile + " " + f.ModelFile + "\r\n" +
-         f.RunFile + " " + f.ImpactFile + " " + f.InitialConditionsFile + " " +
-         f.DynamicalVariablesFile + "\r\n";
+  return "\r\n" + f.ProjectileFile + " " + f.TargetFile + " " + f.ModelFile + "\r\n" + f.RunFile +
+         " " + f.ImpactFile + " " + f.InitialConditionsFile + " " + f.DynamicalVariablesFile +
+         "\r\n";
 }
 
 // The loop over the impact points, with the arrays in place. Returns how it ended.
-SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n) {
+SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const ImpactSlice& slice,
+                                  ImpactProgress& progress) {
   TextFileReader impactFile;
   impactFile.OpenForReading(state.Files.ImpactFile);
   if (impactFile.TakeStatus() != 0) {
@@ -63,10 +65,15 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n) {
     return SimulationOutcome::StoppedOnError;
   }
   if (state.SamplingMode != 0) EmptyDynamicalVariablesFile(state);
+  if (!EnterImpactSlice(state, impactFile, slice, progress)) {
+    impactFile.CloseInput();
+    return SimulationOutcome::Completed;
+  }
 
   SimulationOutcome outcome = SimulationOutcome::Completed;
   for (;;) {
     ++state.RunCount;
+    ++progress.Started;
     state.Host.NewTrajectory();
     SendLog(state, ": Run count: " + FormatInteger(state.RunCount));
     const int status = ReadImpactPoint(state, impactFile);
@@ -86,14 +93,19 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n) {
       break;
     }
     // The end test follows each trajectory, so an empty file still runs one at (0, 0).
-    if (impactFile.AtEnd()) break;
+    if (impactFile.AtEnd()) {
+      progress.ImpactFileEnded = true;
+      break;
+    }
+    if (progress.Started == slice.Count) break;
   }
   impactFile.CloseInput();
   return outcome;
 }
 
 // Allocates the arrays, runs the impact points and releases everything again.
-SimulationOutcome RunWithArrays(SimulationState& state, int32_t n) {
+SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactSlice& slice,
+                                ImpactProgress& progress) {
   AllocateParticleArrays(state, n);
   GraphSnapshot& graph = state.Program.Graph;
   graph.PosX = state.PosX.data();
@@ -103,7 +115,7 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n) {
   AllocateMassAndType(state, n);
   AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
 
-  const SimulationOutcome outcome = RunImpactPoints(state, n);
+  const SimulationOutcome outcome = RunImpactPoints(state, n, slice, progress);
 
   ReleasePartnerArrays(state);
   ReleaseMassAndType(state);
@@ -117,6 +129,14 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n) {
 
 SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
                                 const SimulationFiles& files, bool batchMode) {
+  ImpactProgress progress;
+  return RunSimulation(program, host, files, batchMode, ImpactSlice{}, progress);
+}
+
+SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
+                                const SimulationFiles& files, bool batchMode,
+                                const ImpactSlice& slice, ImpactProgress& progress) {
+  progress = ImpactProgress{};
   SimulationState state(program, host);
   state.Files = files;
   state.BatchMode = batchMode;
@@ -138,12 +158,12 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
     SendLog(state, ": ...Aborted");
     outcome = SimulationOutcome::Declined;
   } else {
-    outcome = RunWithArrays(state, n);
+    outcome = RunWithArrays(state, n, slice, progress);
   }
 
-  if (state.RunCount >= 1) {
+  if (progress.Started >= 1) {
     SendLog(state, ": Cumulative error in system energy:" +
-                       FormatFixed(state.EnergyErrorSum / state.RunCount, 2) + " %");
+                       FormatFixed(state.EnergyErrorSum / RunsInSimulation(state), 2) + " %");
     AppendToStats(state, IncidenceLine(state));
   }
   return outcome;
