@@ -228,5 +228,30 @@ TEST(InputFaults, FilesDeletedOrChangedBetweenImpactPoints) {
   }
 }
 
+TEST(InputFaults, AtomWrittenTwiceIsRefusedBeforeItsInfiniteEnergyReachesTheReports) {
+  // Line 19 repeats line 5. In a static lattice the two atoms would coincide and every
+  // energy line read INF or NAN; displaced, they would fly apart with keV between them.
+  for (const char* lattice : {"0 static lattice", "1 static lattice"}) {
+    SCOPED_TRACE(lattice);
+    Workspace w;
+    const std::string slab = testing::CopperSlab();
+    std::size_t lineFive = 0;
+    for (int line = 1; line < 5; ++line) lineFive = slab.find("\r\n", lineFive) + 2;
+    w.dir.Write(w.set.target, slab + slab.substr(lineFive, slab.find("\r\n", lineFive) + 2 - lineFive));
+    std::string model = testing::CopperModel();
+    model.replace(model.find("0 static lattice"), 16, lattice);
+    w.dir.Write(w.set.model, model);
+    const ZanthRunResult r = w.Run();
+
+    ExpectNoCrash(r);
+    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.err, "Error: File format error in .TRG file at line 19 - aborting\n" + InitialisationBox);
+    EXPECT_EQ(r.OutLinesWith(": Atom of line 19 lies within 0.50 A of the atom of line 5").size(), 1u)
+        << r.out;
+    EXPECT_EQ(r.OutLinesWith("INF").size() + r.OutLinesWith("NAN").size(), 0u) << r.out;
+    EXPECT_EQ(w.dir.Read(Stats), EarlierRecord + w.NewRecord());
+  }
+}
+
 }  // namespace
 }  // namespace zanth
