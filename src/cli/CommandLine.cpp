@@ -4,7 +4,8 @@ namespace zanth::cli {
 
 const char kUsage[] =
     "usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"
-    "       zanth-run [--terse] [--raw] --batch FILE\n";
+    "       zanth-run [--terse] [--raw] --batch FILE\n"
+    "       (either form also takes --results FILE.csv and --emitted FILE.csv)\n";
 
 namespace {
 
@@ -46,6 +47,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (k + 1 == arguments.size()) return Invalid("--batch needs a file name");
       batch = true;
       line.BatchFile = arguments[++k];
+    } else if (argument == "--results" || argument == "--emitted") {
+      std::string& table = argument == "--results" ? line.ResultsFile : line.EmittedFile;
+      if (!table.empty()) return Invalid(argument + " given twice");
+      if (k + 1 == arguments.size()) return Invalid(argument + " needs a file name");
+      table = arguments[++k];
     } else {
       return Invalid("unknown option " + argument);
     }

@@ -17,6 +17,8 @@ struct CommandLine {
   bool Raw = false;    // code page 437 bytes unchanged on stdout and stderr
   SimulationFiles Files;
   std::string BatchFile;
+  std::string ResultsFile;  // one row per trajectory; "" when not asked for
+  std::string EmittedFile;  // one row per sputtered atom; "" when not asked for
   std::string Problem;  // why the arguments are invalid
 };
 

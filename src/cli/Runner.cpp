@@ -29,8 +29,22 @@ int ExitStatusFor(SimulationOutcome outcome) {
   return kExitStopped;
 }
 
+// A simulation with its summary on stderr and in the results table, when tables were
+// asked for.
+int RunSummarised(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
+                  const std::string& summaryTitle) {
+  results::ResultsRecorder* recorder = host.Recorder();
+  if (recorder != nullptr) recorder->BeginSimulation();
+  const int status = ExitStatusFor(RunSimulation(program, host, files, true));
+  if (recorder != nullptr) {
+    for (const std::string& line : recorder->EndSimulation(summaryTitle)) host.Note(line);
+    for (const std::string& message : recorder->TakeLossMessages()) host.Note("Warning: " + message);
+  }
+  return status;
+}
+
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files) {
-  return ExitStatusFor(RunSimulation(program, host, files, true));
+  return RunSummarised(program, host, files, "Summary");
 }
 
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile) {
@@ -50,7 +64,8 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
                 "\" not found");
       continue;
     }
-    const int itemStatus = RunSingle(program, host, item.Files);
+    const int itemStatus = RunSummarised(program, host, item.Files,
+                                         "Summary of batch item " + std::to_string(position));
     if (Severity(itemStatus) > Severity(status)) status = itemStatus;
   } while (!reader.AtEnd());
   reader.Close();
