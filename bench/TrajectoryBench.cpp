@@ -24,7 +24,8 @@ class QuietHost : public HostChannel {
  public:
   void LogLine(std::string_view line) override {
     constexpr std::string_view head = ": No. of timesteps executed = ";
-    if (line.substr(0, head.size()) == head) steps = std::stol(std::string(line.substr(head.size())));
+    if (line.substr(0, head.size()) == head)
+      steps = std::stol(std::string(line.substr(head.size())));
   }
   void StepCount(int) override {}
   void Positions(const GraphSnapshot&) override {}
@@ -43,9 +44,12 @@ void ExampleTrajectory(benchmark::State& bench) {
   ProgramContext program;
   QuietHost host;
   SimulationState state(program, host);
-  state.Files = {(example / "ar1kev.prj").string(), (example / "cu100.trg").string(),
-                 (example / "cu.mdl").string(),     (example / "cu100.run").string(),
-                 (example / "points.imp").string(),  (scratch / "zanth-bench-ini.znt").string(),
+  state.Files = {(example / "ar1kev.prj").string(),
+                 (example / "cu100.trg").string(),
+                 (example / "cu.mdl").string(),
+                 (example / "cu100.run").string(),
+                 (example / "points.imp").string(),
+                 (scratch / "zanth-bench-ini.znt").string(),
                  (scratch / "zanth-bench-dyn.znt").string()};
   const int32_t n = CountTargetLines(state, state.Files.TargetFile);
   if (n < 1 || ReadProjectileFile(state, state.Files.ProjectileFile) ||
@@ -74,12 +78,18 @@ void ExampleTrajectory(benchmark::State& bench) {
     steps += host.steps;
   }
   const double atomSteps = static_cast<double>(steps) * (n + 1);
-  bench.counters["steps"] = benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+  bench.counters["steps"] =
+      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
   bench.counters["s_per_atom_step"] =
       benchmark::Counter(atomSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(ExampleTrajectory)->ArgName("impact")->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(ExampleTrajectory)
+    ->ArgName("impact")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace zanth

@@ -68,8 +68,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     if (files.size() < kRequiredFiles) return Invalid("five input files are needed");
     if (files.size() > kAllFiles) return Invalid("too many file names");
     SimulationFiles& f = line.Files;
-    std::string* fields[kAllFiles] = {&f.ProjectileFile, &f.TargetFile, &f.ModelFile,
-                                      &f.RunFile,        &f.ImpactFile, &f.InitialConditionsFile,
+    std::string* fields[kAllFiles] = {&f.ProjectileFile,
+                                      &f.TargetFile,
+                                      &f.ModelFile,
+                                      &f.RunFile,
+                                      &f.ImpactFile,
+                                      &f.InitialConditionsFile,
                                       &f.DynamicalVariablesFile};
     for (std::size_t k = 0; k < files.size(); ++k) *fields[k] = files[k];
     line.What = CommandLine::Action::Simulate;

@@ -11,9 +11,12 @@ namespace {
 // A halt outranks a stop, which outranks completion.
 int Severity(int status) {
   switch (status) {
-    case kExitHalted: return 2;
-    case kExitStopped: return 1;
-    default: return 0;
+    case kExitHalted:
+      return 2;
+    case kExitStopped:
+      return 1;
+    default:
+      return 0;
   }
 }
 
@@ -21,10 +24,13 @@ int Severity(int status) {
 
 int ExitStatusFor(SimulationOutcome outcome) {
   switch (outcome) {
-    case SimulationOutcome::Completed: return kExitCompleted;
-    case SimulationOutcome::Halted: return kExitHalted;
+    case SimulationOutcome::Completed:
+      return kExitCompleted;
+    case SimulationOutcome::Halted:
+      return kExitHalted;
     case SimulationOutcome::Declined:
-    case SimulationOutcome::StoppedOnError: break;
+    case SimulationOutcome::StoppedOnError:
+      break;
   }
   return kExitStopped;
 }

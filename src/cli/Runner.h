@@ -10,10 +10,10 @@
 
 namespace zanth::cli {
 
-inline constexpr int kExitCompleted = 0;    // every simulation ran through its impact file
-inline constexpr int kExitStopped = 1;      // input error, missing file or partner overflow
+inline constexpr int kExitCompleted = 0;  // every simulation ran through its impact file
+inline constexpr int kExitStopped = 1;    // input error, missing file or partner overflow
 inline constexpr int kExitBadArguments = 2;
-inline constexpr int kExitHalted = 130;     // halted by Ctrl-C, as a shell reports SIGINT
+inline constexpr int kExitHalted = 130;  // halted by Ctrl-C, as a shell reports SIGINT
 
 int ExitStatusFor(SimulationOutcome outcome);
 

@@ -1,9 +1,10 @@
 // zanth-run: the headless runner. One simulation from seven file names, or every item
 // of a batch information file, with the log on stdout and the boxes on stderr.
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "cli/CommandLine.h"

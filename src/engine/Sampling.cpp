@@ -27,12 +27,11 @@ void WriteInitialConditions(SimulationState& state, int32_t n) {
   ParticleRecordFile file(state.Files.InitialConditionsFile, ParticleRecordFile::Mode::Truncate);
   for (int32_t i = 0; i <= n; ++i) {
     const double m = state.Mass[i];
-    WriteAllParticles(file, i, 0, state.PosX[i], state.PosY[i], state.PosZ[i],
-                      m * state.VelX[i], m * state.VelY[i], m * state.VelZ[i], 0.0, m);
+    WriteAllParticles(file, i, 0, state.PosX[i], state.PosY[i], state.PosZ[i], m * state.VelX[i],
+                      m * state.VelY[i], m * state.VelZ[i], 0.0, m);
   }
   if (!file.Close()) {
-    ReportLostOutput(state, state.InitialConditionsLossReported,
-                     state.Files.InitialConditionsFile);
+    ReportLostOutput(state, state.InitialConditionsLossReported, state.Files.InitialConditionsFile);
   }
 }
 
@@ -40,9 +39,9 @@ void AppendFrame(SimulationState& state, int32_t n, double elapsedTime) {
   ParticleRecordFile file(state.Files.DynamicalVariablesFile, ParticleRecordFile::Mode::Append);
   for (int32_t i = 0; i <= n; ++i) {
     const double m = state.Mass[i];
-    if (!state.OutputSelector(file, i, state.RunCount, state.PosX[i], state.PosY[i],
-                              state.PosZ[i], m * state.VelX[i], m * state.VelY[i],
-                              m * state.VelZ[i], elapsedTime, m)) {
+    if (!state.OutputSelector(file, i, state.RunCount, state.PosX[i], state.PosY[i], state.PosZ[i],
+                              m * state.VelX[i], m * state.VelY[i], m * state.VelZ[i], elapsedTime,
+                              m)) {
       break;
     }
   }

@@ -26,7 +26,8 @@ constexpr const char* kInitialisationError =
 // Appends raw bytes to STATS.TXT in the current directory, creating it when missing.
 void AppendToStats(SimulationState& state, const std::string& bytes) {
   std::FILE* file = std::fopen(kStatsFile, "ab");
-  bool written = file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  bool written =
+      file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   if (file != nullptr && std::fclose(file) != 0) written = false;
   if (!written) ReportLostOutput(state, state.StatsLossReported, kStatsFile);
 }
@@ -34,9 +35,9 @@ void AppendToStats(SimulationState& state, const std::string& bytes) {
 // An angle (rad) in degrees, fixed with 2 decimals, right-aligned in at least 4 places.
 std::string StatsAngle(double radians) {
   char text[400];
-  const auto result = std::to_chars(std::begin(text), std::end(text),
-                                    radians * constants::DegreesPerRadian,
-                                    std::chars_format::fixed, 2);
+  const auto result =
+      std::to_chars(std::begin(text), std::end(text), radians * constants::DegreesPerRadian,
+                    std::chars_format::fixed, 2);
   std::string angle(text, result.ptr);
   if (angle.size() < 4) angle.insert(0, 4 - angle.size(), ' ');
   return angle;
@@ -44,14 +45,14 @@ std::string StatsAngle(double radians) {
 
 // The incidence angles in code page 437: theta (0xE9) and phi (0xED) with degree signs.
 std::string IncidenceLine(const SimulationState& state) {
-  return "\xE9 = " + StatsAngle(state.IncidenceTheta) + "\xF8; \xED = " +
-         StatsAngle(state.IncidencePhi) + "\xF8\r\n";
+  return "\xE9 = " + StatsAngle(state.IncidenceTheta) +
+         "\xF8; \xED = " + StatsAngle(state.IncidencePhi) + "\xF8\r\n";
 }
 
 std::string FileNamesLines(const SimulationFiles& f) {
-  return "\r\n" + f.ProjectileFile + " " + f.TargetFile + " " + f.ModelFile + "\r\n" +
-         f.RunFile + " " + f.ImpactFile + " " + f.InitialConditionsFile + " " +
-         f.DynamicalVariablesFile + "\r\n";
+  return "\r\n" + f.ProjectileFile + " " + f.TargetFile + " " + f.ModelFile + "\r\n" + f.RunFile +
+         " " + f.ImpactFile + " " + f.InitialConditionsFile + " " + f.DynamicalVariablesFile +
+         "\r\n";
 }
 
 // The loop over the impact points, with the arrays in place. Returns how it ended.

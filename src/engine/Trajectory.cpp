@@ -32,13 +32,13 @@ struct Trajectory {
   SimulationState& state;
   const TargetBox& box;
   int32_t n;
-  int32_t K;                 // PartnerRefreshInterval
-  double TimeStep;           // s
-  double ElapsedTime = 0;    // s
+  int32_t K;               // PartnerRefreshInterval
+  double TimeStep;         // s
+  double ElapsedTime = 0;  // s
   int32_t StepCount = 0;
-  int32_t FastestIndex = 0;  // particle whose kinetic energy decides termination
-  double MaxSpeed = 0;       // m/s, that particle's speed as last measured
-  double StepLength = 0;     // m the fastest particle is meant to cover per step
+  int32_t FastestIndex = 0;     // particle whose kinetic energy decides termination
+  double MaxSpeed = 0;          // m/s, that particle's speed as last measured
+  double StepLength = 0;        // m the fastest particle is meant to cover per step
   uint16_t RebuildCounter = 0;  // steps since the last partner rebuild
   TrajectoryEnd End = TrajectoryEnd::Continue;
   int32_t LargestPartnerRow = 0;  // of this trajectory, for its report
@@ -55,8 +55,8 @@ void UpdateSearchRadius(Trajectory& t) {
   SimulationState& s = t.state;
   s.SearchRadius =
       c::SearchRadiusKeep * s.SearchRadius +
-      c::SearchRadiusRelax * (c::SearchRadiusSpeedShare * t.MaxSpeed * t.TimeStep * (t.K - 1) +
-                              s.Model.CutoffRadius);
+      c::SearchRadiusRelax *
+          (c::SearchRadiusSpeedShare * t.MaxSpeed * t.TimeStep * (t.K - 1) + s.Model.CutoffRadius);
   s.SearchRadiusSq = s.SearchRadius * s.SearchRadius;
 }
 
@@ -154,11 +154,10 @@ void WarnIfHeadOnCannotTerminate(const Trajectory& t) {
 void LogVerboseClosingLines(Trajectory& t) {
   SimulationState& s = t.state;
   SendLog(s, ":                * TERMINATED *");
-  SendLog(s, ": Maximum no. of collision partners required was: " +
-                 FormatInteger(s.MaxPartnersUsed));
+  SendLog(s,
+          ": Maximum no. of collision partners required was: " + FormatInteger(s.MaxPartnersUsed));
   const double maxSpeedSq = t.MaxSpeed * t.MaxSpeed;
-  if (InsideTargetBox(t.box, s.PosX[0], s.PosY[0], s.PosZ[0]) &&
-      SquaredSpeed(s, 0) >= maxSpeedSq) {
+  if (InsideTargetBox(t.box, s.PosX[0], s.PosY[0], s.PosZ[0]) && SquaredSpeed(s, 0) >= maxSpeedSq) {
     SendLog(s, ": Projectile energy inside lattice fell to " +
                    FormatFixed8(0.5 * s.Mass[0] * maxSpeedSq * c::EVPerJoule) + " eV");
   } else {
@@ -188,6 +187,13 @@ bool InsideTargetBox(const TargetBox& box, double x, double y, double z) {
 
 bool IsEmitted(const TargetBox& box, double z, double vz) {
   return z > box.ZMax + c::EmissionHeight && vz > c::EmissionSpeed;
+}
+
+double RelativeEnergyError(double initialEnergy, double finalEnergy) {
+  // Without an initial energy there is nothing to be relative to; 0 keeps the
+  // cumulative figure of the simulation finite.
+  if (initialEnergy == 0) return 0;
+  return (finalEnergy - initialEnergy) * c::Percent / initialEnergy;
 }
 
 TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int32_t n,
@@ -233,18 +239,17 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
 
   state.Host.Beep();
   if (program.VerboseMode) LogVerboseClosingLines(t);
-  SendLog(state, ": Time elapsed = " +
-                     FormatFixed(t.ElapsedTime * c::FemtosecondsPerSecond, 2) + " fs.");
+  SendLog(state,
+          ": Time elapsed = " + FormatFixed(t.ElapsedTime * c::FemtosecondsPerSecond, 2) + " fs.");
 
   const ConfigurationAnalysis finalAnalysis = AnalyseConfiguration(state);
   const double finalEnergy = finalAnalysis.TotalEnergy;
-  // A zero initial energy has no relative error; 0 keeps the cumulative figure finite.
-  const double energyError =
-      initialEnergy == 0 ? 0 : (finalEnergy - initialEnergy) * c::Percent / initialEnergy;
+  const double energyError = RelativeEnergyError(initialEnergy, finalEnergy);
   state.EnergyErrorSum = state.EnergyErrorSum + energyError;
-  SendLog(state, ": dE = " + FormatFixed8(finalEnergy - initialEnergy) + " eV; dE/(KE+PE) = " +
-                     FormatFixed(energyError, 4) + " %; " + " (Cumulative: " +
-                     FormatFixed(state.EnergyErrorSum / state.RunCount, 4) + " %)");
+  SendLog(state, ": dE = " + FormatFixed8(finalEnergy - initialEnergy) +
+                     " eV; dE/(KE+PE) = " + FormatFixed(energyError, 4) + " %; " +
+                     " (Cumulative: " + FormatFixed(state.EnergyErrorSum / state.RunCount, 4) +
+                     " %)");
   SendLog(state, " ");
 
   reporter.FinalAnalysis(state, box, finalAnalysis);

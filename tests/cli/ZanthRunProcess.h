@@ -28,7 +28,8 @@ class ZanthRunProcess {
 
   // Reads output until the condition holds for what has arrived so far (true), or
   // until the process has closed both streams (false).
-  bool WaitFor(const std::function<bool(const std::string& out, const std::string& err)>& condition);
+  bool WaitFor(
+      const std::function<bool(const std::string& out, const std::string& err)>& condition);
   void Signal(int signal);
   // Reads everything that is left and waits for the end.
   RunResult Finish();

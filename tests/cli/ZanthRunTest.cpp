@@ -46,7 +46,9 @@ long CountPrefixed(const std::string& text, const std::string& prefix) {
                        [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
 }
 
-bool HasLine(const std::string& text, const std::string& line) { return CountLines(text, line) > 0; }
+bool HasLine(const std::string& text, const std::string& line) {
+  return CountLines(text, line) > 0;
+}
 
 std::string LinePrefixed(const std::string& text, const std::string& prefix) {
   for (const std::string& line : Lines(text)) {
@@ -107,10 +109,12 @@ TEST_F(ZanthRunTest, RawKeepsCodePage437BytesAndTheDefaultIsUtf8) {
     std::string sampling, box;
   };
   const Case cases[] = {
-      {{}, ": Outputting coordinates for all particles emitted within 5\u00B0 of surface normal",
+      {{},
+       ": Outputting coordinates for all particles emitted within 5\u00B0 of surface normal",
        "Warning: Allowed Morse potential limits are: \n  1 \u00C5 < R < 8 \u00C5.\n"
        "  Change potential cut-off in .RUN file.\n"},
-      {{"--raw"}, ": Outputting coordinates for all particles emitted within 5\xF8 of surface normal",
+      {{"--raw"},
+       ": Outputting coordinates for all particles emitted within 5\xF8 of surface normal",
        "Warning: Allowed Morse potential limits are: \n  1 \x8F < R < 8 \x8F.\n"
        "  Change potential cut-off in .RUN file.\n"},
   };
@@ -187,8 +191,7 @@ TEST_F(ZanthRunTest, OneTrajectoryPerImpactLineWithTheEndTestAfterEach) {
     EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.trajectories) << c.what;
     EXPECT_EQ(CountPrefixed(result.out, ": dE = "), c.trajectories) << c.what;
     // The last trajectory starts at (0, 0): straight above atom 1 at the origin.
-    const std::vector<ParticleRecord> initial =
-        testing::ReadRecords(dir / "inivars.znt");
+    const std::vector<ParticleRecord> initial = testing::ReadRecords(dir / "inivars.znt");
     ASSERT_EQ(initial.size(), 4u) << c.what;
     if (c.impact.find("0.5") == std::string::npos || c.trajectories == 1) {
       EXPECT_LT(std::fabs(initial[0].X), 1e-15f) << c.what;
@@ -237,7 +240,8 @@ TEST_F(ZanthRunTest, PeriodicFramesEveryTenStepsAndTheFinalFrame) {
     inputs.Run.OutputSelection = c.selection;
     const RunResult result = Run(inputs);
     ASSERT_EQ(result.status, 0);
-    const int steps = std::stoi(LinePrefixed(result.out, ": No. of timesteps executed = ").substr(30));
+    const int steps =
+        std::stoi(LinePrefixed(result.out, ": No. of timesteps executed = ").substr(30));
     const auto frames = testing::ReadFrames(dir / "dynvars.znt");
     ASSERT_EQ(frames.size(), static_cast<std::size_t>(steps / 10 + 1)) << c.selection;
     for (std::size_t f = 0; f < frames.size(); ++f) {
@@ -317,40 +321,80 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
     int status;
   };
   const Case cases[] = {
-      {"target file missing", [](SimulationInputs&) {}, {": No data in .TRG file: aborted"},
-       "Error: missing.trg could not be reset - aborting.\nError: No data in .TRG file: aborting\n", 1},
-      {"projectile file unreadable", [](SimulationInputs& in) { in.Projectile = "1.0 18 abc Ar\r\n"; },
-       {": ++++ Error ++++", ": File (ar.prj) could not be read."}, "", 1},
-      {"projectile Z out of range", [](SimulationInputs& in) { in.Projectile = "1.0 0 39.948 Ar\r\n"; },
-       {": ++++ Error ++++"}, "", 1},
-      {"output selection 9", [](SimulationInputs& in) { in.Run.OutputSelection = "9"; },
-       {": ++++ Error ++++", ": Parameter error in .RUN file"}, "", 1},
-      {"output selection 6", [](SimulationInputs& in) { in.Run.OutputSelection = "6"; },
+      {"target file missing",
+       [](SimulationInputs&) {},
+       {": No data in .TRG file: aborted"},
+       "Error: missing.trg could not be reset - aborting.\nError: No data in .TRG file: aborting\n",
+       1},
+      {"projectile file unreadable",
+       [](SimulationInputs& in) { in.Projectile = "1.0 18 abc Ar\r\n"; },
+       {": ++++ Error ++++", ": File (ar.prj) could not be read."},
+       "",
+       1},
+      {"projectile Z out of range",
+       [](SimulationInputs& in) { in.Projectile = "1.0 0 39.948 Ar\r\n"; },
+       {": ++++ Error ++++"},
+       "",
+       1},
+      {"output selection 9",
+       [](SimulationInputs& in) { in.Run.OutputSelection = "9"; },
+       {": ++++ Error ++++", ": Parameter error in .RUN file"},
+       "",
+       1},
+      {"output selection 6",
+       [](SimulationInputs& in) { in.Run.OutputSelection = "6"; },
        {": Parameter error in .RUN file"},
-       "Error: Error in .RUN file:\n  User-defined output not supported in ZANTH 2.0.\n", 1},
+       "Error: Error in .RUN file:\n  User-defined output not supported in ZANTH 2.0.\n",
+       1},
       {"theta 0", [](SimulationInputs& in) { in.Run.Theta = "0.0"; }, {": ++++ Error ++++"}, "", 1},
-      {"bad number in the run file", [](SimulationInputs& in) { in.Run.Cutoff = "5,0"; },
-       {": ++++ Error ++++", ": Format error in .RUN file"}, "", 1},
-      {"model file missing", [](SimulationInputs& in) { in.Model.clear(); },
+      {"bad number in the run file",
+       [](SimulationInputs& in) { in.Run.Cutoff = "5,0"; },
+       {": ++++ Error ++++", ": Format error in .RUN file"},
+       "",
+       1},
+      {"bad number in the model file",
+       [](SimulationInputs& in) { in.Model = testing::CopperModelText({{6, "0,3429 D"}}); },
+       {": Run count: 1"},
+       "Error: Format error in cu.mdl.\nError: Initialisation error - aborting.\n",
+       1},
+      {"screening kind 3",
+       [](SimulationInputs& in) { in.Model = testing::CopperModelText({{1, "3 a01 kind"}}); },
+       {": Error in a01"},
+       "Error: Initialisation error - aborting.\n",
+       1},
+      {"Morse option 2",
+       [](SimulationInputs& in) { in.Model = testing::CopperModelText({{5, "2 Morse option"}}); },
+       {": Error in Morse option."},
+       "Error: Initialisation error - aborting.\n",
+       1},
+      {"model file missing",
+       [](SimulationInputs& in) { in.Model.clear(); },
        {": Cannot open missing.mdl ...Aborting"},
-       "Error: Initialisation error - aborting.\n  .RUN, .IMP or .TRG file format/data error.\n", 1},
-      {"bad target line", [](SimulationInputs& in) { in.Target += "1.0 2.0 3.0 0 63.546\r\n"; },
+       "Error: Initialisation error - aborting.\n  .RUN, .IMP or .TRG file format/data error.\n",
+       1},
+      {"bad target line",
+       [](SimulationInputs& in) { in.Target += "1.0 2.0 3.0 0 63.546\r\n"; },
        {": Run count: 1"},
        "Error: File format error in .TRG file at line 4 - aborting\n"
        "Error: Initialisation error - aborting.\n",
        1},
-      {"impact file missing", [](SimulationInputs& in) { in.Impact.clear(); }, {": File not found"},
-       "", 1},
+      {"impact file missing",
+       [](SimulationInputs& in) { in.Impact.clear(); },
+       {": File not found"},
+       "",
+       1},
       {"masses differ: a warning only",
        [](SimulationInputs& in) {
          in.Model = testing::CopperModelText({{11, "0 static lattice"}, {12, "65.0 mass"}});
        },
        {": Getting thermal displacements..."},
-       "Warning: Masses specified in .TRG & .MDL files differ by > 0.1 amu.\n", 0},
+       "Warning: Masses specified in .TRG & .MDL files differ by > 0.1 amu.\n",
+       0},
   };
   for (const Case& c : cases) {
     testing::TempDir caseDir;
-    const std::string earlier = "earlier\r\n\r\na b c\r\nd e f g\r\n\xE9 = 90.00\xF8; \xED = 0.00\xF8\r\n";
+    const std::string earlier =
+        "earlier\r\n\r\na b c\r\nd e f g\r\n\xE9 = 90.00\xF8; \xED = 0.00\xF8\r\n";
     caseDir.Write("STATS.TXT", earlier);
     SimulationInputs inputs = ShortTrajectory();
     c.change(inputs);
@@ -362,7 +406,8 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
     const RunResult result = testing::RunZanth(
         {f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile, f.ImpactFile}, caseDir.path());
     EXPECT_EQ(result.status, c.status) << c.what;
-    for (const std::string& line : c.logLines) EXPECT_TRUE(HasLine(result.out, line)) << c.what << ": " << line;
+    for (const std::string& line : c.logLines)
+      EXPECT_TRUE(HasLine(result.out, line)) << c.what << ": " << line;
     EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.what;
     if (c.err.empty()) {
       EXPECT_EQ(result.err, "") << c.what;
@@ -386,8 +431,9 @@ TEST_F(ZanthRunTest, BadArgumentsGiveTheUsageAndStatusTwo) {
     const RunResult result = testing::RunZanth(arguments, dir.path());
     EXPECT_EQ(result.status, 2) << arguments.size();
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err.find("usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"),
-              std::string::npos);
+    EXPECT_NE(
+        result.err.find("usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"),
+        std::string::npos);
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "STATS.TXT"));
 
@@ -403,8 +449,10 @@ TEST_F(ZanthRunTest, ABatchRunsItsRunnableItemsAndNamesTheSkippedOnes) {
   SimulationInputs inputs;
   inputs.Run.TerminationTime = "0.05";
   inputs.Write(dir);
-  const std::string item = CrLf({"first", "ar.prj", "cu.trg", "cu.mdl", "cu.run", "cu.imp", "i1.znt", "d1.znt"});
-  const std::string missing = CrLf({"second", "ar.prj", "none.trg", "cu.mdl", "cu.run", "cu.imp", "i2.znt", "d2.znt"});
+  const std::string item =
+      CrLf({"first", "ar.prj", "cu.trg", "cu.mdl", "cu.run", "cu.imp", "i1.znt", "d1.znt"});
+  const std::string missing =
+      CrLf({"second", "ar.prj", "none.trg", "cu.mdl", "cu.run", "cu.imp", "i2.znt", "d2.znt"});
   dir.Write("batch.txt", item + missing + item);
   const RunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
   EXPECT_EQ(result.status, 0);
@@ -422,8 +470,10 @@ TEST_F(ZanthRunTest, BatchFileProblemsAndTheWorstItemDecideTheStatus) {
   SimulationInputs overflow = inputs;
   overflow.Run.MaxPartners = "1";
   dir.Write("overflow.run", testing::RunFileText(overflow.Run));
-  const std::string good = CrLf({"good", "ar.prj", "cu.trg", "cu.mdl", "cu.run", "cu.imp", "i.znt", "d.znt"});
-  const std::string bad = CrLf({"bad", "ar.prj", "cu.trg", "cu.mdl", "overflow.run", "cu.imp", "i.znt", "d.znt"});
+  const std::string good =
+      CrLf({"good", "ar.prj", "cu.trg", "cu.mdl", "cu.run", "cu.imp", "i.znt", "d.znt"});
+  const std::string bad =
+      CrLf({"bad", "ar.prj", "cu.trg", "cu.mdl", "overflow.run", "cu.imp", "i.znt", "d.znt"});
   dir.Write("empty.txt", "");
   dir.Write("mixed.txt", bad + good);
   struct Case {
@@ -449,10 +499,30 @@ TEST_F(ZanthRunTest, BatchFileProblemsAndTheWorstItemDecideTheStatus) {
 // Ctrl-C always arrives while one runs.
 std::vector<std::string> CopyExample(const testing::TempDir& dir) {
   const std::filesystem::path example = std::filesystem::path(ZANTH_EXAMPLES) / "cu100-ar1kev";
-  for (const auto& entry : std::filesystem::directory_iterator(example)) {
-    std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
+  // The input files only: a run of the example in the source tree leaves outputs there.
+  for (const char* name : {"ar1kev.prj", "cu100.trg", "cu.mdl", "cu100.run", "cu100-45deg.run",
+                           "points.imp", "batch.txt"}) {
+    std::filesystem::copy_file(example / name, dir.path() / name);
   }
   return {"ar1kev.prj", "cu100.trg", "cu.mdl", "cu100.run", "points.imp"};
+}
+
+TEST_F(ZanthRunTest, TheBundledExampleBatchConservesEnergyInEveryTrajectory) {
+  CopyExample(dir);
+  const RunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  int trajectories = 0;
+  for (const std::string& line : Lines(result.out)) {
+    const std::size_t at = line.find("dE/(KE+PE) = ");
+    if (at == std::string::npos) continue;
+    ++trajectories;
+    EXPECT_LT(std::fabs(std::stod(line.substr(at + 13))), 0.1) << line;
+  }
+  EXPECT_EQ(trajectories, 6);
+  // Both simulations wrote their emitted particles at termination.
+  EXPECT_FALSE(testing::ReadFrames(dir / "normal-dyn.znt").empty());
+  EXPECT_FALSE(testing::ReadFrames(dir / "oblique-dyn.znt").empty());
 }
 
 TEST_F(ZanthRunTest, CtrlCHaltsAfterTheStepWithTheReportsAndStatus130) {
@@ -465,7 +535,8 @@ TEST_F(ZanthRunTest, CtrlCHaltsAfterTheStepWithTheReportsAndStatus130) {
   EXPECT_EQ(result.status, 130);
   EXPECT_EQ(result.err, "Question: Do you really wish to abort the simulation?\n");
   const std::vector<std::string> lines = Lines(result.out);
-  const auto aborting = std::find(lines.begin(), lines.end(), "Aborting simulation after next cycle...");
+  const auto aborting =
+      std::find(lines.begin(), lines.end(), "Aborting simulation after next cycle...");
   ASSERT_NE(aborting, lines.end());
   EXPECT_EQ(std::count_if(aborting, lines.end(),
                           [](const std::string& l) { return l.rfind(": dE = ", 0) == 0; }),

@@ -40,7 +40,8 @@ TEST_F(SimulationTest, DecliningTheSummaryLeavesThreeStatsLinesAndNoTrajectory) 
   dir.Write("STATS.TXT", "earlier\r\n");
   host.answers = {false};
   EXPECT_EQ(Run({}, false), SimulationOutcome::Declined);
-  EXPECT_EQ(host.Boxes(Kind::Question), std::vector<std::string>{"Proceed with simulation(s) now?"});
+  EXPECT_EQ(host.Boxes(Kind::Question),
+            std::vector<std::string>{"Proceed with simulation(s) now?"});
   const std::vector<std::string> logs = host.Logs();
   ASSERT_FALSE(logs.empty());
   EXPECT_EQ(logs.back(), ": ...Aborted");
@@ -126,7 +127,8 @@ TEST_F(SimulationTest, AnUnwritableStatsFileIsSaidOnceAndTheSimulationGoesOn) {
   inputs.Run.TerminationTime = "2";
   EXPECT_EQ(Run(inputs, true), SimulationOutcome::Completed);
   const std::vector<std::string> logs = host.Logs();
-  EXPECT_EQ(std::count(logs.begin(), logs.end(), ": Cannot write STATS.TXT - output to it is lost"), 1);
+  EXPECT_EQ(std::count(logs.begin(), logs.end(), ": Cannot write STATS.TXT - output to it is lost"),
+            1);
   EXPECT_EQ(logs.front(), ": Cannot write STATS.TXT - output to it is lost");
   EXPECT_EQ(RunCounts(), 1);
 }

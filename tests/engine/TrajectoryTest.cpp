@@ -156,7 +156,8 @@ TEST_F(TrajectoryTest, HaltAnsweredYesEndsAfterTheCurrentStepWithItsReports) {
   EXPECT_EQ(host.Count(Kind::Pending), 1);
   EXPECT_EQ(StepCounts(), std::vector<std::string>{"0"});
   const std::vector<std::string> logs = host.Logs();
-  const auto aborting = std::find(logs.begin(), logs.end(), "Aborting simulation after next cycle...");
+  const auto aborting =
+      std::find(logs.begin(), logs.end(), "Aborting simulation after next cycle...");
   ASSERT_NE(aborting, logs.end());
   EXPECT_TRUE(std::any_of(aborting, logs.end(),
                           [](const std::string& l) { return l.rfind(": dE = ", 0) == 0; }));
@@ -269,7 +270,8 @@ TEST_F(TrajectoryTest, ClosingReportsInVerboseAndTerseMode) {
     // The sum takes this trajectory's error, which is also the cumulative figure.
     std::smatch m;
     const std::string& dE = logs[logs.size() - 2];
-    ASSERT_TRUE(std::regex_search(dE, m, std::regex(R"(= (-?[0-9.]+) %;  \(Cumulative: (-?[0-9.]+) %)")));
+    ASSERT_TRUE(
+        std::regex_search(dE, m, std::regex(R"(= (-?[0-9.]+) %;  \(Cumulative: (-?[0-9.]+) %)")));
     EXPECT_EQ(m[1].str(), m[2].str());
     EXPECT_NE(state.EnergyErrorSum, 0.0);
   }
@@ -329,7 +331,8 @@ TEST_F(TrajectoryTest, OutputRecordsFollowSamplingModePeriodAndSelection) {
       EXPECT_EQ(frames[f][0].Index, 0);
       EXPECT_EQ(frames[f][0].Run, 7);
       // Steps start near 1e-16 s and adapt slowly over 21 steps.
-      EXPECT_NEAR(frames[f][0].Time, c.frameSteps[f] * 1e-16f, 0.2e-16f * c.frameSteps[f]) << c.what;
+      EXPECT_NEAR(frames[f][0].Time, c.frameSteps[f] * 1e-16f, 0.2e-16f * c.frameSteps[f])
+          << c.what;
     }
     host.events.clear();
   }
@@ -349,10 +352,12 @@ TEST_F(TrajectoryTest, AnUnwritableOutputFileIsSaidOnceAndTheTrajectoryGoesOn) {
     ASSERT_TRUE(Run());
   }
   const std::vector<std::string> logs = host.Logs();
-  EXPECT_EQ(std::count(logs.begin(), logs.end(),
-                       ": Cannot write missing/ini.znt - output to it is lost"), 1);
-  EXPECT_EQ(std::count(logs.begin(), logs.end(),
-                       ": Cannot write missing/dyn.znt - output to it is lost"), 1);
+  EXPECT_EQ(
+      std::count(logs.begin(), logs.end(), ": Cannot write missing/ini.znt - output to it is lost"),
+      1);
+  EXPECT_EQ(
+      std::count(logs.begin(), logs.end(), ": Cannot write missing/dyn.znt - output to it is lost"),
+      1);
   EXPECT_EQ(StepsExecuted(logs), 11);
 }
 
@@ -375,7 +380,8 @@ TEST_F(TrajectoryTest, TheSurfaceBarrierSlowsOnlyEmittedTargetAtoms) {
     EXPECT_TRUE(RunTrajectory(state, box, state.AtomCount, state.InitialTimeStep));
     velZ[run] = state.VelZ;
   }
-  const double barrier = std::sqrt(2 * 3.5 * constants::JoulesPerEV / (63.546 * constants::KilogramsPerAmu));
+  const double barrier =
+      std::sqrt(2 * 3.5 * constants::JoulesPerEV / (63.546 * constants::KilogramsPerAmu));
   EXPECT_EQ(velZ[1][0], velZ[0][0]);
   EXPECT_EQ(velZ[1][1], velZ[0][1]);
   EXPECT_EQ(velZ[1][2], velZ[0][2] - barrier);
@@ -392,9 +398,19 @@ TEST(TargetBoxTests, InsideIsStrictAndEmissionNeedsHeightAndOutwardSpeed) {
   }
   const double top = 4 + 2e-10;
   EXPECT_TRUE(IsEmitted(box, top + 1e-9, 100.5));
-  EXPECT_FALSE(IsEmitted(box, top, 1000));         // exactly at the emission height
-  EXPECT_FALSE(IsEmitted(box, top + 1e-9, 100));   // exactly 100 m/s
+  EXPECT_FALSE(IsEmitted(box, top, 1000));        // exactly at the emission height
+  EXPECT_FALSE(IsEmitted(box, top + 1e-9, 100));  // exactly 100 m/s
   EXPECT_FALSE(IsEmitted(box, top + 1e-9, -5000));
+}
+
+TEST(RelativeEnergyError, IsPercentOfTheInitialEnergyAndZeroWithoutOne) {
+  struct Case {
+    double initial, final, percent;
+  };
+  for (const Case c : {Case{-2000, -2001, 0.05}, Case{1000, 999, -0.1}, Case{0, 3.5, 0},
+                       Case{0, 0, 0}, Case{-0.5, -0.5, 0}}) {
+    EXPECT_DOUBLE_EQ(RelativeEnergyError(c.initial, c.final), c.percent) << c.initial;
+  }
 }
 
 }  // namespace

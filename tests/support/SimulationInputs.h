@@ -36,11 +36,24 @@ inline std::string RunFileText(const RunParameters& r) {
 // The copper model with a static lattice, so that positions are those of the file.
 // Changes are (1-based line, new content).
 inline std::string CopperModelText(std::vector<std::pair<int, std::string>> changes = {}) {
-  std::vector<std::string> lines = {
-      "0 a01 kind",       "1.0 a01 scale", "0 a11 kind",  "1.0 a11 scale", "0 Morse option",
-      "0.3429 D",         "1.3588 alpha",  "2.866 r0",    "1.2 r1",        "1.8 r2",
-      "1 static lattice", "63.546 mass",   "(free line)", "(free line)",   "(free line)",
-      "3.5 surface binding energy",        "5.0 termination energy",       "0.007 0.014 0.014"};
+  std::vector<std::string> lines = {"0 a01 kind",
+                                    "1.0 a01 scale",
+                                    "0 a11 kind",
+                                    "1.0 a11 scale",
+                                    "0 Morse option",
+                                    "0.3429 D",
+                                    "1.3588 alpha",
+                                    "2.866 r0",
+                                    "1.2 r1",
+                                    "1.8 r2",
+                                    "1 static lattice",
+                                    "63.546 mass",
+                                    "(free line)",
+                                    "(free line)",
+                                    "(free line)",
+                                    "3.5 surface binding energy",
+                                    "5.0 termination energy",
+                                    "0.007 0.014 0.014"};
   for (const auto& [line, content] : changes) lines[line - 1] = content;
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
