@@ -18,14 +18,19 @@ inline constexpr double FemtosecondsPerSecond = 1e15;
 inline constexpr double PiOfDegrees = 3.141592654;  // degrees × 2 × PiOfDegrees / 360 on input
 inline constexpr double TwiceJoulesPerKeV = 3.204384e-16;  // 2 × 1.602192e-16 J per keV
 inline constexpr double OutputJoulesPerEV = 1.60219e-19;   // thresholds of the record writers
+inline constexpr double OutputJoulesPerHundredEV = 1.60219e-17;
+inline constexpr int AngstromsPerMetreExponent = 10;        // 1e10: a shift of the decimal point
+inline constexpr int FemtosecondsPerSecondExponent = 15;    // 1e15
 
 // --- Limits ----------------------------------------------------------------
 inline constexpr int32_t MaxTargetAtoms = 8190;
 inline constexpr int32_t MaxPartnersAllowed = 500;
+inline constexpr int32_t MaxPartnerRefreshInterval = 65535;  // steps
 inline constexpr int32_t PartnerRowEnd = -99;
 inline constexpr std::size_t LogLineLength = 100;
 inline constexpr uint16_t MinTargetZ = 1;
 inline constexpr uint16_t MaxTargetZ = 100;
+inline constexpr double TargetMassTolerance = 0.1;  // amu, atom 1's mass against the model's
 
 // --- Pair potentials -------------------------------------------------------
 inline constexpr double CoulombK = 2.3071290524035386e-28;  // e²/(4πε0), J·m
@@ -35,6 +40,8 @@ inline constexpr double MoliereC[3] = {0.35, 0.55, 0.1};
 // Elements 0-3: universal (ZBL) exponents; 4-6: Moliere exponents.
 inline constexpr double ScreenExponents[7] = {0.2016, 0.4029, 0.9423, 3.2, 0.3, 1.2, 6.0};
 inline constexpr double UniversalLengthPower = 0.23;
+// Lindhard: (Za^p + Zb^p)^(1/2); Firsov: (Za^(1/2) + Zb^(1/2))^p.
+inline constexpr double LindhardFirsovPower = 2.0 / 3.0;
 
 // --- Morse table -------------------------------------------------------------
 inline constexpr int32_t MorseTableFirstIndex = 988;
@@ -66,6 +73,8 @@ inline constexpr double Percent = 100;
 inline constexpr double ProjectileStartHeight = 3e-10;  // m above atom 1
 inline constexpr double SurfaceLayerThickness = 0.5;    // Å below atom 1
 inline constexpr double GaussianTwoPi = 6.283185308;
+inline constexpr double GaussianSignThreshold = 0.5;  // uniform below it: positive deviate
+inline constexpr double SmallestUniformStep = 1.0 / 4294967296.0;  // 2^-32
 inline constexpr uint32_t RandomMultiplier = 134775813;
 inline constexpr uint32_t RandomIncrement = 1;
 inline constexpr double TargetBoxMarginXY = 1.5e-10;  // m

@@ -50,6 +50,7 @@ void AllocatePartnerArrays(SimulationState& state, int32_t rows, int32_t slotsPe
   Obtain(state.PartnerList, r, s);
   // Rows start empty so that a reader never runs past a row that was not yet built.
   for (std::size_t i = 0; i < r; ++i) state.PartnerList.Row(i)[0] = constants::PartnerRowEnd;
+  state.PartnerSearchCells.Reserve(r);
 }
 
 void ReleasePartnerArrays(SimulationState& state) {
@@ -59,6 +60,7 @@ void ReleasePartnerArrays(SimulationState& state) {
     Release(*table);
   }
   Release(state.PartnerList);
+  state.PartnerSearchCells.Release();
 }
 
 void ReleaseMassAndType(SimulationState& state) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/HostChannel.h"
+#include "engine/PartnerCells.h"
 #include "engine/ProgramContext.h"
 #include "potentials/PotentialModel.h"
 
@@ -72,6 +73,7 @@ struct SimulationState {
   PartnerTable<double> PairForceX, PairForceY, PairForceZ;              // N, on i from k
   PartnerTable<double> PredPairForceX, PredPairForceY, PredPairForceZ;  // N, predicted
   PartnerTable<int32_t> PartnerList;  // k > i, row ended by -99
+  PartnerCells PartnerSearchCells;    // workspace of BuildPartnerLists
 
   // --- Run file -------------------------------------------------------------------
   uint16_t SamplingMode = 0;     // bit 0: sample at termination; 2, 3: periodically

@@ -20,6 +20,10 @@ struct BatchItem {
 // on input names before a run.
 bool FileIsSpecified(const std::string& name);
 
+// The first of the five input names that fails FileIsSpecified, checked in the order
+// projectile, impact, run, target, model; nullptr when all pass.
+const std::string* FirstUnspecifiedInput(const BatchItem& item);
+
 // True when all five input names of the item pass FileIsSpecified, checked in the order
 // projectile, impact, run, target, model.
 bool BatchItemIsRunnable(const BatchItem& item);

@@ -7,8 +7,11 @@
 
 namespace zanth {
 
-// Reads the eighteen lines, derives a01/a11, runs SetUpMorse and PrepareExponentFactors.
-// Expects AtomType[0], AtomType[1] and Mass[1] (amu, as read) to be set. True on success.
+// Reads the eighteen lines into the potential model (J, 1/m, m) and the state
+// (StaticLattice, energies in J, mean-square displacements in Å²), derives a01/a11 (m),
+// runs SetUpMorse and PrepareExponentFactors. Expects AtomType[0], AtomType[1],
+// Mass[1] (amu, as read), CutoffRadius (m) and RunCount to be set. True on success;
+// failures have given their own log lines or boxes.
 bool ReadModelFile(SimulationState& state, const std::string& fileName);
 
 }  // namespace zanth

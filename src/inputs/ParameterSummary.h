@@ -5,8 +5,9 @@
 
 namespace zanth {
 
-// Logs the thirteen lines; asks "Proceed with simulation(s) now?" unless BatchMode.
-// True when the simulation must not go on.
+// Logs the thirteen lines from the projectile (keV, amu) and run parameters (s, rad, m)
+// and AtomCount, the count of CountTargetLines; asks "Proceed with simulation(s) now?"
+// unless BatchMode. True when the simulation must not go on.
 bool ShowParameterSummary(SimulationState& state);
 
 }  // namespace zanth

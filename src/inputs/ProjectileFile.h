@@ -8,8 +8,8 @@
 
 namespace zanth {
 
-// Fills ProjectileEnergy (keV), ProjectileZ, ProjectileMass (amu), ProjectileName.
-// True on failure (its log lines already sent).
+// Fills ProjectileEnergy (keV), ProjectileZ, ProjectileMass (amu), ProjectileName (the
+// name also after a failure). True on failure (its log lines already sent).
 bool ReadProjectileFile(SimulationState& state, const std::string& fileName);
 
 // Reads ImpactX and ImpactY (Å) of the next impact line and skips the rest of it.

@@ -7,7 +7,9 @@
 
 namespace zanth {
 
-// Fills the run parameters and OutputSelector. True when an error was found.
+// Fills the run parameters (angles in rad, times in s, CutoffRadius in m) and
+// OutputSelector, logging the output chosen and every error found. True when an error
+// was found.
 bool ReadRunFile(SimulationState& state, const std::string& fileName);
 
 }  // namespace zanth

@@ -74,7 +74,7 @@ class TextFileReader {
   std::size_t position_ = 0;  // next byte in buffer_
   std::size_t filled_ = 0;    // bytes of buffer_ holding file data
   bool physicalEnd_ = false;
-  int previousByte_ = -1;     // the byte before the current position, -1 at the start
+  int previousByte_ = -1;  // the byte before the current position, -1 at the start
 };
 
 }  // namespace zanth

@@ -1,0 +1,30 @@
+// One frame of particle records as an extended-XYZ frame (no lattice, open boundaries).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "convert/Species.h"
+#include "engine/OutputFiles.h"
+
+namespace zanth::convert {
+
+// Momenta in ASE's unit sqrt(amu eV), so that ASE's kinetic energies come out in eV;
+// velocities in Å/fs.
+enum class MotionColumns { Momenta, Velocities };
+
+// Appends value × 10^shift, an exact change of unit by a power of ten (m to Å, s to fs):
+// the shortest digits that read back as the single-precision value, with the decimal
+// point moved, in fixed notation ("1.805" for 1.805e-10f shifted by 10), or in
+// scientific notation when the magnitude is below 1e-5 or from 1e16 on.
+void AppendDecimalShifted(std::string& text, float value, int shift);
+
+// Appends the frame to text: the atom count, the comment line with the properties and
+// Time= (fs), and one line per record: species, position (Å), momentum or velocity,
+// mass (amu), particle index and run number. Positions and time keep the record's digits;
+// momenta, velocities and masses are the shortest text of the converted value in single
+// precision, the record's own precision.
+void AppendXyzFrame(std::string& text, const std::vector<ParticleRecord>& frame,
+                    const SpeciesTable& species, MotionColumns motion);
+
+}  // namespace zanth::convert

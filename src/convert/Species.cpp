@@ -1,0 +1,90 @@
+#include "convert/Species.h"
+
+#include <cstring>
+#include <utility>
+
+#include "convert/Elements.h"
+#include "engine/Constants.h"
+#include "inputs/TextFileReader.h"
+
+namespace zanth::convert {
+
+namespace {
+
+// The reader's status after an open is the system's error number of a failed open.
+bool OpenInput(TextFileReader& reader, const std::string& fileName, std::string& error) {
+  reader.OpenForReading(fileName);
+  const int status = reader.TakeStatus();
+  if (status == 0) return true;
+  error = "Cannot read " + fileName + ": " + std::strerror(status);
+  return false;
+}
+
+bool IsAtomicNumber(int z) { return z >= 1 && z <= HighestAtomicNumber; }
+
+}  // namespace
+
+bool ReadTargetAtomicNumbers(const std::string& fileName, std::vector<int>& atomicNumbers,
+                             std::string& error) {
+  atomicNumbers.clear();
+  TextFileReader reader;
+  if (!OpenInput(reader, fileName, error)) return false;
+  while (!reader.AtEnd() &&
+         atomicNumbers.size() < static_cast<std::size_t>(constants::MaxTargetAtoms)) {
+    reader.ReadReal();
+    reader.ReadReal();
+    reader.ReadReal();
+    // The simulation keeps the low 16 bits of the atomic number.
+    const int z = static_cast<uint16_t>(reader.ReadInteger());
+    reader.ReadReal();
+    reader.SkipLine();
+    if (reader.TakeStatus() != 0 || !IsAtomicNumber(z)) {
+      error = "File format error in " + fileName + " at line " +
+              std::to_string(atomicNumbers.size() + 1);
+      reader.CloseInput();
+      return false;
+    }
+    atomicNumbers.push_back(z);
+  }
+  reader.CloseInput();
+  if (atomicNumbers.empty()) {
+    error = "No atoms in " + fileName;
+    return false;
+  }
+  return true;
+}
+
+bool ReadProjectileAtomicNumber(const std::string& fileName, int& atomicNumber,
+                                std::string& error) {
+  TextFileReader reader;
+  if (!OpenInput(reader, fileName, error)) return false;
+  reader.ReadReal();
+  const int z = reader.ReadInteger();
+  const bool read = reader.TakeStatus() == 0;
+  reader.CloseInput();
+  if (!read || !IsAtomicNumber(z)) {
+    error = "File format error in " + fileName + ": no atomic number in 1..100";
+    return false;
+  }
+  atomicNumber = z;
+  return true;
+}
+
+void SpeciesTable::SetTargetAtomicNumbers(std::vector<int> atomicNumbers) {
+  target_ = std::move(atomicNumbers);
+}
+
+void SpeciesTable::SetProjectileAtomicNumber(int atomicNumber) { projectile_ = atomicNumber; }
+
+const char* SpeciesTable::Symbol(uint16_t index, double massKg) const {
+  int z = 0;
+  if (index == 0) {
+    z = projectile_;
+  } else if (index <= target_.size()) {
+    z = target_[index - 1];
+  }
+  if (z == 0) z = NearestElementByMass(massKg / constants::KilogramsPerAmu);
+  return ElementSymbol(z);
+}
+
+}  // namespace zanth::convert

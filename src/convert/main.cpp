@@ -1,0 +1,142 @@
+// zanth-convert: an initial-conditions or dynamical-variables file as extended XYZ,
+// one frame per sample, for OVITO, ASE and other viewers.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "convert/ExtendedXyz.h"
+#include "convert/Species.h"
+#include "engine/ParticleRecordReader.h"
+
+namespace {
+
+using zanth::convert::MotionColumns;
+
+constexpr char Usage[] =
+    "usage: zanth-convert [--velocities] [--target FILE.trg] [--projectile FILE.prj]\n"
+    "                     [--output FILE.xyz] FILE.znt\n"
+    "Writes the records of FILE.znt as extended XYZ (to standard output unless --output),\n"
+    "one frame per sample: positions in \xC3\x85, momenta in sqrt(amu eV) (ASE's unit) or with\n"
+    "--velocities velocities in \xC3\x85/fs, masses in amu, particle index and run; Time= in fs.\n"
+    "Species come from the target and projectile files when named, else from the masses.\n";
+
+constexpr int BadArguments = 2;
+constexpr int FileFailure = 1;
+
+struct Arguments {
+  std::string Input, Output, Target, Projectile;
+  MotionColumns Motion = MotionColumns::Momenta;
+};
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "Error: %s\n", message.c_str());
+  return FileFailure;
+}
+
+// 0 when the arguments are complete; otherwise the exit status (usage or help printed).
+int ParseArguments(int argc, char** argv, Arguments& arguments) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view argument = argv[i];
+    std::string* value = nullptr;
+    if (argument == "--help") {
+      std::fputs(Usage, stdout);
+      return -1;
+    } else if (argument == "--velocities") {
+      arguments.Motion = MotionColumns::Velocities;
+    } else if (argument == "--target") {
+      value = &arguments.Target;
+    } else if (argument == "--projectile") {
+      value = &arguments.Projectile;
+    } else if (argument == "--output" || argument == "-o") {
+      value = &arguments.Output;
+    } else if (argument.starts_with("-") && argument != "-") {
+      std::fprintf(stderr, "Unknown option %s\n%s", argv[i], Usage);
+      return BadArguments;
+    } else if (arguments.Input.empty()) {
+      arguments.Input = argument;
+    } else {
+      std::fprintf(stderr, "Only one record file can be converted at a time\n%s", Usage);
+      return BadArguments;
+    }
+    if (value != nullptr) {
+      if (++i == argc) {
+        std::fprintf(stderr, "%s needs a file name\n%s", argv[i - 1], Usage);
+        return BadArguments;
+      }
+      *value = argv[i];
+    }
+  }
+  if (arguments.Input.empty()) {
+    std::fputs(Usage, stderr);
+    return BadArguments;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments arguments;
+  if (const int status = ParseArguments(argc, argv, arguments); status != 0) {
+    return status < 0 ? 0 : status;
+  }
+
+  zanth::convert::SpeciesTable species;
+  std::string error;
+  if (!arguments.Target.empty()) {
+    std::vector<int> atomicNumbers;
+    if (!zanth::convert::ReadTargetAtomicNumbers(arguments.Target, atomicNumbers, error)) {
+      return Fail(error);
+    }
+    species.SetTargetAtomicNumbers(std::move(atomicNumbers));
+  }
+  if (!arguments.Projectile.empty()) {
+    int atomicNumber = 0;
+    if (!zanth::convert::ReadProjectileAtomicNumber(arguments.Projectile, atomicNumber, error)) {
+      return Fail(error);
+    }
+    species.SetProjectileAtomicNumber(atomicNumber);
+  }
+
+  zanth::ParticleRecordReader reader(arguments.Input);
+  if (reader.ErrorCode() != 0) {
+    return Fail("Cannot read " + arguments.Input + ": " + std::strerror(reader.ErrorCode()));
+  }
+  std::FILE* out = stdout;
+  if (!arguments.Output.empty()) {
+    out = std::fopen(arguments.Output.c_str(), "wb");
+    if (out == nullptr) {
+      return Fail("Cannot write " + arguments.Output + ": " + std::strerror(errno));
+    }
+  }
+
+  std::vector<zanth::ParticleRecord> frame;
+  std::string text;
+  std::size_t frames = 0;
+  while (reader.ReadFrame(frame)) {
+    text.clear();
+    zanth::convert::AppendXyzFrame(text, frame, species, arguments.Motion);
+    std::fwrite(text.data(), 1, text.size(), out);
+    ++frames;
+  }
+  const bool written = std::ferror(out) == 0;
+  const bool closed = out == stdout ? std::fflush(out) == 0 : std::fclose(out) == 0;
+  const std::string outputName = arguments.Output.empty() ? "standard output" : arguments.Output;
+
+  if (reader.ErrorCode() != 0) {
+    return Fail("Cannot read " + arguments.Input + ": " + std::strerror(reader.ErrorCode()) +
+                " (converted " + std::to_string(frames) + " frames before the failure)");
+  }
+  if (!written || !closed) return Fail("Cannot write " + outputName);
+  if (reader.TrailingBytes() != 0) {
+    std::fprintf(stderr,
+                 "Warning: %s ends in %zu bytes that are not a whole 36-byte record; "
+                 "converted up to its last whole record\n",
+                 arguments.Input.c_str(), reader.TrailingBytes());
+  }
+  if (frames == 0) std::fprintf(stderr, "Warning: %s holds no records\n", arguments.Input.c_str());
+  return 0;
+}

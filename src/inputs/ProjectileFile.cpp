@@ -1,0 +1,63 @@
+#include "inputs/ProjectileFile.h"
+
+#include "engine/Constants.h"
+#include "engine/NumberFormats.h"
+
+namespace zanth {
+
+namespace c = constants;
+
+namespace {
+
+void LogError(SimulationState& state, const std::string& line) {
+  SendLog(state, ": ++++ Error ++++");
+  SendLog(state, line);
+}
+
+// Values the launch and the screening lengths cannot work with. True when one was found.
+bool CheckProjectile(SimulationState& state) {
+  bool error = false;
+  if (!(state.ProjectileEnergy > 0)) {
+    LogError(state, ": Projectile energy (set at " + FormatFixed(state.ProjectileEnergy, 3) +
+                        " keV) in .PRJ file must be positive");
+    error = true;
+  }
+  if (state.ProjectileZ < c::MinTargetZ || state.ProjectileZ > c::MaxTargetZ) {
+    LogError(state, ": Projectile atomic number (set at " + FormatInteger(state.ProjectileZ) +
+                        ") in .PRJ file must lie between 1 and 100");
+    error = true;
+  }
+  if (!(state.ProjectileMass > 0)) {
+    LogError(state, ": Projectile mass (set at " + FormatFixed8(state.ProjectileMass) +
+                        " amu) in .PRJ file must be positive");
+    error = true;
+  }
+  return error;
+}
+
+}  // namespace
+
+bool ReadProjectileFile(SimulationState& state, const std::string& fileName) {
+  TextFileReader file;
+  file.OpenForReading(fileName);
+  state.ProjectileEnergy = file.ReadReal();
+  state.ProjectileZ = file.ReadInteger();
+  state.ProjectileMass = file.ReadReal();
+  file.ReadByte();  // the one separator between mass and name
+  state.ProjectileName = file.ReadRestOfLine();
+  file.SkipLine();
+  const bool readFailed = file.TakeStatus() != 0;
+  if (readFailed) LogError(state, ": File (" + fileName + ") could not be read.");
+  file.CloseInput();
+  if (readFailed) return true;
+  return CheckProjectile(state);
+}
+
+int ReadImpactPoint(SimulationState& state, TextFileReader& impactFile) {
+  state.ImpactX = impactFile.ReadReal();
+  state.ImpactY = impactFile.ReadReal();
+  impactFile.SkipLine();
+  return impactFile.TakeStatus();
+}
+
+}  // namespace zanth

@@ -1,0 +1,135 @@
+#include "inputs/RunFile.h"
+
+#include <cstdint>
+
+#include "engine/Constants.h"
+#include "engine/NumberFormats.h"
+#include "engine/OutputFiles.h"
+#include "inputs/TextFileReader.h"
+
+namespace zanth {
+
+namespace c = constants;
+
+namespace {
+
+constexpr uint16_t UserDefinedOutput = 6;
+constexpr uint16_t FirstUnknownSamplingMode = 4;
+
+const char* OutputLine(uint16_t selection) {
+  switch (selection) {
+    case 0: return ": Outputting coordinates for all particles";
+    case 1: return ": Outputting coordinates for projectile only";
+    case 2: return ": Outputting coordinates for all particles with KE > 1 eV";
+    case 3: return ": Outputting coordinates for all particles with KE > 100 eV";
+    case 4: return ": Outputting coordinates for all particles emitted from surface";
+    case 5: return ": Outputting coordinates for all particles emitted within 5\xF8 of surface normal";
+    default: return ": Parameter error in .RUN file";
+  }
+}
+
+void LogError(SimulationState& state, const std::string& line) {
+  SendLog(state, ": ++++ Error ++++");
+  SendLog(state, line);
+}
+
+// Values the partner tables and the trajectory loop cannot work with. thetaDegrees is
+// theta as read. True when one was found.
+bool CheckRunValues(SimulationState& state, double thetaDegrees) {
+  bool error = false;
+  if (!(thetaDegrees > 0 && thetaDegrees < 180)) {
+    LogError(state, ": Angle of incidence theta (set at " + FormatFixed(thetaDegrees, 2) +
+                        ") in .RUN file must lie between 0 and 180 degrees");
+    error = true;
+  }
+  if (state.PartnerRefreshInterval < 0 || state.PartnerRefreshInterval > c::MaxPartnerRefreshInterval) {
+    LogError(state, ": Partner refresh interval (set at " + FormatInteger(state.PartnerRefreshInterval) +
+                        ") in .RUN file must lie between 0 and 65535");
+    error = true;
+  }
+  if (state.MaxPartners < 1) {
+    LogError(state, ": No. of partners parameter (set at " + FormatInteger(state.MaxPartners) +
+                        ") in .RUN file must be at least 1");
+    error = true;
+  }
+  if (!(state.InitialTimeStep > 0)) {
+    LogError(state, ": Initial time step (set at " + FormatScientific(state.InitialTimeStep) +
+                        " s) in .RUN file must be positive");
+    error = true;
+  }
+  if (!(state.TerminationTime > 0)) {
+    LogError(state, ": Time before compulsory termination (set at " +
+                        FormatFixed(state.TerminationTime * c::FemtosecondsPerSecond, 2) +
+                        " fs) in .RUN file must be positive");
+    error = true;
+  }
+  return error;
+}
+
+}  // namespace
+
+bool ReadRunFile(SimulationState& state, const std::string& fileName) {
+  TextFileReader file;
+  file.OpenForReading(fileName);
+  // 16-bit fields keep the low 16 bits, so a negative value becomes a large one.
+  state.SamplingMode = static_cast<uint16_t>(file.ReadInteger());
+  file.SkipLine();
+  state.SamplingPeriod = static_cast<uint16_t>(file.ReadInteger());
+  file.SkipLine();
+  state.OutputSelection = static_cast<uint16_t>(file.ReadInteger());
+  file.SkipLine();
+  const double thetaDegrees = file.ReadReal();
+  state.IncidenceTheta = thetaDegrees * 2 * c::PiOfDegrees / 360;
+  file.SkipLine();
+  state.IncidencePhi = file.ReadReal() * 2 * c::PiOfDegrees / 360;
+  file.SkipLine();
+  state.InitialTimeStep = file.ReadReal();
+  file.SkipLine();
+  state.PartnerRefreshInterval = file.ReadInteger();
+  file.SkipLine();
+  state.TerminationTime = file.ReadReal() * c::SecondsPerFemtosecond;
+  file.SkipLine();
+  state.Model.CutoffRadius = file.ReadReal() * c::MetresPerAngstrom;
+  file.SkipLine();
+  state.MaxPartners = file.ReadInteger();
+  file.SkipLine();
+  file.CloseInput();
+  const bool readFailed = file.TakeStatus() != 0;
+
+  bool error = false;
+  if (readFailed) {
+    LogError(state, ": Format error in .RUN file");
+    error = true;
+  }
+
+  state.OutputSelector = OutputWriterFor(state.OutputSelection);
+  if (state.OutputSelection == UserDefinedOutput) {
+    state.Host.ShowError("Error in .RUN file:\rUser-defined output not supported in ZANTH 2.0.");
+    error = true;
+  } else if (state.OutputSelector == nullptr) {
+    LogError(state, ": Parameter error in .RUN file");
+    error = true;
+  }
+
+  SendLog(state, state.SamplingMode == 0 ? ": No output specified." : OutputLine(state.OutputSelection));
+
+  if (state.SamplingMode >= FirstUnknownSamplingMode) {
+    LogError(state, ": logic error in .RUN file");
+    error = true;
+  }
+
+  if (state.MaxPartners > c::MaxPartnersAllowed) {
+    SendLog(state, ": ++++ Error ++++");
+    SendLog(state, ": No. of partners parameter (set at " + FormatInteger(state.MaxPartners) +
+                       ") in .RUN file is larger");
+    SendLog(state, ": than the maximum allowed value of " + FormatInteger(c::MaxPartnersAllowed) +
+                       ". Decrease the former");
+    SendLog(state, ": in the .RUN file, or increase the latter in the source file (if available).");
+    error = true;
+  }
+
+  if (!readFailed && CheckRunValues(state, thetaDegrees)) error = true;
+  return error;
+}
+
+}  // namespace zanth

@@ -1,0 +1,127 @@
+#include "inputs/TargetFile.h"
+
+#include "engine/Constants.h"
+#include "engine/NumberFormats.h"
+#include "engine/TargetPreparation.h"
+#include "inputs/ModelFile.h"
+#include "inputs/TextFileReader.h"
+
+namespace zanth {
+
+namespace c = constants;
+
+namespace {
+
+void ShowLineError(SimulationState& state, int32_t line) {
+  state.Host.ShowError("File format error in .TRG file at line " + FormatInteger(line) + " - aborting");
+}
+
+bool AtomAccepted(const SimulationState& state, int32_t i) {
+  const uint16_t z = state.AtomType[i];
+  // A mass that is not positive would make the atom's acceleration meaningless.
+  return z >= c::MinTargetZ && z <= c::MaxTargetZ && state.Mass[i] > 0;
+}
+
+// Extremes of all particles, the projectile's start included, then widened (m).
+void ComputeTargetBox(SimulationState& state) {
+  TargetBox& box = state.Box;
+  box.XMax = box.XMin = state.PosX[1];
+  box.YMax = box.YMin = state.PosY[1];
+  box.ZMax = box.ZMin = state.PosZ[1];
+  for (int32_t j = 0; j <= state.AtomCount; ++j) {
+    if (state.PosX[j] > box.XMax) box.XMax = state.PosX[j];
+    else if (state.PosX[j] < box.XMin) box.XMin = state.PosX[j];
+    if (state.PosY[j] > box.YMax) box.YMax = state.PosY[j];
+    else if (state.PosY[j] < box.YMin) box.YMin = state.PosY[j];
+    if (state.PosZ[j] > box.ZMax) box.ZMax = state.PosZ[j];
+    else if (state.PosZ[j] < box.ZMin) box.ZMin = state.PosZ[j];
+  }
+  box.ZMax += c::TargetBoxMarginAbove;
+  box.ZMin -= c::TargetBoxMarginBelow;
+  box.XMax += c::TargetBoxMarginXY;
+  box.XMin -= c::TargetBoxMarginXY;
+  box.YMax += c::TargetBoxMarginXY;
+  box.YMin -= c::TargetBoxMarginXY;
+}
+
+}  // namespace
+
+int32_t CountTargetLines(SimulationState& state, const std::string& fileName) {
+  TextFileReader file;
+  file.TakeStatus();
+  file.OpenForReading(fileName);
+  if (file.TakeStatus() != 0) {
+    state.Host.ShowError(fileName + " could not be reset - aborting.");
+    state.AtomCount = 0;
+    return 0;
+  }
+  int64_t lines = 0;
+  while (!file.AtEnd()) {
+    ++lines;
+    file.SkipLine();
+    if (file.TakeStatus() != 0) {
+      state.Host.ShowError("Invalid numeric format in .TRG file");
+      file.CloseInput();
+      state.AtomCount = 0;
+      return 0;
+    }
+  }
+  file.CloseInput();
+  if (lines > c::MaxTargetAtoms) {
+    state.Host.ShowWarning("Too many entries in .TRG file - truncating");
+    lines = c::MaxTargetAtoms;
+  }
+  state.AtomCount = static_cast<int32_t>(lines);
+  return state.AtomCount;
+}
+
+bool ReadTargetFile(SimulationState& state) {
+  TextFileReader file;
+  file.OpenForReading(state.Files.TargetFile);
+  double atom1Z = 0;  // Å, atom 1's z once displaced: the top of the surface layer
+  for (int32_t i = 1; i <= state.AtomCount; ++i) {
+    state.PosX[i] = file.ReadReal();
+    state.PosY[i] = file.ReadReal();
+    state.PosZ[i] = file.ReadReal();
+    state.AtomType[i] = static_cast<uint16_t>(file.ReadInteger());  // low 16 bits
+    state.Mass[i] = file.ReadReal();
+    if (i == 1) {
+      const std::string name = file.ReadRestOfLine();
+      file.SkipLine();
+      if (file.TakeStatus() != 0) {
+        ShowLineError(state, 1);
+        file.CloseInput();
+        return false;
+      }
+      SendLog(state, ": Target :" + name);
+    } else {
+      file.SkipLine();
+    }
+    if (file.TakeStatus() != 0 || !AtomAccepted(state, i)) {
+      ShowLineError(state, i);
+      file.CloseInput();
+      return false;
+    }
+    if (i == 1) {
+      PlaceProjectile(state);
+      if (!ReadModelFile(state, state.Files.ModelFile)) {
+        file.CloseInput();
+        return false;
+      }
+      atom1Z = state.PosZ[1];
+    }
+    if (state.StaticLattice == 0) {
+      ApplyThermalDisplacement(state, i, atom1Z);
+      if (i == 1) atom1Z = state.PosZ[1];
+    }
+    state.PosX[i] *= c::MetresPerAngstrom;
+    state.PosY[i] *= c::MetresPerAngstrom;
+    state.PosZ[i] *= c::MetresPerAngstrom;
+    state.Mass[i] *= c::KilogramsPerAmu;
+  }
+  file.CloseInput();
+  ComputeTargetBox(state);
+  return true;
+}
+
+}  // namespace zanth

@@ -1,0 +1,38 @@
+#include "potentials/MorseTable.h"
+
+#include <cmath>
+
+namespace zanth {
+
+void FillMorseTable(PotentialModel& model) {
+  for (int32_t i = constants::MorseTableFirstIndex; i <= constants::MorseTableLastIndex; ++i) {
+    const double r = i * constants::MorseGridSpacing;
+    const double e = std::exp((model.MorseR0 - r) * model.MorseAlpha);
+    model.MorseTable[static_cast<std::size_t>(i - constants::MorseTableFirstIndex)] =
+        static_cast<float>((e * e - e) * model.MorseForceFactor / r);
+  }
+}
+
+bool CheckMorseTable(const PotentialModel& model, HostChannel& host) {
+  if (model.CutoffRadius > constants::MorseHighestCutoff ||
+      model.SplineOuter < constants::MorseLowestSplineOuter) {
+    host.ShowWarning(
+        "Allowed Morse potential limits are: \r1 \x8F < R < 8 \x8F.\rChange potential cut-off in .RUN file.");
+    return false;
+  }
+  double x = model.SplineOuter - constants::MorseCheckStep;
+  do {
+    x = x + constants::MorseCheckStep;
+    const double table = MorseTableLookup(model, x);
+    const double e = std::exp((model.MorseR0 - x) * model.MorseAlpha);
+    const double exact = (e * e - e) * model.MorseForceFactor / x;
+    const double ratio = exact / table;
+    if (ratio > constants::MorseRatioHigh || ratio < constants::MorseRatioLow) {
+      host.ShowError("Morse precision error detected in look-up tables");
+      return false;
+    }
+  } while (model.CutoffRadius - constants::MorseCheckEndMargin > x);
+  return true;
+}
+
+}  // namespace zanth

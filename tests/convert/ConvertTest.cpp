@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ParticleRecordBytes.h"
+#include "TempDir.h"
+#include "convert/Elements.h"
+#include "convert/ExtendedXyz.h"
+#include "convert/Species.h"
+
+namespace zanth::convert {
+namespace {
+
+using testing::RecordBytes;
+using testing::RecordFields;
+using testing::TempDir;
+
+constexpr float AmuKg = 1.66053e-27f;
+
+TEST(Elements, NearestStandardMassNamesTheElement) {
+  struct Case {
+    double massAmu;
+    const char* symbol;
+  };
+  for (const Case c : {Case{63.546, "Cu"}, Case{39.948, "Ar"}, Case{39.962, "Ar"},
+                       Case{2.014, "H"}, Case{58.933, "Co"}, Case{58.693, "Ni"},
+                       Case{127.6, "Te"}, Case{126.9, "I"}, Case{1e-3, "H"},
+                       Case{500, "Fm"}}) {
+    EXPECT_STREQ(ElementSymbol(NearestElementByMass(c.massAmu)), c.symbol) << c.massAmu;
+  }
+  EXPECT_STREQ(ElementSymbol(1), "H");
+  EXPECT_STREQ(ElementSymbol(100), "Fm");
+  EXPECT_EQ(ElementSymbol(0), nullptr);
+  EXPECT_EQ(ElementSymbol(101), nullptr);
+}
+
+TEST(Species, TargetLinesAndProjectileDecideAndMassFillsTheRest) {
+  TempDir dir;
+  // A NiAl target with LF line ends and a second line carrying free text after the mass.
+  const std::string target = dir.Write("nial.trg", testing::Lf({"0 0 0 28 58.69 NiAl(110)",
+                                                                "1.44 1.44 0 13 26.98 x",
+                                                                "0 1.44 -1.44 28 58.69"}));
+  std::vector<int> numbers;
+  std::string error;
+  ASSERT_TRUE(ReadTargetAtomicNumbers(target, numbers, error)) << error;
+  EXPECT_EQ(numbers, (std::vector<int>{28, 13, 28}));
+
+  int projectile = 0;
+  ASSERT_TRUE(
+      ReadProjectileAtomicNumber(dir.Write("xe.prj", "5.0 54 131.29 Xe\r\n"), projectile, error))
+      << error;
+  EXPECT_EQ(projectile, 54);
+
+  SpeciesTable species;
+  const double copperKg = 63.546 * 1.66053e-27;
+  EXPECT_STREQ(species.Symbol(0, copperKg), "Cu") << "by mass while nothing is named";
+  EXPECT_STREQ(species.Symbol(2, copperKg), "Cu");
+  species.SetTargetAtomicNumbers(numbers);
+  species.SetProjectileAtomicNumber(projectile);
+  EXPECT_STREQ(species.Symbol(0, copperKg), "Xe");
+  EXPECT_STREQ(species.Symbol(1, copperKg), "Ni");
+  EXPECT_STREQ(species.Symbol(2, copperKg), "Al");
+  EXPECT_STREQ(species.Symbol(3, copperKg), "Ni");
+  EXPECT_STREQ(species.Symbol(4, copperKg), "Cu") << "beyond the target's lines: by mass";
+}
+
+TEST(Species, UnusableFilesAreRefusedWithTheirReason) {
+  TempDir dir;
+  struct Case {
+    std::string fileName;
+    bool target;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {dir / "absent.trg", true, "Cannot read " + (dir / "absent.trg") + ": No such file or directory"},
+      {dir.Write("z0.trg", testing::CrLf({"0 0 0 29 63.546 Cu", "1 1 0 0 63.546"})), true,
+       "File format error in " + (dir / "z0.trg") + " at line 2"},
+      {dir.Write("z101.trg", testing::CrLf({"0 0 0 101 63.546 Cu"})), true,
+       "File format error in " + (dir / "z101.trg") + " at line 1"},
+      // An empty last line reads as zeros, as in a simulation.
+      {dir.Write("blank.trg", testing::CrLf({"0 0 0 29 63.546 Cu", ""})), true,
+       "File format error in " + (dir / "blank.trg") + " at line 2"},
+      {dir.Write("word.trg", testing::CrLf({"0 0 zero 29 63.546 Cu"})), true,
+       "File format error in " + (dir / "word.trg") + " at line 1"},
+      {dir.Write("empty.trg", ""), true, "No atoms in " + (dir / "empty.trg")},
+      {dir.path().string(), true, "Cannot read " + dir.path().string() + ": Is a directory"},
+      {dir / "absent.prj", false, "Cannot read " + (dir / "absent.prj") + ": No such file or directory"},
+      {dir.Write("z0.prj", "5.0 0 39.948 Ar\r\n"), false,
+       "File format error in " + (dir / "z0.prj") + ": no atomic number in 1..100"},
+      {dir.Write("word.prj", "five 18 39.948 Ar\r\n"), false,
+       "File format error in " + (dir / "word.prj") + ": no atomic number in 1..100"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    std::vector<int> numbers;
+    int z = 0;
+    const bool read = c.target ? ReadTargetAtomicNumbers(c.fileName, numbers, error)
+                               : ReadProjectileAtomicNumber(c.fileName, z, error);
+    EXPECT_FALSE(read) << c.fileName;
+    EXPECT_EQ(error, c.error);
+  }
+}
+
+TEST(ExtendedXyz, PowerOfTenMovesTheDecimalPointOfTheShortestDigits) {
+  struct Case {
+    float value;
+    int shift;
+    const char* text;
+  };
+  for (const Case c : {Case{1.805e-10f, 10, "1.805"}, Case{-3.61e-10f, 10, "-3.61"},
+                       Case{3e-10f, 10, "3"}, Case{1.2e-9f, 10, "12"}, Case{1e-12f, 10, "0.01"},
+                       Case{2.5e-15f, 15, "2.5"}, Case{1234.5e-15f, 15, "1234.5"},
+                       Case{1e-15f, 10, "0.00001"}, Case{1e-16f, 10, "1e-6"},
+                       Case{-1.5e-20f, 10, "-1.5e-10"}, Case{1e6f, 10, "1e16"},
+                       Case{1.5e5f, 10, "1500000000000000"}, Case{0.0f, 10, "0"},
+                       Case{std::nextafter(1.805e-10f, 1.0f), 10, "1.8050002"}}) {
+    std::string text;
+    AppendDecimalShifted(text, c.value, c.shift);
+    EXPECT_EQ(text, c.text) << c.value << " shifted by " << c.shift;
+  }
+}
+
+// The real zanth-convert, its output streams kept in files of dir.
+struct ProgramRun {
+  int status;
+  std::string out, err;
+};
+
+ProgramRun RunConvert(const TempDir& dir, const std::string& arguments) {
+  const std::string command = std::string("'") + ZANTH_CONVERT_BINARY + "' " + arguments +
+                              " >'" + (dir / "stdout.txt") + "' 2>'" + (dir / "stderr.txt") + "'";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.Read("stdout.txt"), dir.Read("stderr.txt")};
+}
+
+// Two frames of run 1: the projectile and one copper atom at 0 and 2 fs, then one
+// frame of run 2 (projectile only).
+std::string TwoRunRecords() {
+  const float arKg = 39.948f * AmuKg, cuKg = 63.546f * AmuKg;
+  std::string bytes;
+  bytes += RecordBytes({.X = 1.805e-10f, .Y = -0.5e-10f, .Z = 3e-10f, .Pz = -1e-22f, .Time = 0,
+                        .Mass = arKg, .Index = 0, .Run = 1});
+  bytes += RecordBytes({.Z = -1.805e-10f, .Px = 2e-23f, .Time = 0, .Mass = cuKg, .Index = 1,
+                        .Run = 1});
+  bytes += RecordBytes({.X = 1.805e-10f, .Y = -0.5e-10f, .Z = 2e-10f, .Pz = -1e-22f,
+                        .Time = 2e-15f, .Mass = arKg, .Index = 0, .Run = 1});
+  bytes += RecordBytes({.X = 1e-12f, .Z = -1.805e-10f, .Px = 2e-23f, .Time = 2e-15f,
+                        .Mass = cuKg, .Index = 1, .Run = 1});
+  bytes += RecordBytes({.Z = 3e-10f, .Time = 0.25e-15f, .Mass = arKg, .Index = 0, .Run = 2});
+  return bytes;
+}
+
+TEST(ZanthConvert, WritesOneExtendedXyzFramePerSample) {
+  TempDir dir;
+  dir.Write("dyn.znt", TwoRunRecords());
+  dir.Write("cu.trg", testing::CrLf({"0 0 0 29 63.546 Cu(100)"}));
+  dir.Write("ar.prj", "1.0 18 39.948 Ar\r\n");
+  const std::string header =
+      "Properties=species:S:1:pos:R:3:momenta:R:3:masses:R:1:index:I:1:run:I:1";
+  // Momenta in sqrt(amu eV) = 1.6311002e-23 kg m/s: -1e-22 kg m/s is -6.1308314.
+  const std::string expected = "2\n" + header + " Time=0 pbc=\"F F F\"\n"
+      "Ar 1.805 -0.5 3 0 0 -6.1308312 39.948 0 1\n"
+      "Cu 0 0 -1.805 1.2261662 0 0 63.546 1 1\n"
+      "2\n" + header + " Time=2 pbc=\"F F F\"\n"
+      "Ar 1.805 -0.5 2 0 0 -6.1308312 39.948 0 1\n"
+      "Cu 0.01 0 -1.805 1.2261662 0 0 63.546 1 1\n"
+      "1\n" + header + " Time=0.25 pbc=\"F F F\"\n"
+      "Ar 0 0 3 0 0 0 39.948 0 2\n";
+  const ProgramRun run = RunConvert(dir, "--target '" + (dir / "cu.trg") + "' --projectile '" +
+                                      (dir / "ar.prj") + "' '" + (dir / "dyn.znt") + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST(ZanthConvert, VelocitiesInAngstromPerFemtosecond) {
+  TempDir dir;
+  // 1e-22 kg m/s over 39.948 amu is 1507.503 m/s, that is 0.01507503 Å/fs.
+  dir.Write("one.znt", RecordBytes({.Z = 3e-10f, .Pz = -1e-22f, .Mass = 39.948f * AmuKg}));
+  const ProgramRun run = RunConvert(dir, "--velocities --output '" + (dir / "one.xyz") + "' '" +
+                                      (dir / "one.znt") + "'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(dir.Read("one.xyz"),
+            "1\nProperties=species:S:1:pos:R:3:velo:R:3:masses:R:1:index:I:1:run:I:1 Time=0 "
+            "pbc=\"F F F\"\nAr 0 0 3 0 0 -0.015075031 39.948 0 0\n");
+}
+
+TEST(ZanthConvert, CutOffRecordIsConvertedUpToTheLastWholeOneWithAWarning) {
+  TempDir dir;
+  const std::string whole = TwoRunRecords();
+  dir.Write("whole.znt", whole);
+  dir.Write("cut.znt", whole + whole.substr(0, 17));
+  const ProgramRun reference = RunConvert(dir, "'" + (dir / "whole.znt") + "'");
+  const ProgramRun cut = RunConvert(dir, "'" + (dir / "cut.znt") + "'");
+  EXPECT_EQ(cut.status, 0);
+  EXPECT_EQ(cut.out, reference.out);
+  EXPECT_EQ(cut.err, "Warning: " + (dir / "cut.znt") +
+                         " ends in 17 bytes that are not a whole 36-byte record; converted up "
+                         "to its last whole record\n");
+}
+
+TEST(ZanthConvert, BadArgumentsAndUnusableFilesAreRefused) {
+  TempDir dir;
+  dir.Write("dyn.znt", TwoRunRecords());
+  dir.Write("bad.trg", "0 0 0 0 63.546 Cu\r\n");
+  const std::string znt = "'" + (dir / "dyn.znt") + "'";
+  struct Case {
+    std::string arguments;
+    int status;
+    std::string errStart;  // first line of stderr
+  };
+  const std::vector<Case> cases = {
+      {"", 2,
+       "usage: zanth-convert [--velocities] [--target FILE.trg] [--projectile FILE.prj]"},
+      {"--frames " + znt, 2, "Unknown option --frames"},
+      {znt + " " + znt, 2, "Only one record file can be converted at a time"},
+      {znt + " --target", 2, "--target needs a file name"},
+      {"'" + (dir / "absent.znt") + "'", 1,
+       "Error: Cannot read " + (dir / "absent.znt") + ": No such file or directory"},
+      {"'" + dir.path().string() + "'", 1,
+       "Error: Cannot read " + dir.path().string() + ": Is a directory"},
+      {"--target '" + (dir / "absent.trg") + "' " + znt, 1,
+       "Error: Cannot read " + (dir / "absent.trg") + ": No such file or directory"},
+      {"--target '" + (dir / "bad.trg") + "' " + znt, 1,
+       "Error: File format error in " + (dir / "bad.trg") + " at line 1"},
+      {"--projectile '" + (dir / "absent.prj") + "' " + znt, 1,
+       "Error: Cannot read " + (dir / "absent.prj") + ": No such file or directory"},
+      {"--output '" + (dir / "no/such/dir/out.xyz") + "' " + znt, 1,
+       "Error: Cannot write " + (dir / "no/such/dir/out.xyz") + ": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    const ProgramRun run = RunConvert(dir, c.arguments);
+    EXPECT_EQ(run.status, c.status) << c.arguments;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.errStart) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+  }
+}
+
+TEST(ZanthConvert, HelpGoesToStandardOutput) {
+  TempDir dir;
+  const ProgramRun run = RunConvert(dir, "--help");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("usage: zanth-convert", 0), 0u);
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
+}  // namespace zanth::convert

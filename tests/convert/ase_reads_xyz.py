@@ -1,0 +1,112 @@
+"""ASE reads zanth-convert's extended XYZ with the positions, species, masses,
+momenta and frames of the record file it came from.
+
+usage: ase_reads_xyz.py ZANTH_CONVERT
+"""
+import math
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+import ase.io
+import numpy as np
+
+KG_PER_AMU = 1.66053e-27
+J_PER_EV = 1.602192e-19
+RECORD = struct.Struct("<8f2H")  # x y z px py pz time mass (SI), index, run
+
+
+def single(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def make_frames():
+    """A projectile and four copper atoms: a full frame, a frame of the moving atoms
+    only, a frame of run 2, and that frame again at the same time (the final sample)."""
+    ar, cu = 39.948 * KG_PER_AMU, 63.546 * KG_PER_AMU
+    lattice = [(0.0, 0.0, 0.0), (1.805, 1.805, 0.0), (0.0, 1.805, -1.805), (1.805, 0.0, -1.805)]
+    full = [(0, 1, 0.0, (0.3, -0.2, 3.0), (0.0, 0.0, -1.2e-21), ar)]
+    full += [(i + 1, 1, 0.0, p, (1e-24 * i, -2e-24, 3e-25), cu) for i, p in enumerate(lattice)]
+    moving = [(0, 1, 12.5e-15, (0.31, -0.21, 1.2345678), (1e-23, 0.0, -9e-22), ar),
+              (3, 1, 12.5e-15, (0.01, 1.79, -1.9), (-3e-23, 2e-23, -4e-22), cu)]
+    run2 = [(0, 2, 30e-15, (-0.5, 0.5, 7.5), (0.0, 0.0, 2e-22), ar),
+            (2, 2, 30e-15, (0.0, 1.805, 4.25), (0.0, 0.0, 5e-23), cu)]
+    frames = [full, moving, run2, run2]
+    return [[(index, run, time, tuple(c * 1e-10 for c in pos), mom, mass)
+             for index, run, time, pos, mom, mass in frame] for frame in frames]
+
+
+def write_records(path, frames):
+    with open(path, "wb") as f:
+        for frame in frames:
+            for index, run, time, pos, mom, mass in frame:
+                f.write(RECORD.pack(*pos, *mom, time, mass, index, run))
+
+
+def convert(binary, arguments):
+    result = subprocess.run([binary] + arguments, capture_output=True, text=True)
+    if result.returncode != 0 or result.stderr:
+        sys.exit(f"zanth-convert {arguments} failed ({result.returncode}): {result.stderr}")
+
+
+def check(condition, message):
+    if not condition:
+        sys.exit("FAILED: " + message)
+
+
+def main():
+    binary = sys.argv[1]
+    frames = make_frames()
+    with tempfile.TemporaryDirectory() as tmp:
+        znt = os.path.join(tmp, "dynvars.znt")
+        trg = os.path.join(tmp, "cu.trg")
+        prj = os.path.join(tmp, "ar.prj")
+        write_records(znt, frames)
+        with open(trg, "w", newline="") as f:
+            f.write("0.0 0.0 0.0 29 63.546 Cu(100)\r\n1.805 1.805 0.0 29 63.546\r\n"
+                    "0.0 1.805 -1.805 29 63.546\r\n1.805 0.0 -1.805 29 63.546\r\n")
+        with open(prj, "w", newline="") as f:
+            f.write("1.0 18 39.948 Ar\r\n")
+
+        momenta_xyz = os.path.join(tmp, "momenta.xyz")
+        velocities_xyz = os.path.join(tmp, "velocities.xyz")
+        convert(binary, ["--target", trg, "--projectile", prj, "--output", momenta_xyz, znt])
+        convert(binary, ["--velocities", "--output", velocities_xyz, znt])
+        with_momenta = ase.io.read(momenta_xyz, index=":")
+        with_velocities = ase.io.read(velocities_xyz, index=":")
+
+    check(len(with_momenta) == len(frames), f"{len(with_momenta)} frames, expected {len(frames)}")
+    check(len(with_velocities) == len(frames), "frame count with velocities")
+    for n, (frame, atoms, atoms_v) in enumerate(zip(frames, with_momenta, with_velocities)):
+        where = f"frame {n}"
+        check(len(atoms) == len(frame), f"{where}: {len(atoms)} atoms, expected {len(frame)}")
+        positions = np.array([[single(c) * 1e10 for c in r[3]] for r in frame])
+        masses = np.array([single(r[5]) / KG_PER_AMU for r in frame])
+        momenta = np.array([[single(p) for p in r[4]] for r in frame])
+        # Float precision: the record holds single precision, the text shows it whole.
+        check(np.allclose(atoms.positions, positions, rtol=2e-7, atol=1e-12),
+              f"{where}: positions {atoms.positions} != {positions}")
+        check(np.allclose(atoms_v.positions, positions, rtol=2e-7, atol=1e-12),
+              f"{where}: positions with velocities")
+        check(np.allclose(atoms.get_masses(), masses, rtol=2e-7), f"{where}: masses")
+        symbols = ["Ar" if r[0] == 0 else "Cu" for r in frame]
+        check(atoms.get_chemical_symbols() == symbols, f"{where}: {atoms.get_chemical_symbols()}")
+        check(atoms_v.get_chemical_symbols() == symbols, f"{where}: species by mass")
+        check(list(atoms.arrays["index"]) == [r[0] for r in frame], f"{where}: index")
+        check(list(atoms.arrays["run"]) == [r[1] for r in frame], f"{where}: run")
+        check(math.isclose(atoms.info["Time"], single(frame[0][2]) * 1e15, rel_tol=2e-7),
+              f"{where}: Time={atoms.info['Time']}")
+        # ASE's own kinetic energy is in eV when momenta are in its unit sqrt(amu eV).
+        kinetic = sum((momenta[i] ** 2).sum() / (2 * single(r[5])) for i, r in enumerate(frame))
+        check(math.isclose(atoms.get_kinetic_energy(), kinetic / J_PER_EV, rel_tol=1e-6),
+              f"{where}: kinetic energy {atoms.get_kinetic_energy()} != {kinetic / J_PER_EV}")
+        velocities = momenta / np.array([single(r[5]) for r in frame])[:, None] * 1e-5
+        check(np.allclose(atoms_v.arrays["velo"], velocities, rtol=2e-7, atol=1e-12),
+              f"{where}: velocities in A/fs")
+    print("1 passed, 0 failed")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,235 @@
+#include "inputs/RunFile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ReaderFixture.h"
+#include "engine/OutputFiles.h"
+
+namespace zanth {
+namespace {
+
+using testing::CrLf;
+using testing::HostEvent;
+using testing::Lf;
+using testing::ReaderFixture;
+
+const std::string Err = ": ++++ Error ++++";
+const std::string ParameterError = ": Parameter error in .RUN file";
+const std::string NoOutput = ": No output specified.";
+const std::string UserDefinedBox = "Error in .RUN file:\rUser-defined output not supported in ZANTH 2.0.";
+
+// A valid run file with the given lines replaced (1-based line number, new content).
+std::string RunFile(std::initializer_list<std::pair<int, std::string>> changes = {},
+                    const char* lineEnd = "\r\n") {
+  std::vector<std::string> lines = {
+      "3 sampling mode", "10 sampling period", "0 output selection", "90.0 theta",
+      "45.0 phi",        "1.0E-16 time step",  "10 partner refresh",  "500 termination time",
+      "5.0 cut-off",     "100 partners",
+  };
+  for (const auto& [line, content] : changes) lines[line - 1] = content;
+  std::string text;
+  for (const std::string& line : lines) text += line + lineEnd;
+  return text;
+}
+
+struct Result {
+  bool error;
+  std::vector<std::string> logs;
+  std::vector<std::string> boxes;
+};
+
+Result Read(const std::string& bytes) {
+  ReaderFixture f;
+  const bool error = ReadRunFile(f.state, f.dir.Write("r.run", bytes));
+  return {error, f.host.Logs(), f.Errors()};
+}
+
+TEST(ReadRunFile, ValidFileFillsTheRunParametersInSIUnits) {
+  for (const char* lineEnd : {"\r\n", "\n"}) {
+    ReaderFixture f;
+    EXPECT_FALSE(ReadRunFile(f.state, f.dir.Write("r.run", RunFile({}, lineEnd))));
+    const std::vector<std::string> expected = {": Outputting coordinates for all particles"};
+    EXPECT_EQ(f.host.Logs(), expected);
+    EXPECT_EQ(f.host.events.size(), 1u);
+    EXPECT_EQ(f.state.SamplingMode, 3);
+    EXPECT_EQ(f.state.SamplingPeriod, 10);
+    EXPECT_EQ(f.state.OutputSelection, 0);
+    EXPECT_EQ(f.state.OutputSelector, &WriteAllParticles);
+    EXPECT_EQ(f.state.IncidenceTheta, 2 * 3.141592654 / 4);
+    EXPECT_EQ(f.state.IncidencePhi, 45.0 * 2 * 3.141592654 / 360);
+    EXPECT_EQ(f.state.InitialTimeStep, 1.0e-16);
+    EXPECT_EQ(f.state.PartnerRefreshInterval, 10);
+    EXPECT_EQ(f.state.TerminationTime, 500 * 1e-15);
+    EXPECT_EQ(f.state.Model.CutoffRadius, 5.0 * 1e-10);
+    EXPECT_EQ(f.state.MaxPartners, 100);
+  }
+}
+
+TEST(ReadRunFile, EachOutputSelectionPicksItsWriterAndLine) {
+  struct Case {
+    int code;
+    OutputWriter writer;
+    std::string line;
+  };
+  const Case cases[] = {
+      {0, &WriteAllParticles, ": Outputting coordinates for all particles"},
+      {1, &WriteProjectileOnly, ": Outputting coordinates for projectile only"},
+      {2, &WriteAboveOneEV, ": Outputting coordinates for all particles with KE > 1 eV"},
+      {3, &WriteAboveHundredEV, ": Outputting coordinates for all particles with KE > 100 eV"},
+      {4, &WriteEmitted, ": Outputting coordinates for all particles emitted from surface"},
+      {5, &WriteEmittedNearNormal,
+       ": Outputting coordinates for all particles emitted within 5\xF8 of surface normal"},
+  };
+  for (const Case& c : cases) {
+    ReaderFixture f;
+    const std::string bytes = RunFile({{1, "1"}, {3, std::to_string(c.code)}});
+    EXPECT_FALSE(ReadRunFile(f.state, f.dir.Write("r.run", bytes))) << c.code;
+    EXPECT_EQ(f.state.OutputSelector, c.writer) << c.code;
+    EXPECT_EQ(f.host.Logs(), std::vector<std::string>{c.line}) << c.code;
+  }
+}
+
+TEST(ReadRunFile, SamplingModeAndSelectionReportsComeInOrder) {
+  struct Case {
+    const char* mode;
+    const char* selection;
+    bool error;
+    std::vector<std::string> logs;
+    int boxes;
+  };
+  const Case cases[] = {
+      {"0", "3", false, {NoOutput}, 0},
+      {"1", "6", true, {ParameterError}, 1},
+      {"0", "6", true, {NoOutput}, 1},
+      {"0", "9", true, {Err, ParameterError, NoOutput}, 0},
+      {"1", "9", true, {Err, ParameterError, ParameterError}, 0},
+      {"2", "-1", true, {Err, ParameterError, ParameterError}, 0},
+      {"4", "0", true, {": Outputting coordinates for all particles", Err, ": logic error in .RUN file"}, 0},
+      {"-1", "1", true, {": Outputting coordinates for projectile only", Err, ": logic error in .RUN file"}, 0},
+      {"65537", "1", false, {": Outputting coordinates for projectile only"}, 0},
+  };
+  for (const Case& c : cases) {
+    const Result r = Read(RunFile({{1, c.mode}, {3, c.selection}}));
+    SCOPED_TRACE(std::string(c.mode) + "/" + c.selection);
+    EXPECT_EQ(r.error, c.error);
+    EXPECT_EQ(r.logs, c.logs);
+    EXPECT_EQ(r.boxes, std::vector<std::string>(c.boxes, UserDefinedBox));
+  }
+}
+
+TEST(ReadRunFile, PartnersAboveFiveHundredGiveTheFourLineReport) {
+  EXPECT_EQ(Read(RunFile({{10, "500"}})).error, false);
+  const Result r = Read(RunFile({{10, "501 partners"}}));
+  EXPECT_TRUE(r.error);
+  const std::vector<std::string> expected = {
+      ": Outputting coordinates for all particles",
+      Err,
+      ": No. of partners parameter (set at 501) in .RUN file is larger",
+      ": than the maximum allowed value of 500. Decrease the former",
+      ": in the .RUN file, or increase the latter in the source file (if available).",
+  };
+  EXPECT_EQ(r.logs, expected);
+}
+
+TEST(ReadRunFile, RefusesValuesTheTrajectoryLoopCannotUse) {
+  struct Case {
+    int line;
+    const char* content;
+    std::string report;  // "" when accepted
+  };
+  const Case cases[] = {
+      {4, "0.0", ": Angle of incidence theta (set at 0.00) in .RUN file must lie between 0 and 180 degrees"},
+      {4, "180", ": Angle of incidence theta (set at 180.00) in .RUN file must lie between 0 and 180 degrees"},
+      {4, "-30", ": Angle of incidence theta (set at -30.00) in .RUN file must lie between 0 and 180 degrees"},
+      {4, "1e300", ": Angle of incidence theta (set at "},  // however the huge value shows
+      {4, "0.01", ""},
+      {4, "179.99", ""},
+      {7, "-1", ": Partner refresh interval (set at -1) in .RUN file must lie between 0 and 65535"},
+      {7, "65536", ": Partner refresh interval (set at 65536) in .RUN file must lie between 0 and 65535"},
+      {7, "0", ""},
+      {7, "65535", ""},
+      {10, "0", ": No. of partners parameter (set at 0) in .RUN file must be at least 1"},
+      {10, "-5", ": No. of partners parameter (set at -5) in .RUN file must be at least 1"},
+      {10, "1", ""},
+      {6, "0", ": Initial time step (set at 0.0E+0 s) in .RUN file must be positive"},
+      {6, "-1e-16", ": Initial time step (set at -1.0E-16 s) in .RUN file must be positive"},
+      {8, "0", ": Time before compulsory termination (set at 0.00 fs) in .RUN file must be positive"},
+      {8, "-20", ": Time before compulsory termination (set at -20.00 fs) in .RUN file must be positive"},
+  };
+  for (const Case& c : cases) {
+    const Result r = Read(RunFile({{c.line, c.content}}));
+    SCOPED_TRACE(std::to_string(c.line) + ": " + c.content);
+    EXPECT_EQ(r.error, !c.report.empty());
+    if (c.report.empty()) {
+      EXPECT_EQ(r.logs.size(), 1u);
+      continue;
+    }
+    ASSERT_EQ(r.logs.size(), 3u);
+    EXPECT_EQ(r.logs[1], Err);
+    EXPECT_EQ(r.logs[2].substr(0, c.report.size()), c.report);
+  }
+}
+
+TEST(ReadRunFile, OneBadFileGivesEveryReportInOrder) {
+  const Result r = Read(RunFile({{1, "7"}, {3, "8"}, {4, "0"}, {6, "0"}, {10, "600"}}));
+  EXPECT_TRUE(r.error);
+  const std::vector<std::string> expected = {
+      Err,
+      ParameterError,
+      ParameterError,
+      Err,
+      ": logic error in .RUN file",
+      Err,
+      ": No. of partners parameter (set at 600) in .RUN file is larger",
+      ": than the maximum allowed value of 500. Decrease the former",
+      ": in the .RUN file, or increase the latter in the source file (if available).",
+      Err,
+      ": Angle of incidence theta (set at 0.00) in .RUN file must lie between 0 and 180 degrees",
+      Err,
+      ": Initial time step (set at 0.0E+0 s) in .RUN file must be positive",
+  };
+  EXPECT_EQ(r.logs, expected);
+}
+
+TEST(ReadRunFile, FormatErrorIsReportedAndTheValueChecksAreLeftOut) {
+  // The word on the time-step line leaves zeros behind that would fail the value checks.
+  const Result r = Read(RunFile({{6, "1.0E-16s"}, {8, "0"}}));
+  EXPECT_TRUE(r.error);
+  const std::vector<std::string> expected = {Err, ": Format error in .RUN file",
+                                             ": Outputting coordinates for all particles"};
+  EXPECT_EQ(r.logs, expected);
+}
+
+TEST(ReadRunFile, UnreadableFileGivesTheFormatErrorPair) {
+  ReaderFixture f;
+  for (const testing::BadInput& input : testing::BadInputs(f.dir)) {
+    ReaderFixture g;
+    EXPECT_TRUE(ReadRunFile(g.state, input.path)) << input.what;
+    const std::vector<std::string> expected = {Err, ": Format error in .RUN file", NoOutput};
+    EXPECT_EQ(g.host.Logs(), expected) << input.what;
+    EXPECT_TRUE(g.Errors().empty()) << input.what;
+  }
+}
+
+TEST(ReadRunFile, ShortFileNoLongerPassesOnItsZeros) {
+  const Result r = Read(CrLf({"1", "10", "0"}));
+  EXPECT_TRUE(r.error);
+  const std::vector<std::string> expected = {
+      ": Outputting coordinates for all particles",
+      Err,
+      ": Angle of incidence theta (set at 0.00) in .RUN file must lie between 0 and 180 degrees",
+      Err,
+      ": No. of partners parameter (set at 0) in .RUN file must be at least 1",
+      Err,
+      ": Initial time step (set at 0.0E+0 s) in .RUN file must be positive",
+      Err,
+      ": Time before compulsory termination (set at 0.00 fs) in .RUN file must be positive",
+  };
+  EXPECT_EQ(r.logs, expected);
+}
+
+}  // namespace
+}  // namespace zanth
