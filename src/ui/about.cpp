@@ -1,5 +1,6 @@
 #include "ui/about.h"
 
+#include "ui/FitText.h"
 #include "ui/Pictures.h"
 #include "ui/WindowPlacement.h"
 
@@ -40,14 +41,12 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   QFont bold = ProductName->font();
   bold.setBold(true);
   ProductName->setFont(bold);
-  QFont small = font();
-  small.setPointSize(7);
   Version = MakeLabel(Panel1, "Version", "Linux edition, Qt 6", {4, 104, 122, 13});
-  Version->setFont(small);
   Copyright = MakeLabel(Panel1, "Copyright",
                         "Molecular dynamics of one energetic atom striking a crystal surface.",
                         {4, 124, 225, 33});
-  Copyright->setFont(small);
+  ShrinkFontToFit({ProductName});
+  ShrinkFontToFit({Version, Copyright});
 
   OKButton = new QPushButton("OK", Panel1);
   OKButton->setObjectName("OKButton");

@@ -2,6 +2,7 @@
 
 #include "ui/FileDialogRows.h"
 #include "ui/FileNames.h"
+#include "ui/FitText.h"
 #include "ui/MessageBoxes.h"
 #include "ui/WindowPlacement.h"
 
@@ -26,6 +27,7 @@ TFileDialog::TFileDialog(FileSelection& selection, QWidget* parent)
   Label3 = MakeRowLabel(GroupBox1, "Label3", "Model data", RowTops[2]);
   Label4 = MakeRowLabel(GroupBox1, "Label4", "Run data", RowTops[3]);
   Label5 = MakeRowLabel(GroupBox1, "Label5", "Impact param. data", RowTops[4]);
+  ShrinkFontToFit({Label1, Label2, Label3, Label4, Label5});
   Button1 = MakeSelectButton(GroupBox1, "Button1", RowTops[0]);
   Button2 = MakeSelectButton(GroupBox1, "Button2", RowTops[1]);
   Button3 = MakeSelectButton(GroupBox1, "Button3", RowTops[2]);

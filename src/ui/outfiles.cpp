@@ -2,6 +2,7 @@
 
 #include "ui/FileDialogRows.h"
 #include "ui/FileNames.h"
+#include "ui/FitText.h"
 #include "ui/WindowPlacement.h"
 
 namespace {
@@ -28,6 +29,7 @@ TOutfileDlg::TOutfileDlg(FileSelection& selection, QWidget* parent)
   GroupBox1->setGeometry(4, 4, 397, 105);
   Label1 = MakeRowLabel(GroupBox1, "Label1", "Initial conditions", 20);
   Label2 = MakeRowLabel(GroupBox1, "Label2", "Dynamical variables", 52);
+  ShrinkFontToFit({Label1, Label2});
   Button1 = MakeSelectButton(GroupBox1, "Button1", 20);
   Button2 = MakeSelectButton(GroupBox1, "Button2", 52);
   Edit1 = MakeNameField(GroupBox1, "Edit1", "*.znt", 20);

@@ -219,7 +219,9 @@ TEST_F(FileDialogsTest, SpecifyInputFilesReadiesTheWindowOnlyWhenAllFiveNamesNam
 }
 
 TEST_F(FileDialogsTest, NamesLongerThan255CharactersAreCutWhenStored) {
-  const std::string longName = (dir.path() / std::string(300, 'n')).string() + ".trg";
+  // Longer than 255 in all, though no part exceeds what a folder entry may hold.
+  std::filesystem::create_directories(dir.path() / std::string(150, 'f') / std::string(150, 'g'));
+  const std::string longName = dir / (std::string(150, 'f') + "/" + std::string(150, 'g') + "/cu.trg");
   UiDriver driver;
   driver.Choose(Q(longName)).Answer(QMessageBox::Ok);  // not there: File not found
   inputs.Button2Click();

@@ -9,7 +9,9 @@
 
 #include "UiDriver.h"
 #include "UiFixtures.h"
+#include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
+#include "ui/about.h"
 
 namespace zanth::testing {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 
 namespace zanth::testing {
 
@@ -35,7 +36,10 @@ UiDriver& UiDriver::Choose(const QString& name) {
   return Then([name](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr) << "expected a file dialog, got " << modal->metaObject()->className();
-    dialog->selectFile(name);
+    // Typed, as a user would: selectFile() leaves a focused name field alone.
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(field, nullptr);
+    field->setText(name);
     AcceptLater(dialog);
   });
 }

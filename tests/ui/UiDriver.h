@@ -18,6 +18,11 @@
 #include <functional>
 #include <vector>
 
+#include <ostream>
+
+// Readable failure messages for texts of the windows.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
 namespace zanth::testing {
 
 struct SeenBox {
