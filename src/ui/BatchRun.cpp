@@ -23,12 +23,12 @@ void TMainForm::RunBatch() {
     if (!zanth::BatchItemIsRunnable(item)) continue;  // skipped without a word
     ++itemCounter;
     EnterRunningState();
-    SpeedButton2->setToolTip("Abort current batch job.");
+    SetHint(SpeedButton2, "Abort current batch job.");
     setWindowTitle("Zanth 2.0 (batch item #" + QString::number(itemCounter) + " " +
                    QString::fromStdString(item.Label) + ")");
     SetStatusText("Running in batch mode");
     zanth::RunSimulation(program_, *this, selection_, true);
-    SpeedButton2->setToolTip("Halt simulation.");
+    SetHint(SpeedButton2, "Halt simulation.");
     LeaveRunningState();
     SetStatusText("Ready to run");
   } while (!closeRequested_ && !reader.AtEnd());

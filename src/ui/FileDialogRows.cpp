@@ -7,16 +7,18 @@ QLabel* MakeRowLabel(QWidget* box, const char* name, const QString& caption, int
   return label;
 }
 
-QPushButton* MakeSelectButton(QWidget* box, const char* name, int top) {
+QPushButton* MakeSelectButton(QWidget* box, const char* name, const QString& caption, int top) {
   auto* button = new QPushButton("Select", box);
   button->setObjectName(name);
+  button->setAccessibleName("Select " + caption);
   button->setGeometry(108, top, 75, 21);
   return button;
 }
 
-QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& text, int top) {
+QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& caption, const QString& text, int top) {
   auto* field = new QLineEdit(text, box);
   field->setObjectName(name);
+  field->setAccessibleName(caption);
   field->setGeometry(188, top, 185, 21);
   field->setReadOnly(true);
   field->setFocusPolicy(Qt::NoFocus);

@@ -8,8 +8,9 @@
 #include <QPushButton>
 
 QLabel* MakeRowLabel(QWidget* box, const char* name, const QString& caption, int top);
-QPushButton* MakeSelectButton(QWidget* box, const char* name, int top);
-QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& text, int top);
+// The row's caption names its button and field for screen readers.
+QPushButton* MakeSelectButton(QWidget* box, const char* name, const QString& caption, int top);
+QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& caption, const QString& text, int top);
 
 enum class NameDialog { Open, Save };
 // Any typed name is taken as it stands: no existence check, no added extension, no

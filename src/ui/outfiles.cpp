@@ -30,10 +30,10 @@ TOutfileDlg::TOutfileDlg(FileSelection& selection, QWidget* parent)
   Label1 = MakeRowLabel(GroupBox1, "Label1", "Initial conditions", 20);
   Label2 = MakeRowLabel(GroupBox1, "Label2", "Dynamical variables", 52);
   ShrinkFontToFit({Label1, Label2});
-  Button1 = MakeSelectButton(GroupBox1, "Button1", 20);
-  Button2 = MakeSelectButton(GroupBox1, "Button2", 52);
-  Edit1 = MakeNameField(GroupBox1, "Edit1", "*.znt", 20);
-  Edit2 = MakeNameField(GroupBox1, "Edit2", "*.znt", 52);
+  Button1 = MakeSelectButton(GroupBox1, "Button1", Label1->text(), 20);
+  Button2 = MakeSelectButton(GroupBox1, "Button2", Label2->text(), 52);
+  Edit1 = MakeNameField(GroupBox1, "Edit1", Label1->text(), "*.znt", 20);
+  Edit2 = MakeNameField(GroupBox1, "Edit2", Label2->text(), "*.znt", 52);
   SaveDialog1 = MakeNameDialog(this, "SaveDialog1", "Initial conditions zanth file (*.znt)", NameDialog::Save);
   SaveDialog2 = MakeNameDialog(this, "SaveDialog2", "Dynamical vars. zanth file (*.znt)", NameDialog::Save);
 

@@ -34,6 +34,7 @@ constexpr int MaxLogLines = 500;
 constexpr int KeptLogLines = 49;
 constexpr char AbortQuestion[] = "Do you really wish to abort the simulation?";
 
+
 QToolButton* MakeSpeedButton(QWidget* panel, const char* name, int left, int width,
                              const QString& hint, const QIcon& picture) {
   auto* button = new QToolButton(panel);
@@ -41,12 +42,16 @@ QToolButton* MakeSpeedButton(QWidget* panel, const char* name, int left, int wid
   button->setGeometry(left, 4, width, 25);
   button->setIcon(picture);
   button->setIconSize(QSize(16, 16));
-  button->setToolTip(hint);
-  button->setAccessibleName(hint);
+  SetHint(button, hint);
   return button;
 }
 
 }  // namespace
+
+void SetHint(QToolButton* button, const QString& hint) {
+  button->setToolTip(hint);
+  button->setAccessibleName(hint);
+}
 
 TMainForm::TMainForm(zanth::ProgramContext& program, QWidget* parent)
     : QMainWindow(parent), program_(program) {

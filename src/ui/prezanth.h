@@ -17,6 +17,9 @@
 #include "engine/ProgramContext.h"
 #include "ui/FileSelection.h"
 
+// A picture button's hint is its tool tip and, for screen readers, its name.
+void SetHint(QToolButton* button, const QString& hint);
+
 class TFileDialog;
 class TOutfileDlg;
 class TAboutForm;

@@ -62,6 +62,8 @@ TEST_F(FileDialogsTest, InputFilesDialogHasItsRowsButtonsAndFixedSize) {
     EXPECT_EQ(row.field->text(), row.text);
     EXPECT_TRUE(row.field->isReadOnly());
     EXPECT_EQ(row.field->focusPolicy(), Qt::NoFocus);  // the Tab key skips it
+    EXPECT_EQ(row.field->accessibleName(), row.caption);
+    EXPECT_EQ(row.button->accessibleName(), QString("Select ") + row.caption);
     EXPECT_EQ(row.dialog->nameFilters(), QStringList{row.filter});
     EXPECT_EQ(row.dialog->fileMode(), QFileDialog::AnyFile);
   }
@@ -128,6 +130,29 @@ TEST_F(FileDialogsTest, ChoosingAMissingFileSaysSoAndKeepsTheNameInItsRow) {
   ASSERT_EQ(driver.boxes.size(), 2u);
   EXPECT_EQ(driver.boxes[1].text, "File not found: " + missingImpact);
   EXPECT_EQ(inputs.Edit5->text(), missingImpact);
+}
+
+TEST_F(FileDialogsTest, AnyTypedNameIsTakenAsItStands) {
+  const char* names[] = {"with blanks .prj", "<b>markup</b>&amp;.prj", "\u00e4\u20ac\u00c5.prj",
+                         "semi;colon|pipe.prj", "..prj", "-dash.prj", "%1 %2.prj"};
+  UiDriver driver;
+  for (const char* typed : names) {
+    const QString name = Q(dir / typed);
+    driver.Choose(name).Answer(QMessageBox::Ok);
+    inputs.Button1Click();
+    ASSERT_FALSE(driver.boxes.empty());
+    EXPECT_EQ(driver.boxes.back().text, "File not found: " + name);
+    EXPECT_EQ(inputs.Edit1->text(), name);
+  }
+  // The same names on disk are found.
+  for (const char* typed : names) {
+    const QString name = Q(dir.Write(typed, "5.0 18 39.948 Ar\r\n"));
+    const std::size_t boxes = driver.boxes.size();
+    driver.Choose(name);
+    inputs.Button1Click();
+    EXPECT_EQ(driver.boxes.size(), boxes) << typed;
+    EXPECT_EQ(inputs.Edit1->text(), name);
+  }
 }
 
 TEST_F(FileDialogsTest, CancellingASelectDialogLeavesTheRowUnchanged) {
