@@ -19,8 +19,8 @@ constexpr char Usage[] =
     "usage: zanth-convert [--velocities] [--target FILE.trg] [--projectile FILE.prj]\n"
     "                     [--output FILE.xyz] FILE.znt\n"
     "Writes the records of FILE.znt as extended XYZ (to standard output unless --output),\n"
-    "one frame per sample: positions in \xC3\x85, momenta in sqrt(amu eV) (ASE's unit) or with\n"
-    "--velocities velocities in \xC3\x85/fs, masses in amu, particle index and run; Time= in fs.\n"
+    "one frame per sample: positions in Å, momenta in sqrt(amu eV) (ASE's unit) or with\n"
+    "--velocities velocities in Å/fs, masses in amu, particle index and run; Time= in fs.\n"
     "Species come from the target and projectile files when named, else from the masses.\n";
 
 constexpr int BadArguments = 2;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 
 namespace zanth::constants {
 
@@ -31,6 +32,13 @@ inline constexpr std::size_t LogLineLength = 100;
 inline constexpr uint16_t MinTargetZ = 1;
 inline constexpr uint16_t MaxTargetZ = 100;
 inline constexpr double TargetMassTolerance = 0.1;  // amu, atom 1's mass against the model's
+
+// --- Input file codes ------------------------------------------------------
+inline constexpr int32_t ScreeningKindCount = 3;       // 0 universal, 1 Lindhard, 2 Firsov
+inline constexpr int ModelFreeLines = 3;               // .MDL lines 13-15, never read
+inline constexpr uint16_t SamplingModeCount = 4;       // .RUN sampling modes 0..3
+inline constexpr uint16_t UserDefinedOutputSelection = 6;  // refused with its own box
+inline constexpr double MaxThetaDegrees = 180;         // theta lies strictly inside (0, 180)
 
 // --- Pair potentials -------------------------------------------------------
 inline constexpr double CoulombK = 2.3071290524035386e-28;  // e²/(4πε0), J·m
@@ -77,6 +85,8 @@ inline constexpr double GaussianSignThreshold = 0.5;  // uniform below it: posit
 inline constexpr double SmallestUniformStep = 1.0 / 4294967296.0;  // 2^-32
 inline constexpr uint32_t RandomMultiplier = 134775813;
 inline constexpr uint32_t RandomIncrement = 1;
+inline constexpr uint64_t ThermalDeviatesPerAtom = 3;  // x, y, z
+inline constexpr uint64_t UniformDrawsPerDeviate = 3;  // sign, angle, radius
 inline constexpr double TargetBoxMarginXY = 1.5e-10;  // m
 inline constexpr double TargetBoxMarginBelow = 1.5e-10;
 inline constexpr double TargetBoxMarginAbove = 2.01e-10;
@@ -89,5 +99,23 @@ inline constexpr double TanFiveDegrees = 0.0874887;
 inline constexpr double SputterHeight = 1e-10;  // m
 inline constexpr double MomentumDisplayFactor = 1e21;
 inline constexpr double AngularMomentumDisplayFactor = 1e31;
+
+// --- Graph window ----------------------------------------------------------------
+inline constexpr int32_t GraphBufferAtoms = 2000;     // atoms 0..1999 are drawn at most
+inline constexpr float GraphDefaultScale = 1e11f;     // pixels per metre (10 per ångström)
+inline constexpr int32_t GraphDefaultCircleRadius = 6;  // pixels
+inline constexpr int32_t GraphSmallCircleRadius = 4;    // pixels, Draw small
+inline constexpr int32_t GraphPointRadius = 1;          // pixels
+inline constexpr double GraphZoomOutFactor = 0.5;
+inline constexpr int32_t GraphPanStep = 25;           // pixels per arrow key
+inline constexpr int32_t GraphShiftPanStep = 100;     // pixels per arrow key with Shift
+inline constexpr double GraphHighlightDepth = 1e-10;  // m: Highlight marks atoms beyond it
+inline constexpr double ShellSortPassFactor = 1.442695022;  // 1/ln 2, passes = log2 N
+inline constexpr double ShellSortPassMargin = 1e-5;
+inline constexpr int32_t GraphTimeDecimals = 2;
+
+// --- Results tables ------------------------------------------------------------
+inline constexpr double DegreesPerRadian = 180 / std::numbers::pi;
+inline constexpr double FullTurnDegrees = 360;
 
 }  // namespace zanth::constants

@@ -10,6 +10,8 @@
 
 namespace zanth {
 
+struct TrajectoryReport;
+
 class HostChannel {
  public:
   virtual ~HostChannel() = default;
@@ -32,6 +34,10 @@ class HostChannel {
   virtual void ProcessPendingInput() = 0;
   // End of every trajectory.
   virtual void Beep() = 0;
+
+  // After the closing reports, the surface barrier and the final sample of every
+  // trajectory: its figures for a host that keeps tables of them. Nothing by default.
+  virtual void TrajectoryEnded(const TrajectoryReport& /*report*/) {}
 };
 
 }  // namespace zanth

@@ -13,10 +13,17 @@ namespace c = constants;
 
 namespace {
 
-constexpr int32_t LastScreeningKind = 2;
-constexpr int FreeLines = 3;  // lines 13 to 15, never interpreted
+bool IsScreeningKind(int32_t kind) { return kind >= 0 && kind < c::ScreeningKindCount; }
 
-bool IsScreeningKind(int32_t kind) { return kind >= 0 && kind <= LastScreeningKind; }
+// A scaled screening length (m) that is not positive, or so short that its exponent
+// factors overflow, screens nothing: the pair forces would be NaN.
+bool IsUsableScreeningLength(double a) {
+  if (!(a > 0)) return false;
+  for (double exponent : c::ScreenExponents) {
+    if (!std::isfinite(exponent / a)) return false;
+  }
+  return true;
+}
 
 int32_t ReadIntegerLine(TextFileReader& file) {
   const int32_t value = file.ReadInteger();
@@ -59,7 +66,7 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
     state.Host.ShowWarning("Masses specified in .TRG & .MDL files differ by > 0.1 amu.");
   }
 
-  for (int line = 0; line < FreeLines; ++line) file.SkipLine();
+  for (int line = 0; line < c::ModelFreeLines; ++line) file.SkipLine();
   state.SurfaceBindingEnergy = ReadRealLine(file) * c::JoulesPerEV;
   state.TerminationEnergy = ReadRealLine(file) * c::JoulesPerEV;
   state.MsdBulk = file.ReadReal();
@@ -67,7 +74,11 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   state.MsdSurfaceParallel = file.ReadReal();
   file.SkipLine();
 
-  if (file.TakeStatus() != 0) {
+  // A negative variance would make the thermal displacements NaN.
+  const bool negativeVariance = state.StaticLattice == 0 &&
+                                !(state.MsdBulk >= 0 && state.MsdSurfaceNormal >= 0 &&
+                                  state.MsdSurfaceParallel >= 0);
+  if (file.TakeStatus() != 0 || negativeVariance) {
     state.Host.ShowError("Format error in " + fileName + ".");
     file.CloseInput();
     return false;
@@ -91,6 +102,14 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   }
   model.a01 *= screenScale01;
   model.a11 *= screenScale11;
+  if (IsScreeningKind(model.ScreenKind01) && !IsUsableScreeningLength(model.a01)) {
+    SendLog(state, ": Error in a01");
+    screeningFailed = true;
+  }
+  if (IsScreeningKind(model.ScreenKind11) && !IsUsableScreeningLength(model.a11)) {
+    SendLog(state, ": Error in a11");
+    screeningFailed = true;
+  }
 
   if (!SetUpMorse(state)) return false;
   PrepareExponentFactors(model);

@@ -1,5 +1,7 @@
 #include "inputs/ProjectileFile.h"
 
+#include <cmath>
+
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
 
@@ -27,9 +29,16 @@ bool CheckProjectile(SimulationState& state) {
                         ") in .PRJ file must lie between 1 and 100");
     error = true;
   }
-  if (!(state.ProjectileMass > 0)) {
+  // A mass that vanishes in kilograms is no mass to the launch either.
+  const double massKg = state.ProjectileMass * c::KilogramsPerAmu;
+  if (!(massKg > 0)) {
     LogError(state, ": Projectile mass (set at " + FormatFixed8(state.ProjectileMass) +
                         " amu) in .PRJ file must be positive");
+    error = true;
+  } else if (state.ProjectileEnergy > 0 &&
+             !std::isfinite(c::TwiceJoulesPerKeV * state.ProjectileEnergy / massKg)) {
+    // The launch speed, sqrt(2E/m), must exist in double precision.
+    LogError(state, ": Projectile energy in .PRJ file is too large for its mass");
     error = true;
   }
   return error;

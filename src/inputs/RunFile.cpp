@@ -1,5 +1,6 @@
 #include "inputs/RunFile.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "engine/Constants.h"
@@ -12,9 +13,6 @@ namespace zanth {
 namespace c = constants;
 
 namespace {
-
-constexpr uint16_t UserDefinedOutput = 6;
-constexpr uint16_t FirstUnknownSamplingMode = 4;
 
 const char* OutputLine(uint16_t selection) {
   switch (selection) {
@@ -37,9 +35,16 @@ void LogError(SimulationState& state, const std::string& line) {
 // theta as read. True when one was found.
 bool CheckRunValues(SimulationState& state, double thetaDegrees) {
   bool error = false;
-  if (!(thetaDegrees > 0 && thetaDegrees < 180)) {
+  // A sine that underflows puts the projectile's start infinitely far to the side.
+  if (!(thetaDegrees > 0 && thetaDegrees < c::MaxThetaDegrees) ||
+      !std::isnormal(std::sin(state.IncidenceTheta))) {
     LogError(state, ": Angle of incidence theta (set at " + FormatFixed(thetaDegrees, 2) +
                         ") in .RUN file must lie between 0 and 180 degrees");
+    error = true;
+  }
+  // Beyond about 1e308 degrees the conversion to radians overflows.
+  if (!std::isfinite(state.IncidencePhi)) {
+    LogError(state, ": Azimuth of incidence phi in .RUN file is too large");
     error = true;
   }
   if (state.PartnerRefreshInterval < 0 || state.PartnerRefreshInterval > c::MaxPartnerRefreshInterval) {
@@ -103,7 +108,7 @@ bool ReadRunFile(SimulationState& state, const std::string& fileName) {
   }
 
   state.OutputSelector = OutputWriterFor(state.OutputSelection);
-  if (state.OutputSelection == UserDefinedOutput) {
+  if (state.OutputSelection == c::UserDefinedOutputSelection) {
     state.Host.ShowError("Error in .RUN file:\rUser-defined output not supported in ZANTH 2.0.");
     error = true;
   } else if (state.OutputSelector == nullptr) {
@@ -113,7 +118,7 @@ bool ReadRunFile(SimulationState& state, const std::string& fileName) {
 
   SendLog(state, state.SamplingMode == 0 ? ": No output specified." : OutputLine(state.OutputSelection));
 
-  if (state.SamplingMode >= FirstUnknownSamplingMode) {
+  if (state.SamplingMode >= c::SamplingModeCount) {
     LogError(state, ": logic error in .RUN file");
     error = true;
   }

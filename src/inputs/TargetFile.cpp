@@ -18,8 +18,9 @@ void ShowLineError(SimulationState& state, int32_t line) {
 
 bool AtomAccepted(const SimulationState& state, int32_t i) {
   const uint16_t z = state.AtomType[i];
-  // A mass that is not positive would make the atom's acceleration meaningless.
-  return z >= c::MinTargetZ && z <= c::MaxTargetZ && state.Mass[i] > 0;
+  // A mass that is not positive, in kilograms too, would make the atom's acceleration
+  // meaningless.
+  return z >= c::MinTargetZ && z <= c::MaxTargetZ && state.Mass[i] * c::KilogramsPerAmu > 0;
 }
 
 // Extremes of all particles, the projectile's start included, then widened (m).

@@ -64,24 +64,11 @@ double PotentialEnergy(const SimulationState& s, int32_t n) {
   return potential;
 }
 
-// Counts target atoms above 1 Å moving outward; their energy of motion normal to the
-// surface goes into the mean.
-void SputterStatistics(SimulationState& s, int32_t n, ConfigurationAnalysis& result) {
-  int32_t count = 0;
-  double energySum = 0;
-  for (int32_t i = 1; i <= n; ++i) {
-    if (s.PosZ[i] > constants::SputterHeight && s.VelZ[i] > 0) {
-      count += 1;
-      energySum += 0.5 * s.Mass[i] * (s.VelZ[i] * s.VelZ[i]);
-    }
-  }
-  result.HasSputterStatistics = true;
-  result.SputteredCount = count;
-  result.SputteredFraction = n > 0 ? static_cast<double>(count) / n : 0;
-  SendLog(s, ":' No. of sputtered atoms: " + FormatInteger(count) + "   Sputtered fraction: " +
-                 FormatFixed(result.SputteredFraction, 2));
-  if (count > 0) {
-    result.MeanSputteredEnergy = energySum * constants::EVPerJoule / count;
+void LogSputterStatistics(SimulationState& s, ConfigurationAnalysis& result) {
+  CountSputtered(s, result);
+  SendLog(s, ":' No. of sputtered atoms: " + FormatInteger(result.SputteredCount) +
+                 "   Sputtered fraction: " + FormatFixed(result.SputteredFraction, 2));
+  if (result.SputteredCount > 0) {
     SendLog(s, ":' Mean sputtered atom energy: " + FormatFixed8(result.MeanSputteredEnergy) + " eV");
   }
 }
@@ -106,6 +93,25 @@ void LogReport(SimulationState& s, const ConfigurationAnalysis& a) {
 
 }  // namespace
 
+bool IsSputtered(double z, double vz) { return z > constants::SputterHeight && vz > 0; }
+
+// Their energy of motion normal to the surface goes into the mean.
+void CountSputtered(const SimulationState& s, ConfigurationAnalysis& result) {
+  const int32_t n = s.AtomCount;
+  int32_t count = 0;
+  double energySum = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    if (IsSputtered(s.PosZ[i], s.VelZ[i])) {
+      count += 1;
+      energySum += 0.5 * s.Mass[i] * (s.VelZ[i] * s.VelZ[i]);
+    }
+  }
+  result.HasSputterStatistics = true;
+  result.SputteredCount = count;
+  result.SputteredFraction = n > 0 ? static_cast<double>(count) / n : 0;
+  result.MeanSputteredEnergy = count > 0 ? energySum * constants::EVPerJoule / count : 0;
+}
+
 ConfigurationAnalysis AnalyseConfiguration(SimulationState& s) {
   const int32_t n = s.AtomCount;
   const bool verbose = s.Program.VerboseMode;
@@ -127,7 +133,7 @@ ConfigurationAnalysis AnalyseConfiguration(SimulationState& s) {
     result.Pz += m * vz;
   }
 
-  if (verbose && result.WasFinalPass) SputterStatistics(s, n, result);
+  if (verbose && result.WasFinalPass) LogSputterStatistics(s, result);
   s.Program.FinalPass = !s.Program.FinalPass;
 
   const double potential = PotentialEnergy(s, n);

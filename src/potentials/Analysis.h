@@ -23,4 +23,11 @@ struct ConfigurationAnalysis {
 // Logs its report lines (verbose mode) and returns the figures; inverts FinalPass.
 ConfigurationAnalysis AnalyseConfiguration(SimulationState& state);
 
+// A target atom counts as sputtered above 1 Å moving outward: z (m), vz (m/s).
+bool IsSputtered(double z, double vz);
+
+// The sputtered count, fraction and mean normal energy (eV) of the current state, into
+// result, without a log line: the figures the final pass logs in verbose mode.
+void CountSputtered(const SimulationState& state, ConfigurationAnalysis& result);
+
 }  // namespace zanth

@@ -27,7 +27,10 @@ bool CheckMorseTable(const PotentialModel& model, HostChannel& host) {
     const double e = std::exp((model.MorseR0 - x) * model.MorseAlpha);
     const double exact = (e * e - e) * model.MorseForceFactor / x;
     const double ratio = exact / table;
-    if (ratio > constants::MorseRatioHigh || ratio < constants::MorseRatioLow) {
+    // Written so that NaN fails too: entries beyond the float range interpolate to NaN.
+    // A table that is exactly right needs no ratio (a zero well depth gives 0/0).
+    const bool exactlyRight = exact == table && std::isfinite(table);
+    if (!exactlyRight && !(ratio <= constants::MorseRatioHigh && ratio >= constants::MorseRatioLow)) {
       host.ShowError("Morse precision error detected in look-up tables");
       return false;
     }

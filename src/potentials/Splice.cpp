@@ -1,5 +1,7 @@
 #include "potentials/Splice.h"
 
+#include <cmath>
+
 #include "potentials/Morse.h"
 #include "potentials/ScreenedCoulomb.h"
 
@@ -26,13 +28,20 @@ bool FitSplice(uint16_t z, int32_t kind, double a, double r1, double r2, double 
   const double d2 = MorseDerivative(r2, depth, alpha, r0);
   const double h = r2 - r1;
   const double q = h * h * h;
-  coef[3] = (2 * (v1 - v2) + h * (d1 + d2)) / q;
-  coef[2] = (-3 * (r1 + r2) * (v1 - v2) + (r1 * r1 + r1 * r2 - 2 * (r2 * r2)) * d1 -
-             (r2 * r2 + r1 * r2 - 2 * (r1 * r1)) * d2) / q;
-  coef[1] = (6 * r1 * r2 * (v1 - v2) + r2 * (r2 * r2 + r1 * r2 - 2 * (r1 * r1)) * d1 -
-             r1 * (r1 * r1 + r1 * r2 - 2 * (r2 * r2)) * d2) / q;
-  coef[0] = ((r2 * r2) * (r2 - 3 * r1) * v1 - (r1 * r1) * (r1 - 3 * r2) * v2 -
-             h * r1 * r2 * (r2 * d1 + r1 * d2)) / q;
+  SpliceCoefficients fitted;
+  fitted[3] = (2 * (v1 - v2) + h * (d1 + d2)) / q;
+  fitted[2] = (-3 * (r1 + r2) * (v1 - v2) + (r1 * r1 + r1 * r2 - 2 * (r2 * r2)) * d1 -
+               (r2 * r2 + r1 * r2 - 2 * (r1 * r1)) * d2) / q;
+  fitted[1] = (6 * r1 * r2 * (v1 - v2) + r2 * (r2 * r2 + r1 * r2 - 2 * (r1 * r1)) * d1 -
+               r1 * (r1 * r1 + r1 * r2 - 2 * (r2 * r2)) * d2) / q;
+  fitted[0] = ((r2 * r2) * (r2 - 3 * r1) * v1 - (r1 * r1) * (r1 - 3 * r2) * v2 -
+               h * r1 * r2 * (r2 * d1 + r1 * d2)) / q;
+  // A join through an infinite value (r1 at 0, a Morse term that overflows) gives NaN
+  // coefficients, and with them NaN forces everywhere in the splice range.
+  for (double value : fitted) {
+    if (!std::isfinite(value)) return false;
+  }
+  coef = fitted;
   return true;
 }
 

@@ -1,10 +1,429 @@
 #include "ui/GraphWin.h"
 
-TGraph::TGraph(QWidget* parent) : QMainWindow(parent) {
-  setObjectName("Graph");
-  setWindowTitle("Graph coordinates");
+#include <QClipboard>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QStatusBar>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+#include <string>
+
+#include "engine/NumberFormats.h"
+#include "ui/PictureView.h"
+#include "ui/SortByDepth.h"
+
+namespace {
+
+namespace k = zanth::constants;
+
+constexpr int OuterWidth = 288;   // pixels
+constexpr int OuterHeight = 231;  // pixels
+constexpr int StatusBarHeight = 17;
+constexpr int WindowHelpContext = 2;
+constexpr int TimeLabelCapacity = 32;  // " t = ", ten digits, " fs"
+// Screen offsets are held this far outside any picture: far enough to be invisible,
+// near enough that adding the origin cannot overflow.
+constexpr int FarOutside = 1 << 20;
+constexpr int32_t LargestCircleRadius = 1 << 20;
+
+const char* const PlaneTexts[] = {
+    "XZ plane: Ctrl + Circles/Points/Icons/Small/F5-F7/Kopy/Zoom/Refresh/Default",
+    "XY plane: Ctrl + Circles/Points/Icons/Small/F5-F7/Kopy/Zoom/Refresh/Default",
+    "YZ plane: Ctrl + Circles/Points/Icons/Small/F5-F7/Kopy/Zoom/Refresh/Default",
+};
+
+// round(metres × pixels per metre), ties to even (the default rounding mode). Atoms
+// flung far away, or positions of a failed computation, land far outside the picture.
+int ScreenOffset(double metres, double scale) {
+  const double pixels = std::nearbyint(metres * scale);
+  if (!(pixels > -FarOutside)) return -FarOutside;
+  if (pixels > FarOutside) return FarOutside;
+  return static_cast<int>(pixels);
 }
 
-void TGraph::ClearPicture() {}
 
-void TGraph::DrawSnapshot(const zanth::GraphSnapshot& snapshot) { (void)snapshot; }
+}  // namespace
+
+TGraph::TGraph(QWidget* parent) : QMainWindow(parent) { FormCreate(); }
+
+TGraph::~TGraph() {
+  if (Canvas.isActive()) Canvas.end();
+}
+
+void TGraph::FormCreate() {
+  setObjectName("Graph");
+  setWindowTitle("Graph coordinates");
+  setProperty("helpContext", WindowHelpContext);
+  Symbols = zanth::DrawGraphSymbols();
+  PointStamps = zanth::DrawCircleStamps(k::GraphPointRadius);
+  SmallStamps = zanth::DrawCircleStamps(k::GraphSmallCircleRadius);
+  TimeLabel.reserve(TimeLabelCapacity);
+  setWindowIcon(QIcon(QPixmap::fromImage(Symbols.TrgIcon)));
+
+  Image1 = new PictureView(this);
+  Image1->setObjectName("Image1");
+  Image1->setToolTip("Double-click to pause");
+  Image1->setAccessibleName("Atom positions");
+  Image1->installEventFilter(this);
+  setCentralWidget(Image1);
+
+  CreateMenus();
+
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("StatusBar1");
+  bar->setFixedHeight(StatusBarHeight);
+  // A permanent label: menu hints passing over the bar do not wipe the plane text.
+  StatusText = new QLabel(bar);
+  StatusText->setObjectName("StatusBar1Text");
+  bar->addPermanentWidget(StatusText, 1);
+
+  PlaceOnScreen();
+
+  SetDefaults();
+  HighlightFront = false;
+  ShowPlane(PlaneXZ);
+  ClearPicture();
+}
+
+// The outer size, frame included, centred on the screen. The frame is known only once
+// the window is shown; until then it counts as empty.
+void TGraph::PlaceOnScreen() {
+  const QSize frame = frameGeometry().size() - size();
+  resize(QSize(OuterWidth, OuterHeight) - frame);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->geometry().center() - QPoint(OuterWidth / 2, OuterHeight / 2));
+}
+
+void TGraph::CreateMenus() {
+  auto addEntry = [this](QMenu* menu, const char* name, const char* caption,
+                         QKeySequence shortcut, int helpContext, bool checkable,
+                         void (TGraph::*command)()) {
+    QAction* action = menu->addAction(QString::fromLatin1(caption));
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    action->setProperty("helpContext", helpContext);
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this, command);
+    return action;
+  };
+  auto nameMenu = [](QMenu* menu, const char* name, int helpContext) {
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    menu->menuAction()->setProperty("helpContext", helpContext);
+    return menu;
+  };
+
+  QMenu* Options1 = nameMenu(menuBar()->addMenu("&Options"), "Options1", 1000);
+  QMenu* Perspective1 = nameMenu(Options1->addMenu("&Perspective"), "Perspective1", 1001);
+  xzplane1 = addEntry(Perspective1, "xzplane1", "x&z-plane", QKeySequence("Ctrl+F5"), 1001, true,
+                      &TGraph::xzplane1Click);
+  xyplane1 = addEntry(Perspective1, "xyplane1", "&xy-plane", QKeySequence("Ctrl+F6"), 1001, true,
+                      &TGraph::xyplane1Click);
+  yzplane1 = addEntry(Perspective1, "yzplane1", "&yz-plane", QKeySequence("Ctrl+F7"), 1001, true,
+                      &TGraph::yzplane1Click);
+  addEntry(Options1, "Copyimage1", "&Copy image", QKeySequence("Ctrl+K"), 1002, false,
+           &TGraph::Copyimage1Click);
+  addEntry(Options1, "Zoomin1", "Zoom &in", QKeySequence("Ctrl+Z"), 1003, false,
+           &TGraph::Zoomin1Click);
+  addEntry(Options1, "Zoomout1", "Zoom &out", QKeySequence("Ctrl+Shift+Z"), 1003, false,
+           &TGraph::Zoomout1Click);
+  QMenu* Symbols1 = nameMenu(Options1->addMenu("&Symbols"), "Symbols1", 1004);
+  Circles1 = addEntry(Symbols1, "Circles1", "&Circles", QKeySequence("Ctrl+C"), 1004, true,
+                      &TGraph::Circles1Click);
+  Points1 = addEntry(Symbols1, "Points1", "&Points", QKeySequence("Ctrl+P"), 1004, true,
+                     &TGraph::Points1Click);
+  Icons1 = addEntry(Symbols1, "Icons1", "&Icons", QKeySequence("Ctrl+I"), 1004, true,
+                    &TGraph::Icons1Click);
+  Drawsmall1 = addEntry(Symbols1, "Drawsmall1", "Draw &small", QKeySequence("Ctrl+S"), 1004,
+                        true, &TGraph::Drawsmall1Click);
+  Refresheachstep1 = addEntry(Options1, "Refresheachstep1", "&Refresh each step",
+                              QKeySequence("Ctrl+R"), 1005, true, &TGraph::Refresheachstep1Click);
+  addEntry(Options1, "Resetdefaults1", "Reset &defaults", QKeySequence("Ctrl+D"), 1006, false,
+           &TGraph::Resetdefaults1Click);
+  addEntry(Options1, "Highlight1", "&Highlight", QKeySequence("F2"), 1007, false,
+           &TGraph::Highlight1Click);
+}
+
+// Every option but HighlightFront back to its value at creation, with the check marks.
+void TGraph::SetDefaults() {
+  Projection = PlaneXZ;
+  Scale = k::GraphDefaultScale;
+  CircleRadius = k::GraphDefaultCircleRadius;
+  OffsetX = 0;
+  OffsetY = 0;
+  UseCircles = false;
+  UseIcons = true;
+  RefreshEachStep = true;
+  DrawSmall = false;
+  xzplane1->setChecked(true);
+  xyplane1->setChecked(false);
+  yzplane1->setChecked(false);
+  CheckSymbolEntry(Icons1);
+  Drawsmall1->setChecked(false);
+  Refresheachstep1->setChecked(true);
+  UpdateRadiusStamps();
+}
+
+// Outside the drawing, so that no drawing allocates.
+void TGraph::UpdateRadiusStamps() {
+  if (RadiusStamps.Radius != CircleRadius) RadiusStamps = zanth::DrawCircleStamps(CircleRadius);
+}
+
+void TGraph::ShowPlane(int32_t projection) {
+  Projection = projection;
+  xzplane1->setChecked(projection == PlaneXZ);
+  xyplane1->setChecked(projection == PlaneXY);
+  yzplane1->setChecked(projection == PlaneYZ);
+  StatusText->setText(QString::fromLatin1(PlaneTexts[projection]));
+}
+
+void TGraph::CheckSymbolEntry(QAction* checked) {
+  Circles1->setChecked(checked == Circles1);
+  Points1->setChecked(checked == Points1);
+  Icons1->setChecked(checked == Icons1);
+}
+
+void TGraph::ClearPicture() {
+  const QSize outer = frameGeometry().size();
+  if (BlankBitmap.size() != outer) {
+    BlankBitmap = QImage(outer, QImage::Format_RGB32);
+    BlankBitmap.fill(Qt::white);
+  }
+  QImage& picture = Image1->Picture();
+  if (picture.size() == BlankBitmap.size()) {
+    std::memcpy(picture.bits(), BlankBitmap.constBits(),
+                static_cast<std::size_t>(BlankBitmap.sizeInBytes()));
+  } else {
+    if (Canvas.isActive()) Canvas.end();
+    picture = BlankBitmap.copy();
+    Canvas.begin(&picture);
+    Canvas.setFont(Image1->font());
+    Canvas.setBrush(Qt::white);
+    Canvas.setBackground(Qt::white);
+  }
+  Image1->update();
+}
+
+void TGraph::DrawSnapshot(const zanth::GraphSnapshot& snapshot) {
+  if (RefreshEachStep) ClearPicture();
+  const int x0 = Image1->width() / 2 + OffsetX;
+  const int y0 = (Projection == PlaneXY ? Image1->height() / 2 : Image1->height() / 4) + OffsetY;
+  const int32_t n = std::min(snapshot.AtomCount, k::GraphBufferAtoms - 1);
+
+  const double* horizontal = Projection == PlaneYZ ? snapshot.PosY : snapshot.PosX;
+  const double* vertical = Projection == PlaneXY ? snapshot.PosY : snapshot.PosZ;
+  const double* depth = Projection == PlaneXZ   ? snapshot.PosY
+                        : Projection == PlaneXY ? snapshot.PosZ
+                                                : snapshot.PosX;
+  if (n >= 0 && horizontal && vertical && depth && Canvas.isActive()) {
+    if (UseCircles) {
+      DrawCircles(horizontal, vertical, n, x0, y0, DrawSmall ? SmallStamps : RadiusStamps);
+    } else if (UseIcons) {
+      std::copy(horizontal, horizontal + n + 1, HorizontalBuffer.begin());
+      std::copy(vertical, vertical + n + 1, VerticalBuffer.begin());
+      std::copy(depth, depth + n + 1, DepthBuffer.begin());
+      std::iota(IndexList.begin(), IndexList.begin() + n + 1, 0);
+      zanth::SortByDepth(DepthBuffer.data(), HorizontalBuffer.data(), VerticalBuffer.data(),
+                         IndexList.data(), n + 1);
+      DrawIcons(n, x0, y0);
+    } else {
+      DrawCircles(horizontal, vertical, n, x0, y0, PointStamps);
+    }
+  }
+  if (RefreshEachStep) DrawTimeLabel(snapshot.ElapsedTime);
+  Image1->update();
+}
+
+// Atom 0 in red first, then the targets in blue in index order, each filled white so
+// that later symbols cover earlier ones. Symbols wholly outside the picture are skipped.
+void TGraph::DrawCircles(const double* horizontal, const double* vertical, int32_t n, int x0,
+                         int y0, const zanth::CircleStamps& stamps) {
+  const double scale = Scale;
+  const int r = stamps.Radius;
+  const QRect picture = Image1->Picture().rect();
+  auto draw = [&](int32_t atom, const QImage& stamp) {
+    const QRect bounds(x0 + ScreenOffset(horizontal[atom], scale) - r,
+                       y0 - ScreenOffset(vertical[atom], scale) - r, 2 * r + 1, 2 * r + 1);
+    if (!bounds.intersects(picture)) return;
+    if (stamp.isNull())
+      Canvas.drawEllipse(QRect(bounds.topLeft(), QSize(2 * r, 2 * r)));
+    else
+      Canvas.drawImage(bounds.topLeft(), stamp);
+  };
+  Canvas.setPen(ProjectilePen);
+  draw(0, stamps.Projectile);
+  Canvas.setPen(TargetPen);
+  for (int32_t i = 1; i <= n; ++i) draw(i, stamps.Target);
+}
+
+// The sorted buffers in order, smallest depth first: the nearer atoms end on top.
+// Icons wholly outside the picture are skipped.
+void TGraph::DrawIcons(int32_t n, int x0, int y0) {
+  if (!RefreshEachStep) Image1->repaint();
+  const QImage& projectileIcon = DrawSmall ? Symbols.tinyprjIcon : Symbols.prjIcon;
+  const QImage& targetIcon = DrawSmall ? Symbols.tinytrgIcon : Symbols.TrgIcon;
+  const double scale = Scale;
+  const QRect picture = Image1->Picture().rect();
+  for (int32_t entry = 0; entry <= n; ++entry) {
+    const QPoint corner(x0 + ScreenOffset(HorizontalBuffer[entry], scale),
+                        y0 - ScreenOffset(VerticalBuffer[entry], scale));
+    if (!QRect(corner, projectileIcon.size()).intersects(picture)) continue;
+    const bool projectile = HighlightFront ? DepthBuffer[entry] > k::GraphHighlightDepth
+                                           : IndexList[entry] == 0;
+    Canvas.drawImage(corner, projectile ? projectileIcon : targetIcon);
+  }
+}
+
+void TGraph::ComposeTimeLabel(float elapsedTime, QString& label) {
+  const float femtoseconds = static_cast<float>(elapsedTime * k::FemtosecondsPerSecond);
+  const std::string digits = zanth::FormatFixed(femtoseconds, k::GraphTimeDecimals);
+  label.resize(0);
+  label.append(QLatin1StringView(" t = "));
+  label.append(QLatin1StringView(digits.data(), static_cast<qsizetype>(digits.size())));
+  label.append(QLatin1StringView(" fs"));
+}
+
+// Black on white at the top-left corner, in the drawing area's font.
+void TGraph::DrawTimeLabel(float elapsedTime) {
+  ComposeTimeLabel(elapsedTime, TimeLabel);
+  Canvas.setPen(LabelPen);
+  Canvas.setBackgroundMode(Qt::OpaqueMode);
+  Canvas.drawText(QPoint(0, Canvas.fontMetrics().ascent()), TimeLabel);
+  Canvas.setBackgroundMode(Qt::TransparentMode);
+}
+
+void TGraph::xzplane1Click() {
+  ShowPlane(PlaneXZ);
+  ClearPicture();
+}
+
+void TGraph::xyplane1Click() {
+  ShowPlane(PlaneXY);
+  ClearPicture();
+}
+
+void TGraph::yzplane1Click() {
+  ShowPlane(PlaneYZ);
+  ClearPicture();
+}
+
+void TGraph::Copyimage1Click() { QGuiApplication::clipboard()->setImage(Image1->Picture()); }
+
+void TGraph::Zoomin1Click() {
+  Scale *= 2;
+  // Doubling stops short of overflow; so large a circle covers the picture anyway.
+  CircleRadius = CircleRadius > LargestCircleRadius / 2 ? LargestCircleRadius : CircleRadius * 2;
+  UpdateRadiusStamps();
+  ClearPicture();
+}
+
+void TGraph::Zoomout1Click() {
+  Scale *= 0.5f;
+  CircleRadius = std::max<int32_t>(
+      1, static_cast<int32_t>(std::nearbyint(CircleRadius * k::GraphZoomOutFactor)));
+  UpdateRadiusStamps();
+  ClearPicture();
+}
+
+void TGraph::Circles1Click() {
+  UseCircles = true;
+  UseIcons = false;
+  CheckSymbolEntry(Circles1);
+  ClearPicture();
+}
+
+void TGraph::Points1Click() {
+  UseCircles = false;
+  UseIcons = false;
+  CheckSymbolEntry(Points1);
+  ClearPicture();
+}
+
+void TGraph::Icons1Click() {
+  UseCircles = false;
+  UseIcons = true;
+  CheckSymbolEntry(Icons1);
+  ClearPicture();
+}
+
+void TGraph::Drawsmall1Click() {
+  DrawSmall = !DrawSmall;
+  Drawsmall1->setChecked(DrawSmall);
+}
+
+void TGraph::Refresheachstep1Click() {
+  RefreshEachStep = !RefreshEachStep;
+  Refresheachstep1->setChecked(RefreshEachStep);
+  ClearPicture();
+}
+
+void TGraph::Resetdefaults1Click() {
+  SetDefaults();
+  ShowPlane(PlaneXZ);
+}
+
+void TGraph::Highlight1Click() { HighlightFront = !HighlightFront; }
+
+void TGraph::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
+  // The keypad flag only says where the key sits; it is no modifier the user holds.
+  const bool shiftAlone = (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
+  const int32_t step = shiftAlone ? k::GraphShiftPanStep : k::GraphPanStep;
+  switch (key) {
+    case Qt::Key_Up: OffsetY -= step; break;
+    case Qt::Key_Down: OffsetY += step; break;
+    case Qt::Key_Left: OffsetX -= step; break;
+    case Qt::Key_Right: OffsetX += step; break;
+    default: break;
+  }
+}
+
+void TGraph::Image1DblClick() {
+  QString title = QGuiApplication::applicationDisplayName();
+  if (title.isEmpty()) title = "Zanth 2.0";
+  QMessageBox box(QMessageBox::NoIcon, title, "Pause in routine...", QMessageBox::Ok, this);
+  box.exec();
+}
+
+void TGraph::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!placed_) {
+    placed_ = true;
+    PlaceOnScreen();
+  }
+}
+
+void TGraph::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  ClearPicture();
+}
+
+void TGraph::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+      FormKeyDown(event->key(), event->modifiers());
+      break;
+    default:
+      QMainWindow::keyPressEvent(event);
+  }
+}
+
+bool TGraph::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Image1 && event->type() == QEvent::MouseButtonDblClick &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    Image1DblClick();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

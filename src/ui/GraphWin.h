@@ -1,19 +1,124 @@
-// The graph window: a projection of the particles onto one coordinate plane,
-// redrawn at each reported step while the window is shown.
+// The graph window: the positions of all atoms of the trajectory being computed,
+// projected onto the xz, xy or yz plane, redrawn at each reported step while shown.
+// Closing it only hides it; its options last for the whole program run.
 #pragma once
 
+#include <QImage>
 #include <QMainWindow>
+#include <QPainter>
+#include <QPen>
+#include <QString>
+#include <array>
+#include <cstdint>
 
+#include "engine/Constants.h"
 #include "engine/GraphSnapshot.h"
+#include "ui/GraphSymbols.h"
+
+class QAction;
+class QLabel;
+class PictureView;
 
 class TGraph : public QMainWindow {
   Q_OBJECT
 
  public:
   explicit TGraph(QWidget* parent = nullptr);
+  ~TGraph() override;
 
-  // Blanks the drawing area (notification 0x404).
+  // Blanks the picture with a copy of the blank bitmap sized to the window (notification
+  // 0x404 and whenever an option changes what the picture means).
   void ClearPicture();
-  // Draws the particles of one reported step (notification 0x403).
+  // Draws atoms 0..min(AtomCount, 1999) of one reported step (notification 0x403). The
+  // arrays are read only during the call; nothing is allocated per drawing.
   void DrawSnapshot(const zanth::GraphSnapshot& snapshot);
+
+  // The time label: " t = ", the elapsed time (s) in femtoseconds held in single
+  // precision, with two decimals and cut to ten characters, then " fs". Reuses `label`.
+  static void ComposeTimeLabel(float elapsedTime, QString& label);
+
+  // Menu commands, by the names of the window's definition.
+  void xzplane1Click();
+  void xyplane1Click();
+  void yzplane1Click();
+  void Copyimage1Click();
+  void Zoomin1Click();
+  void Zoomout1Click();
+  void Circles1Click();
+  void Points1Click();
+  void Icons1Click();
+  void Drawsmall1Click();
+  void Refresheachstep1Click();
+  void Resetdefaults1Click();
+  void Highlight1Click();
+
+  // Panning with the arrow keys; nothing is redrawn until the next drawing.
+  void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+  // The pause box: modal, so a run stands still at its service step until it is closed.
+  void Image1DblClick();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;  // FormResize
+  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum Plane : int32_t { PlaneXZ = 0, PlaneXY = 1, PlaneYZ = 2 };
+
+  void FormCreate();
+  void PlaceOnScreen();
+  void CreateMenus();
+  void SetDefaults();
+  void ShowPlane(int32_t projection);
+  void CheckSymbolEntry(QAction* checked);
+  void UpdateRadiusStamps();
+  void DrawCircles(const double* horizontal, const double* vertical, int32_t n, int x0, int y0,
+                   const zanth::CircleStamps& stamps);
+  void DrawIcons(int32_t n, int x0, int y0);
+  void DrawTimeLabel(float elapsedTime);
+
+  // Window state, at creation: see SetDefaults.
+  QImage BlankBitmap;  // never drawn upon; copied to blank the picture
+  int32_t Projection = PlaneXZ;
+  float Scale = zanth::constants::GraphDefaultScale;  // pixels per metre
+  int32_t CircleRadius = zanth::constants::GraphDefaultCircleRadius;  // pixels
+  int32_t OffsetX = 0;  // pixels
+  int32_t OffsetY = 0;  // pixels
+  // Icon mode only: the coordinates (m) and indexes of atoms 0..n, sorted by depth.
+  std::array<double, zanth::constants::GraphBufferAtoms> HorizontalBuffer{};
+  std::array<double, zanth::constants::GraphBufferAtoms> VerticalBuffer{};
+  std::array<double, zanth::constants::GraphBufferAtoms> DepthBuffer{};
+  std::array<int32_t, zanth::constants::GraphBufferAtoms> IndexList{};
+  bool UseCircles = false;
+  bool UseIcons = true;
+  bool RefreshEachStep = true;
+  bool DrawSmall = false;
+  bool HighlightFront = false;
+
+  zanth::GraphSymbols Symbols;
+  zanth::CircleStamps PointStamps;   // points
+  zanth::CircleStamps SmallStamps;   // circles with Draw small
+  zanth::CircleStamps RadiusStamps;  // circles of CircleRadius, redrawn when it changes
+  PictureView* Image1 = nullptr;
+  QLabel* StatusText = nullptr;
+  // Open on Image1's picture from one blanking that resizes it to the next, so that a
+  // drawing at every reported step costs no painter set-up.
+  QPainter Canvas;
+  // Made once: a pen built from a colour at each drawing would allocate.
+  QPen ProjectilePen{Qt::red};
+  QPen TargetPen{Qt::blue};
+  QPen LabelPen{Qt::black};
+  QString TimeLabel;  // reused: the label costs no allocation per drawing
+
+  bool placed_ = false;  // outer size set against the real frame at the first show
+
+  QAction* xzplane1 = nullptr;
+  QAction* xyplane1 = nullptr;
+  QAction* yzplane1 = nullptr;
+  QAction* Circles1 = nullptr;
+  QAction* Points1 = nullptr;
+  QAction* Icons1 = nullptr;
+  QAction* Drawsmall1 = nullptr;
+  QAction* Refresheachstep1 = nullptr;
 };

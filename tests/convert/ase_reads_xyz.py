@@ -1,5 +1,6 @@
 """ASE reads zanth-convert's extended XYZ with the positions, species, masses,
-momenta and frames of the record file it came from.
+momenta and frames of the record file it came from; the numpy reading of
+docs/records.md finds the same frames.
 
 usage: ase_reads_xyz.py ZANTH_CONVERT
 """
@@ -45,6 +46,17 @@ def write_records(path, frames):
                 f.write(RECORD.pack(*pos, *mom, time, mass, index, run))
 
 
+def read_with_numpy(path):
+    record = np.dtype([("pos", "<f4", 3), ("mom", "<f4", 3), ("time", "<f4"),
+                       ("mass", "<f4"), ("index", "<u2"), ("run", "<u2")])
+    data = np.fromfile(path, dtype=record)
+    new = np.ones(len(data), bool)
+    new[1:] = ((data["time"][1:] != data["time"][:-1]) |
+               (data["run"][1:] != data["run"][:-1]) |
+               (data["index"][1:] <= data["index"][:-1]))
+    return np.split(data, np.flatnonzero(new)[1:])
+
+
 def convert(binary, arguments):
     result = subprocess.run([binary] + arguments, capture_output=True, text=True)
     if result.returncode != 0 or result.stderr:
@@ -74,11 +86,16 @@ def main():
         velocities_xyz = os.path.join(tmp, "velocities.xyz")
         convert(binary, ["--target", trg, "--projectile", prj, "--output", momenta_xyz, znt])
         convert(binary, ["--velocities", "--output", velocities_xyz, znt])
+        numpy_frames = read_with_numpy(znt)
         with_momenta = ase.io.read(momenta_xyz, index=":")
         with_velocities = ase.io.read(velocities_xyz, index=":")
 
     check(len(with_momenta) == len(frames), f"{len(with_momenta)} frames, expected {len(frames)}")
     check(len(with_velocities) == len(frames), "frame count with velocities")
+    check(len(numpy_frames) == len(frames), f"numpy finds {len(numpy_frames)} frames")
+    for atoms, data in zip(with_momenta, numpy_frames):
+        check(np.allclose(atoms.positions, data["pos"] * 1e10, rtol=2e-7, atol=1e-12),
+              "numpy positions")
     for n, (frame, atoms, atoms_v) in enumerate(zip(frames, with_momenta, with_velocities)):
         where = f"frame {n}"
         check(len(atoms) == len(frame), f"{where}: {len(atoms)} atoms, expected {len(frame)}")

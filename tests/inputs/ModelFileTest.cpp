@@ -90,6 +90,9 @@ TEST(ReadModelFile, BadScreeningKindFailsAfterThePotentialsAreSetUp) {
   };
   for (const Case c : {Case{1, "3", ": Error in a01"}, Case{3, "-1", ": Error in a11"}}) {
     ModelFixture f;
+    // A bad kind leaves the length as an earlier impact point left it; the splice is
+    // fitted with it (a length of 0 would make the fit fail, see below).
+    f.state.Model.a11 = ScreeningLength(0, 29, 29);
     EXPECT_FALSE(f.Read(CopperModel({{c.line, c.kind}}))) << c.report;
     const std::vector<std::string> logs = f.host.Logs();
     ASSERT_EQ(logs.size(), 3u) << c.report;
@@ -102,6 +105,31 @@ TEST(ReadModelFile, BadScreeningKindFailsAfterThePotentialsAreSetUp) {
   EXPECT_FALSE(both.Read(CopperModel({{1, "7"}, {3, "9"}})));
   EXPECT_EQ(both.host.Logs().at(0), ": Error in a01");
   EXPECT_EQ(both.host.Logs().at(1), ": Error in a11");
+  // At the first impact point there is no earlier a11: the splice through a screening
+  // length of 0 would be NaN, and the fit refuses it.
+  ModelFixture first;
+  EXPECT_FALSE(first.Read(CopperModel({{3, "-1"}})));
+  EXPECT_EQ(first.host.Logs().at(0), ": Error in a11");
+  EXPECT_EQ(first.host.Logs().back(), ": Error in spline range parameters");
+}
+
+TEST(ReadModelFile, ScaleThatLeavesNoScreeningLengthIsAnErrorInThatLength) {
+  struct Case {
+    int line;
+    const char* scale;
+    const char* report;
+  };
+  // Zero, negative, or so small that the exponent factors overflow.
+  const Case cases[] = {{2, "0", ": Error in a01"},   {2, "-1.0", ": Error in a01"},
+                        {4, "0.0", ": Error in a11"}, {4, "1e-320", ": Error in a11"}};
+  for (const Case& c : cases) {
+    ModelFixture f;
+    EXPECT_FALSE(f.Read(CopperModel({{c.line, c.scale}}))) << c.scale;
+    const std::vector<std::string> logs = f.host.Logs();
+    ASSERT_FALSE(logs.empty()) << c.scale;
+    EXPECT_EQ(logs[0], c.report) << c.scale;
+    EXPECT_TRUE(f.Errors().empty()) << c.scale;
+  }
 }
 
 TEST(ReadModelFile, MassCheckWarnsOnlyForAThermalLatticeBeyondATenthOfAnAmu) {
@@ -142,12 +170,26 @@ TEST(ReadModelFile, BadNumberGivesTheFormatErrorBox) {
     const char* content;
   };
   for (const Case c : {Case{11, "static"}, Case{1, "0,0"}, Case{7, "1.36alpha"},
-                       Case{17, "five"}, Case{18, "0.007 0.014 x"}}) {
+                       Case{17, "five"}, Case{18, "0.007 0.014 x"},
+                       Case{6, "1e999"}}) {
     ModelFixture f;
     const std::string path = f.dir.Write("m.mdl", CopperModel({{c.line, c.content}}));
     EXPECT_FALSE(ReadModelFile(f.state, path)) << c.content;
     EXPECT_EQ(f.Errors(), std::vector<std::string>{"Format error in " + path + "."}) << c.content;
     EXPECT_TRUE(f.host.Logs().empty()) << c.content;  // no set-up after a format error
+  }
+}
+
+TEST(ReadModelFile, NegativeDisplacementVarianceIsAFormatErrorOfAThermalLattice) {
+  for (const char* msd : {"-0.007 0.014 0.014", "0.007 -1e-9 0.014", "0.007 0.014 -0.014"}) {
+    ModelFixture f;
+    const std::string path = f.dir.Write("m.mdl", CopperModel({{18, msd}}));
+    EXPECT_FALSE(ReadModelFile(f.state, path)) << msd;
+    EXPECT_EQ(f.Errors(), std::vector<std::string>{"Format error in " + path + "."}) << msd;
+    // A static lattice never draws displacements: the values are not used.
+    ModelFixture still;
+    EXPECT_TRUE(still.Read(CopperModel({{11, "1"}, {18, msd}}))) << msd;
+    EXPECT_TRUE(still.Errors().empty()) << msd;
   }
 }
 

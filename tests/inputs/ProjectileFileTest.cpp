@@ -59,6 +59,7 @@ TEST(ReadProjectileFile, UnreadableFileLogsTheTwoErrorLines) {
   inputs.push_back({"decimal comma", f.dir.Write("comma.prj", CrLf({"5,0 18 39.948 Ar"}))});
   inputs.push_back({"word for Z", f.dir.Write("word.prj", CrLf({"5.0 argon 39.948 Ar"}))});
   inputs.push_back({"Z beyond 32 bits", f.dir.Write("bigz.prj", CrLf({"5.0 99999999999 39.948 Ar"}))});
+  inputs.push_back({"energy beyond the double range", f.dir.Write("bige.prj", CrLf({"1e999 18 39.948 Ar"}))});
   for (const testing::BadInput& input : inputs) {
     ReaderFixture g;
     EXPECT_TRUE(ReadProjectileFile(g.state, input.path)) << input.what;
@@ -95,6 +96,9 @@ TEST(ReadProjectileFile, RefusesValuesTheLaunchCannotUse) {
       {"5.0 -18 39.948 Ar", {": Projectile atomic number (set at -18) in .PRJ file must lie between 1 and 100"}},
       {"5.0 18 0 Ar", {": Projectile mass (set at 0.000000 amu) in .PRJ file must be positive"}},
       {"5.0 18 -4 Ar", {": Projectile mass (set at -4.00000 amu) in .PRJ file must be positive"}},
+      // Positive as read, but nothing once in kilograms.
+      {"5.0 18 1e-320 Ar", {": Projectile mass (set at 0.000000 amu) in .PRJ file must be positive"}},
+      {"1e300 18 1 Ar", {": Projectile energy in .PRJ file is too large for its mass"}},
       // An empty file reads as zeros without a read error: every value is refused.
       {"",
        {": Projectile energy (set at 0.000 keV) in .PRJ file must be positive",

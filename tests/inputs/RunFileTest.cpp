@@ -145,7 +145,10 @@ TEST(ReadRunFile, RefusesValuesTheTrajectoryLoopCannotUse) {
       {4, "180", ": Angle of incidence theta (set at 180.00) in .RUN file must lie between 0 and 180 degrees"},
       {4, "-30", ": Angle of incidence theta (set at -30.00) in .RUN file must lie between 0 and 180 degrees"},
       {4, "1e300", ": Angle of incidence theta (set at "},  // however the huge value shows
+      {4, "1e-320", ": Angle of incidence theta (set at 0.00) in .RUN file must lie between 0 and 180 degrees"},
       {4, "0.01", ""},
+      {5, "1e308", ": Azimuth of incidence phi in .RUN file is too large"},
+      {5, "-720", ""},
       {4, "179.99", ""},
       {7, "-1", ": Partner refresh interval (set at -1) in .RUN file must lie between 0 and 65535"},
       {7, "65536", ": Partner refresh interval (set at 65536) in .RUN file must lie between 0 and 65535"},

@@ -165,7 +165,9 @@ TEST(ReadTargetFile, BadLineStopsTheReadingWithItsNumber) {
       {"bad number on line 3", CrLf({"0 0 0 29 63.546", "1 1 0 29 63.546", "1 1 -1.8.05 29 63.546"}), 3},
       {"zero mass", CrLf({"0 0 0 29 63.546", "1 1 0 29 0"}), 2},
       {"negative mass", CrLf({"0 0 0 29 63.546", "1 1 0 29 -63.546"}), 2},
+      {"mass that vanishes in kilograms", CrLf({"0 0 0 29 63.546", "1 1 0 29 1e-320"}), 2},
       {"zero mass on line 1", CrLf({"0 0 0 29 0 Cu"}), 1},
+      {"x beyond the double range", CrLf({"0 0 0 29 63.546", "1e400 1 0 29 63.546"}), 2},
       {"missing mass", CrLf({"0 0 0 29 63.546", "1 1 0 29", "2 2 0 29 63.546", "3 3 0 29 63.546"}), 4},
   };
   for (const Case& c : cases) {

@@ -122,6 +122,20 @@ TEST(FitSplice, NeedsOuterEndStrictlyBeyondInnerEnd) {
   }
 }
 
+TEST(FitSplice, RefusesAJoinThroughAnInfiniteValue) {
+  struct Case {
+    const char* what;
+    double r1, r0;
+  };
+  // The screened form is infinite at r = 0; a far-off r0 makes the Morse terms overflow.
+  for (const Case c : {Case{"r1 at 0", 0, 2.87 * Angstrom}, Case{"r0 far off", 1.2 * Angstrom, 1e14}}) {
+    SpliceCoefficients coef = {1, 2, 3, 4};
+    EXPECT_FALSE(FitSplice(29, 0, 0.09 * Angstrom, c.r1, 1.8 * Angstrom, 5e-20, 1.36e10, c.r0, coef))
+        << c.what;
+    EXPECT_EQ(coef, (SpliceCoefficients{1, 2, 3, 4})) << c.what;
+  }
+}
+
 TEST(SetUpMorse, FailedFitSaysWhyAndKeepsCoefficients) {
   PotentialFixture f(1);
   ASSERT_TRUE(f.SetUpCopper(0, 5 * Angstrom));
@@ -215,6 +229,24 @@ TEST(CheckMorseTable, RejectsATableOffTheExactForce) {
   EXPECT_TRUE(CheckMorseTable(m, f.host));
   EXPECT_EQ(f.host.Boxes(HostEvent::Kind::Error), std::vector<std::string>{PrecisionBox});
   EXPECT_EQ(f.host.Count(HostEvent::Kind::Warning), 0);
+}
+
+TEST(CheckMorseTable, RejectsEntriesBeyondTheFloatRange) {
+  // r0 = 87 Å: near 1.8 Å the Morse F/r is about 1e101 N/m, infinite once in single
+  // precision, and the interpolation between two infinite entries is NaN.
+  PotentialFixture f(1);
+  PotentialModel& m = f.state.Model;
+  ASSERT_TRUE(f.SetUpCopper(0, 5 * Angstrom));
+  m.MorseR0 = 87 * Angstrom;
+  FillMorseTable(m);
+  f.host.events.clear();
+  EXPECT_FALSE(CheckMorseTable(m, f.host));
+  EXPECT_EQ(f.host.Boxes(HostEvent::Kind::Error), std::vector<std::string>{PrecisionBox});
+  // A zero well depth fills the table with exact zeros, which stay acceptable.
+  m.MorseR0 = 2.87 * Angstrom;
+  m.MorseForceFactor = 0;
+  FillMorseTable(m);
+  EXPECT_TRUE(CheckMorseTable(m, f.host));
 }
 
 TEST(CheckMorseTable, ChecksOnlySplineOuterWhenTheCutoffIsBelowIt) {

@@ -1,0 +1,48 @@
+#include "results/ResultsRecorder.h"
+
+namespace zanth::results {
+
+bool ResultsRecorder::Create(const std::string& resultsFile, const std::string& emittedFile,
+                             std::string& error) {
+  if (!resultsFile.empty()) {
+    results_ = std::make_unique<ResultsTable>();
+    if (!results_->Create(resultsFile, error)) return false;
+  }
+  if (!emittedFile.empty()) {
+    emitted_ = std::make_unique<EmittedTable>();
+    if (!emitted_->Create(emittedFile, error)) return false;
+  }
+  return true;
+}
+
+void ResultsRecorder::BeginSimulation() {
+  ++simulation_;
+  summary_ = RunSummary();
+}
+
+void ResultsRecorder::TrajectoryEnded(const TrajectoryReport& report) {
+  if (results_) results_->Append(simulation_, report);
+  if (emitted_) emitted_->Append(simulation_, report);
+  summary_.Add(report);
+}
+
+std::vector<std::string> ResultsRecorder::EndSimulation(const std::string& title) {
+  std::vector<std::string> lines = summary_.Lines(title);
+  if (results_) results_->AppendComments(lines);
+  return lines;
+}
+
+std::vector<std::string> ResultsRecorder::TakeLossMessages() {
+  std::vector<std::string> messages;
+  auto tell = [&messages](const CsvFile& file, bool& told) {
+    if (file.Failed() && !told) {
+      messages.push_back("Cannot write " + file.FileName() + " - rows after the failure are lost");
+      told = true;
+    }
+  };
+  if (results_) tell(results_->File(), resultsLossTold_);
+  if (emitted_) tell(emitted_->File(), emittedLossTold_);
+  return messages;
+}
+
+}  // namespace zanth::results

@@ -1,0 +1,40 @@
+// What a host does with the trajectory reports when tables were asked for: rows in the
+// results and emitted tables as each trajectory ends, and a summary per simulation.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/TrajectoryReport.h"
+#include "results/ResultsTables.h"
+#include "results/RunSummary.h"
+
+namespace zanth::results {
+
+class ResultsRecorder {
+ public:
+  // Creates the named tables ("" for one not wanted) before anything runs. False with
+  // the reason when one cannot be written.
+  bool Create(const std::string& resultsFile, const std::string& emittedFile,
+              std::string& error);
+  bool Active() const { return results_ || emitted_; }
+
+  // Starts the rows and the summary of the next simulation.
+  void BeginSimulation();
+  void TrajectoryEnded(const TrajectoryReport& report);
+  // The summary of the simulation (headed by title), appended to the results table.
+  std::vector<std::string> EndSimulation(const std::string& title);
+
+  // Texts of write failures not yet told, one per table, each told once.
+  std::vector<std::string> TakeLossMessages();
+
+ private:
+  std::unique_ptr<ResultsTable> results_;
+  std::unique_ptr<EmittedTable> emitted_;
+  RunSummary summary_;
+  int simulation_ = 0;
+  bool resultsLossTold_ = false, emittedLossTold_ = false;
+};
+
+}  // namespace zanth::results

@@ -1,0 +1,41 @@
+// The results table (one row per trajectory) and the emitted table (one row per
+// sputtered target atom), written as the trajectories end. Each opens with comment
+// lines ("# ") that state its rules, a line of column names and a line of their units.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/TrajectoryReport.h"
+#include "results/CsvFile.h"
+
+namespace zanth::results {
+
+class ResultsTable {
+ public:
+  // Creates the file with its header; false with the reason when it cannot be written.
+  bool Create(const std::string& fileName, std::string& error);
+  // One row; simulation counts the simulations of this program run from 1.
+  void Append(int simulation, const TrajectoryReport& report);
+  // Comment lines after the rows.
+  void AppendComments(const std::vector<std::string>& lines);
+  const CsvFile& File() const { return file_; }
+
+ private:
+  CsvFile file_;
+  std::string row_;
+};
+
+class EmittedTable {
+ public:
+  bool Create(const std::string& fileName, std::string& error);
+  // One row per sputtered atom of the report.
+  void Append(int simulation, const TrajectoryReport& report);
+  const CsvFile& File() const { return file_; }
+
+ private:
+  CsvFile file_;
+  std::string rows_;
+};
+
+}  // namespace zanth::results
