@@ -11,6 +11,7 @@
 #include "UiFixtures.h"
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
+#include "ui/PictureView.h"
 #include "ui/about.h"
 
 namespace zanth::testing {
@@ -268,17 +269,38 @@ TEST_F(MainWindowTest, EditMenuEnablesCutCopyAndDeleteOnlyForASelectionWhenOpene
   for (QAction* action : {form.Cut1, form.Copy1, form.Delete1}) EXPECT_FALSE(action->isEnabled());
 }
 
+bool AllWhite(const QImage& picture) {
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      if (picture.pixelColor(x, y) != QColor(Qt::white)) return false;
+    }
+  }
+  return true;
+}
+
 TEST_F(MainWindowTest, GraphNotificationsReachTheGraphWindowAsItsVisibilityAllows) {
-  // Hidden: positions are ignored, a new trajectory still clears the picture.
-  const double x[2] = {0, 1e-10}, y[2] = {0, 0}, z[2] = {5e-10, 0};
+  TGraph& graph = *program.windows.Graph;
+  auto* picture = graph.findChild<PictureView*>("Image1");
+  ASSERT_NE(picture, nullptr);
+  const double x[2] = {0, 2e-10}, y[2] = {0, 0}, z[2] = {5e-10, 0};
   const GraphSnapshot snapshot{x, y, z, 1, 1e-15f};
+
+  // Hidden: positions are not drawn.
+  graph.ClearPicture();
   form.Positions(snapshot);
-  form.NewTrajectory();
-  EXPECT_FALSE(program.windows.Graph->isVisible());
+  EXPECT_TRUE(AllWhite(picture->Picture()));
+
+  // Shown by the graph command: they are.
   form.SpeedButton4Click();
-  EXPECT_TRUE(program.windows.Graph->isVisible());
+  ASSERT_TRUE(graph.isVisible());
+  QCoreApplication::processEvents();
   form.Positions(snapshot);
+  EXPECT_FALSE(AllWhite(picture->Picture()));
+
+  // A new trajectory blanks the picture even while the window is hidden.
+  graph.hide();
   form.NewTrajectory();
+  EXPECT_TRUE(AllWhite(picture->Picture()));
 }
 
 TEST_F(MainWindowTest, AboutBoxOpensModallyAndOkClosesIt) {
