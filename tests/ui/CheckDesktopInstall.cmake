@@ -13,7 +13,7 @@ foreach(file bin/zanth share/applications/zanth.desktop
   endif()
 endforeach()
 file(STRINGS ${PREFIX}/share/applications/zanth.desktop entry)
-foreach(line "Name=Zanth 2.0" "Icon=zanth" "Type=Application")
+foreach(line "Name=Zanth 2.0" "Icon=zanth" "Type=Application" "Exec=${PREFIX}/bin/zanth")
   list(FIND entry "${line}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "the desktop entry lacks ${line}")
