@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenuBar>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 
@@ -202,6 +203,18 @@ TEST_F(MainWindowTest, LogGrowsTo501LinesThenIsCutToTheNewest49BeforeTheNextLine
 
   form.LogLine(": line 503");
   EXPECT_EQ(LogLines(), 51);
+}
+
+TEST_F(MainWindowTest, LogFollowsTheNewestLineUnlessTheUserScrolledBack) {
+  form.show();
+  QCoreApplication::processEvents();
+  QScrollBar* scroll = form.RichEdit1->verticalScrollBar();
+  for (int line = 1; line <= 80; ++line) form.LogLine(": line " + std::to_string(line));
+  EXPECT_GT(scroll->maximum(), 0);
+  EXPECT_EQ(scroll->value(), scroll->maximum());
+  scroll->setValue(0);
+  form.LogLine(": line 81");
+  EXPECT_EQ(scroll->value(), 0);
 }
 
 TEST_F(MainWindowTest, LogShowsCodePage437TextAndBlankLinesAsTheyCome) {
