@@ -1,12 +1,80 @@
-// zanth-run: the headless runner. Until the simulation driver is in place it only
-// knows its usage.
+// zanth-run: the headless runner. One simulation from seven file names, or every item
+// of a batch information file, with the log on stdout and the boxes on stderr.
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdio>
+#include <string>
+#include <vector>
 
-static const char kUsage[] =
-    "usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"
-    "       zanth-run [--terse] [--raw] --batch FILE\n";
+#include "cli/CommandLine.h"
+#include "cli/ConsoleHost.h"
+#include "cli/Runner.h"
+#include "engine/ProgramContext.h"
 
-int main() {
-  std::fputs(kUsage, stdout);
-  return 0;
+namespace {
+
+const char kHelp[] =
+    "\n"
+    "Runs Zanth simulations without windows, as a batch run does: no confirmation\n"
+    "question. INI and DYN default to inivars.znt and dynvars.znt; STATS.TXT is\n"
+    "appended in the current directory.\n"
+    "\n"
+    "  --terse        start with verbose mode off\n"
+    "  --raw          write the log's code page 437 bytes unchanged (default: UTF-8)\n"
+    "  --batch FILE   run every item of a batch information file\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n"
+    "\n"
+    "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
+    "The first Ctrl-C halts the current simulation after its trajectory's reports;\n"
+    "a second one ends the program.\n"
+    "Exit status: 0 all ran through, 1 a simulation stopped early (input error, missing\n"
+    "file, partner overflow), 2 bad arguments, 130 halted by Ctrl-C.\n";
+
+std::atomic<bool>* gHaltRequested = nullptr;
+
+// Like the Halt button; SA_RESETHAND leaves the second Ctrl-C to end the process.
+extern "C" void OnInterrupt(int) { gHaltRequested->store(true); }
+
+void HaltOnInterrupt(zanth::ProgramContext& program) {
+  static_assert(std::atomic<bool>::is_always_lock_free);
+  gHaltRequested = &program.HaltRequested;
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using zanth::cli::CommandLine;
+  const CommandLine line =
+      zanth::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.What) {
+    case CommandLine::Action::Invalid:
+      std::fprintf(stderr, "zanth-run: %s\n%s", line.Problem.c_str(), zanth::cli::kUsage);
+      return zanth::cli::kExitBadArguments;
+    case CommandLine::Action::Help:
+      std::fputs(zanth::cli::kUsage, stdout);
+      std::fputs(kHelp, stdout);
+      return zanth::cli::kExitCompleted;
+    case CommandLine::Action::Version:
+      std::puts("zanth-run " ZANTH_VERSION);
+      return zanth::cli::kExitCompleted;
+    case CommandLine::Action::Simulate:
+    case CommandLine::Action::Batch:
+      break;
+  }
+
+  zanth::ProgramContext program;
+  program.VerboseMode = !line.Terse;
+  HaltOnInterrupt(program);
+  zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
+  if (line.What == CommandLine::Action::Batch) {
+    return zanth::cli::RunBatch(program, host, line.BatchFile);
+  }
+  return zanth::cli::RunSingle(program, host, line.Files);
 }

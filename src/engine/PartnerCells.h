@@ -10,7 +10,9 @@ namespace zanth {
 
 struct PartnerCells {
   std::vector<int32_t> CellStart;  // cell c holds Members[CellStart[c] .. CellStart[c+1])
+  std::vector<int32_t> FirstAbove;  // per cell: first member above the row being built
   std::vector<int32_t> Members;    // finite particles ordered by cell, then by index
+  std::vector<double> X, Y, Z;     // m, their positions in the same order
   std::vector<int32_t> CellOf;     // cell of each particle; -1 for a non-finite one
   std::vector<int32_t> NonFinite;  // particles with a coordinate that is NaN or infinite
   std::vector<int32_t> Accepted;   // partners of the row being built, before sorting
@@ -20,7 +22,11 @@ struct PartnerCells {
   void Reserve(std::size_t particles) {
     if (CellOf.size() >= particles && !CellStart.empty()) return;
     CellStart.assign(2 * particles + MinimumCells + 1, 0);
+    FirstAbove.assign(CellStart.size(), 0);
     Members.assign(particles, 0);
+    X.assign(particles, 0.0);
+    Y.assign(particles, 0.0);
+    Z.assign(particles, 0.0);
     CellOf.assign(particles, 0);
     NonFinite.assign(particles, 0);
     Accepted.assign(particles, 0);

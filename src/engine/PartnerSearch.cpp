@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/Constants.h"
 
@@ -27,6 +28,17 @@ inline bool ArePartners(const Positions& p, int32_t i, int32_t k, double r, doub
   const double dz = p.Z[i] - p.Z[k];
   if (std::fabs(dz) > r) return false;
   return !(dx * dx + dy * dy + dz * dz >= rSq);
+}
+
+// The same test for two particles with finite coordinates, without branches (the
+// binned search's candidates are rejected in no predictable order). For them the
+// coordinate rejections never decide: with r the rounded square root of r², a
+// difference d > r means d >= the next double above r, whose rounded square is at
+// least r², so d² (and the sum holding it) is rejected anyway. No NaN can arise
+// from finite coordinates: their differences are finite or infinite, their squares
+// and sums too.
+inline bool AreFinitePartners(double dx, double dy, double dz, double rSq) {
+  return dx * dx + dy * dy + dz * dz < rSq;
 }
 
 bool IsFinite(const Positions& p, int32_t i) {
@@ -69,8 +81,9 @@ GridAxis MakeAxis(double lowest, double highest, double minimumWidth, std::size_
 // one: atoms flying off (or far outside by any error) then widen nothing.
 void FitGrid(const SimulationState& state, const Positions& p, int32_t n, double r,
              std::size_t maxCells, GridAxis axes[3]) {
-  double lo[3] = {INFINITY, INFINITY, INFINITY};
-  double hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+  constexpr double Far = std::numeric_limits<double>::infinity();
+  double lo[3] = {Far, Far, Far};
+  double hi[3] = {-Far, -Far, -Far};
   for (int32_t i = 0; i <= n; ++i) {
     if (!IsFinite(p, i)) continue;
     const double c[3] = {p.X[i], p.Y[i], p.Z[i]};
@@ -120,6 +133,79 @@ int32_t WriteRow(int32_t* row, const int32_t* accepted, int32_t count, int32_t m
   return j;
 }
 
+// Counting sort of the finite particles into the cells, by index within a cell,
+// with copies of their positions in that order; the non-finite ones are listed
+// apart. Returns how many of those there are.
+int32_t SortIntoCells(PartnerCells& cells, const Positions& p, int32_t n, const GridAxis axes[3]) {
+  const int32_t nx = axes[0].Count, ny = axes[1].Count;
+  const std::size_t cellCount = static_cast<std::size_t>(nx) * ny * axes[2].Count;
+  std::fill(cells.CellStart.begin(), cells.CellStart.begin() + cellCount + 1, 0);
+  int32_t nonFinite = 0;
+  for (int32_t i = 0; i <= n; ++i) {
+    if (!IsFinite(p, i)) {
+      cells.CellOf[i] = -1;
+      cells.NonFinite[nonFinite++] = i;
+      continue;
+    }
+    const int32_t c =
+        (axes[2].CellOf(p.Z[i]) * ny + axes[1].CellOf(p.Y[i])) * nx + axes[0].CellOf(p.X[i]);
+    cells.CellOf[i] = c;
+    ++cells.CellStart[c + 1];
+  }
+  for (std::size_t c = 0; c < cellCount; ++c) cells.CellStart[c + 1] += cells.CellStart[c];
+  // FirstAbove serves as each cell's fill cursor, then starts the rows at the cell's start.
+  std::copy(cells.CellStart.begin(), cells.CellStart.begin() + cellCount,
+            cells.FirstAbove.begin());
+  for (int32_t i = 0; i <= n; ++i) {
+    const int32_t c = cells.CellOf[i];
+    if (c < 0) continue;
+    const int32_t m = cells.FirstAbove[c]++;
+    cells.Members[m] = i;
+    cells.X[m] = p.X[i];
+    cells.Y[m] = p.Y[i];
+    cells.Z[m] = p.Z[i];
+  }
+  std::copy(cells.CellStart.begin(), cells.CellStart.begin() + cellCount,
+            cells.FirstAbove.begin());
+  return nonFinite;
+}
+
+// Collects into `accepted` the partners k > i of a finite particle i from the 27
+// cells around its own and from the non-finite particles; returns their number.
+// Rows must be built in increasing i.
+int32_t GatherFromCells(PartnerCells& cells, const Positions& p, int32_t i, int32_t nonFinite,
+                        const GridAxis axes[3], double r, double rSq, int32_t* accepted) {
+  const int32_t nx = axes[0].Count, ny = axes[1].Count, nz = axes[2].Count;
+  const int32_t c = cells.CellOf[i];
+  const int32_t cx = c % nx, cy = (c / nx) % ny, cz = c / (nx * ny);
+  const double xi = p.X[i], yi = p.Y[i], zi = p.Z[i];
+  int32_t count = 0;
+  for (int32_t z = std::max(cz - 1, 0); z <= std::min(cz + 1, nz - 1); ++z) {
+    for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, ny - 1); ++y) {
+      for (int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, nx - 1); ++x) {
+        const int32_t cell = (z * ny + y) * nx + x;
+        const int32_t end = cells.CellStart[cell + 1];
+        // Each cell's first member above i only moves forward from row to row.
+        int32_t m = cells.FirstAbove[cell];
+        while (m < end && cells.Members[m] <= i) ++m;
+        cells.FirstAbove[cell] = m;
+        for (; m < end; ++m) {
+          // Written always, kept only when it counts: the buffer has room for every
+          // particle, so the one write past the last partner stays inside it.
+          accepted[count] = cells.Members[m];
+          count += AreFinitePartners(xi - cells.X[m], yi - cells.Y[m], zi - cells.Z[m], rSq);
+        }
+      }
+    }
+  }
+  for (int32_t w = 0; w < nonFinite; ++w) {
+    const int32_t k = cells.NonFinite[w];
+    if (k > i && ArePartners(p, i, k, r, rSq)) accepted[count++] = k;
+  }
+  std::sort(accepted, accepted + count);
+  return count;
+}
+
 }  // namespace
 
 PartnerSearchResult BuildPartnerListsDirect(SimulationState& state, int32_t n) {
@@ -135,7 +221,7 @@ PartnerSearchResult BuildPartnerListsDirect(SimulationState& state, int32_t n) {
       if (!ArePartners(p, i, k, r, rSq)) continue;
       row[j] = k;
       ++j;
-      if (j >= state.MaxPartners) {
+      if (j >= state.MaxPartners) {  // == for every valid MaxPartners; >= keeps 0 in bounds
         result.Overflowed = true;
         --j;
         break;
@@ -154,68 +240,23 @@ PartnerSearchResult BuildPartnerLists(SimulationState& state, int32_t n) {
   if (!(r > 0) || !std::isfinite(r) || n < 1) return BuildPartnerListsDirect(state, n);
 
   const Positions p{state.PosX.data(), state.PosY.data(), state.PosZ.data()};
-  const auto particles = static_cast<std::size_t>(n) + 1;
   PartnerCells& cells = state.PartnerSearchCells;
-  cells.Reserve(particles);  // already done at allocation; then a no-op
-
+  cells.Reserve(static_cast<std::size_t>(n) + 1);  // done with the partner tables: a no-op
   GridAxis axes[3];
   FitGrid(state, p, n, r, cells.CellCapacity(), axes);
-  const int32_t nx = axes[0].Count, ny = axes[1].Count, nz = axes[2].Count;
-  const std::size_t cellCount = static_cast<std::size_t>(nx) * ny * nz;
-
-  // Counting sort of the finite particles by cell; within a cell by index.
-  std::fill(cells.CellStart.begin(), cells.CellStart.begin() + cellCount + 1, 0);
-  int32_t nonFinite = 0;
-  for (int32_t i = 0; i <= n; ++i) {
-    if (!IsFinite(p, i)) {
-      cells.CellOf[i] = -1;
-      cells.NonFinite[nonFinite++] = i;
-      continue;
-    }
-    const int32_t c =
-        (axes[2].CellOf(p.Z[i]) * ny + axes[1].CellOf(p.Y[i])) * nx + axes[0].CellOf(p.X[i]);
-    cells.CellOf[i] = c;
-    ++cells.CellStart[c + 1];
-  }
-  for (std::size_t c = 0; c < cellCount; ++c) cells.CellStart[c + 1] += cells.CellStart[c];
-  {
-    // CellStart[c] serves as the fill cursor of cell c, then is moved back.
-    for (int32_t i = 0; i <= n; ++i) {
-      const int32_t c = cells.CellOf[i];
-      if (c >= 0) cells.Members[cells.CellStart[c]++] = i;
-    }
-    for (std::size_t c = cellCount; c > 0; --c) cells.CellStart[c] = cells.CellStart[c - 1];
-    cells.CellStart[0] = 0;
-  }
+  const int32_t nonFinite = SortIntoCells(cells, p, n, axes);
 
   PartnerSearchResult result;
   int32_t* accepted = cells.Accepted.data();
   for (int32_t i = 0; i <= n; ++i) {
     int32_t count = 0;
-    const int32_t c = cells.CellOf[i];
-    if (c < 0) {
+    if (cells.CellOf[i] >= 0) {
+      count = GatherFromCells(cells, p, i, nonFinite, axes, r, rSq, accepted);
+    } else {
       // Differences with a non-finite coordinate escape any binning: test them all.
       for (int32_t k = i + 1; k <= n; ++k) {
         if (ArePartners(p, i, k, r, rSq)) accepted[count++] = k;
       }
-    } else {
-      const int32_t cx = c % nx, cy = (c / nx) % ny, cz = c / (nx * ny);
-      for (int32_t z = std::max(cz - 1, 0); z <= std::min(cz + 1, nz - 1); ++z) {
-        for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, ny - 1); ++y) {
-          const int32_t rowStart = (z * ny + y) * nx;
-          const int32_t first = cells.CellStart[rowStart + std::max(cx - 1, 0)];
-          const int32_t last = cells.CellStart[rowStart + std::min(cx + 1, nx - 1) + 1];
-          for (int32_t m = first; m < last; ++m) {
-            const int32_t k = cells.Members[m];
-            if (k > i && ArePartners(p, i, k, r, rSq)) accepted[count++] = k;
-          }
-        }
-      }
-      for (int32_t w = 0; w < nonFinite; ++w) {
-        const int32_t k = cells.NonFinite[w];
-        if (k > i && ArePartners(p, i, k, r, rSq)) accepted[count++] = k;
-      }
-      std::sort(accepted, accepted + count);
     }
     const int32_t j = WriteRow(state.PartnerList.Row(static_cast<std::size_t>(i)), accepted,
                                count, state.MaxPartners, result.Overflowed);

@@ -13,9 +13,9 @@ bool FileIsSpecified(const std::string& name) {
 }
 
 const std::string* FirstUnspecifiedInput(const BatchItem& item) {
-  for (const std::string* name : {&item.Files.ProjectileFile, &item.Files.ImpactFile,
-                                  &item.Files.RunFile, &item.Files.TargetFile,
-                                  &item.Files.ModelFile}) {
+  for (const std::string* name :
+       {&item.Files.ProjectileFile, &item.Files.ImpactFile, &item.Files.RunFile,
+        &item.Files.TargetFile, &item.Files.ModelFile}) {
     if (!FileIsSpecified(*name)) return name;
   }
   return nullptr;
@@ -31,10 +31,10 @@ bool BatchFileReader::Open(const std::string& fileName) {
 
 BatchItem BatchFileReader::ReadItem() {
   BatchItem item;
-  for (std::string* line : {&item.Label, &item.Files.ProjectileFile, &item.Files.TargetFile,
-                            &item.Files.ModelFile, &item.Files.RunFile, &item.Files.ImpactFile,
-                            &item.Files.InitialConditionsFile,
-                            &item.Files.DynamicalVariablesFile}) {
+  for (std::string* line :
+       {&item.Label, &item.Files.ProjectileFile, &item.Files.TargetFile, &item.Files.ModelFile,
+        &item.Files.RunFile, &item.Files.ImpactFile, &item.Files.InitialConditionsFile,
+        &item.Files.DynamicalVariablesFile}) {
     *line = reader_.ReadRestOfLine(MaxFileNameLength);
     reader_.SkipLine();
   }

@@ -21,7 +21,9 @@ double SplineEnergy(const SpliceCoefficients& a, double r) {
 // (r − r1)(r − r2)²/h² and its mirror for the slopes, multiplied out).
 bool FitSplice(uint16_t z, int32_t kind, double a, double r1, double r2, double depth,
                double alpha, double r0, SpliceCoefficients& coef) {
-  if (!(r2 > r1)) return false;
+  // A splice that starts at or below r = 0 would join an infinite Coulomb energy there
+  // and fill every coefficient with inf or NaN.
+  if (!(r2 > r1) || !(r1 > 0)) return false;
   const double v1 = ScreenedEnergy(r1, z, z, kind, a);
   const double d1 = ScreenedDerivative(r1, z, z, kind, a);
   const double v2 = MorseEnergy(r2, depth, alpha, r0);

@@ -2,7 +2,7 @@
 
 #include <QMessageBox>
 
-#include "ui/CodePage437.h"
+#include "engine/CodePage437.h"
 
 namespace {
 

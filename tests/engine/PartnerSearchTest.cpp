@@ -278,14 +278,17 @@ TEST(BuildPartnerLists, RadiusWithoutGeometryFallsBackToTheSameRows) {
 }
 
 TEST(BuildPartnerLists, RebuildAllocatesNothing) {
+  // The workspace comes with the partner tables; every rebuild, the first included,
+  // only reuses it.
   SearchState s(ThermallyDisplaced(CopperSlab(8, 8, 8), 0.1 * Angstrom, 14), 5.6 * Angstrom, 300);
-  BuildPartnerLists(s.state, s.n());
+  const long before = allocations;
+  const PartnerSearchResult first = BuildPartnerLists(s.state, s.n());
   s.state.PosZ[0] = 1.0;  // a sputtered atom far away
   s.state.PosX[5] = NaN;  // and a lost one
-  const long before = allocations;
-  const PartnerSearchResult result = BuildPartnerLists(s.state, s.n());
+  const PartnerSearchResult second = BuildPartnerLists(s.state, s.n());
   EXPECT_EQ(allocations - before, 0);
-  EXPECT_GT(result.Longest, 0);
+  EXPECT_GT(first.Longest, 0);
+  EXPECT_GT(second.Longest, 0);
 }
 
 }  // namespace

@@ -17,8 +17,14 @@ using testing::TempDir;
 // The eight lines of an item, in file order.
 std::vector<std::string> Lines(const BatchItem& item) {
   const SimulationFiles& f = item.Files;
-  return {item.Label,   f.ProjectileFile, f.TargetFile,           f.ModelFile,
-          f.RunFile,    f.ImpactFile,     f.InitialConditionsFile, f.DynamicalVariablesFile};
+  return {item.Label,
+          f.ProjectileFile,
+          f.TargetFile,
+          f.ModelFile,
+          f.RunFile,
+          f.ImpactFile,
+          f.InitialConditionsFile,
+          f.DynamicalVariablesFile};
 }
 
 std::vector<BatchItem> ReadAll(const std::string& path) {
@@ -32,10 +38,10 @@ std::vector<BatchItem> ReadAll(const std::string& path) {
   return items;
 }
 
-const std::vector<std::string> kFirst = {"Cu 1 keV", "ar.prj", "cu.trg", "cu.mdl",
+const std::vector<std::string> kFirst = {"Cu 1 keV", "ar.prj", "cu.trg",   "cu.mdl",
                                          "cu.run",   "cu.imp", "ini1.znt", "dyn1.znt"};
-const std::vector<std::string> kSecond = {" second ", "a b.prj", "/abs/cu.trg", "cu.mdl",
-                                          "cu.run",   "cu.imp",  "",            "dyn2.znt"};
+const std::vector<std::string> kSecond = {" second ", "a b.prj", "/abs/cu.trg", "cu.mdl", "cu.run",
+                                          "cu.imp",   "",        "dyn2.znt"};
 
 TEST(BatchFileReader, ReadsItemsOfEightVerbatimLines) {
   struct Case {
@@ -68,10 +74,10 @@ TEST(BatchFileReader, ItemsAtTheEndOfTheFile) {
   const Case cases[] = {
       {"empty file reads one item of empty lines", "", {empty}},
       {"last line without its line end", item.substr(0, item.size() - 2), {full}},
-      {"missing lines read as empty", CrLf({"L", "p", "t"}),
-       {{"L", "p", "t", "", "", "", "", ""}}},
+      {"missing lines read as empty", CrLf({"L", "p", "t"}), {{"L", "p", "t", "", "", "", "", ""}}},
       {"one more empty line reads one more empty item", item + "\r\n", {full, empty}},
-      {"a blank line between items shifts the next one", item + "\r\n" + item,
+      {"a blank line between items shifts the next one",
+       item + "\r\n" + item,
        {full, {"", "L", "p", "t", "m", "r", "i", "o1"}, {"o2", "", "", "", "", "", "", ""}}},
   };
   for (const Case& c : cases) {
@@ -136,10 +142,8 @@ TEST(BatchItemIsRunnable, ChecksTheFiveInputsInOrderAndNotTheOutputs) {
   item.Files.TargetFile = dir / "x.trg";
   item.Files.ModelFile = dir / "x.mdl";
   const std::vector<std::pair<std::string SimulationFiles::*, std::string>> order = {
-      {&SimulationFiles::ProjectileFile, "*.prj"},
-      {&SimulationFiles::ImpactFile, dir / "x.imp"},
-      {&SimulationFiles::RunFile, dir / "x.run"},
-      {&SimulationFiles::TargetFile, dir / "x.trg"},
+      {&SimulationFiles::ProjectileFile, "*.prj"},  {&SimulationFiles::ImpactFile, dir / "x.imp"},
+      {&SimulationFiles::RunFile, dir / "x.run"},   {&SimulationFiles::TargetFile, dir / "x.trg"},
       {&SimulationFiles::ModelFile, dir / "x.mdl"},
   };
   for (const auto& [field, name] : order) {

@@ -106,6 +106,24 @@ TEST(AnalyseConfiguration, VerboseOffLogsNothingButAlternates) {
   EXPECT_TRUE(f.host.events.empty());
 }
 
+// Two atoms at one point have no finite pair energy: the analysis reports an infinite
+// total rather than failing.
+TEST(AnalyseConfiguration, CoincidentAtomsGiveAnInfiniteEnergy) {
+  for (const int32_t twin : {0, 2}) {
+    PotentialFixture f(2);
+    ASSERT_TRUE(f.SetUpCopper(0, 5 * Angstrom));
+    f.Place(0, 0, 0, 3 * Angstrom);
+    f.Place(1, 0, 0, 0);
+    f.Place(2, 2.5 * Angstrom, 0, 0);
+    f.Place(twin, 0, 0, 0);
+    f.host.events.clear();
+    const ConfigurationAnalysis a = AnalyseConfiguration(f.state);
+    EXPECT_EQ(a.TotalEnergy, INFINITY) << twin;
+    ASSERT_EQ(f.host.Logs().size(), 5u);
+    EXPECT_EQ(f.host.Logs()[0], ": Total System Energy: INF eV");
+  }
+}
+
 // The potential energy of one or two target atoms and the projectile, for each form
 // the target cut-off energy can take. Every target pair is shifted by that energy;
 // projectile pairs are not. The splice is replaced by a constant that joins neither

@@ -105,14 +105,15 @@ TEST(FitSplice, JoinsScreenedCoulombAndMorseSmoothly) {
   }
 }
 
-TEST(FitSplice, NeedsOuterEndStrictlyBeyondInnerEnd) {
+TEST(FitSplice, NeedsAPositiveInnerEndAndTheOuterEndStrictlyBeyond) {
   struct Case {
     double r1, r2;
     bool fits;
   };
   const double r = 1.5 * Angstrom;
   for (const Case c : {Case{r, r, false}, Case{r, 1.2 * Angstrom, false},
-                       Case{r, std::nextafter(r, 1.0), true}, Case{r, 1.500001 * Angstrom, true}}) {
+                       Case{r, std::nextafter(r, 1.0), true}, Case{r, 1.500001 * Angstrom, true},
+                       Case{0, r, false}, Case{-0.5 * Angstrom, r, false}}) {
     SpliceCoefficients coef = {1, 2, 3, 4};
     const bool fits = FitSplice(29, 0, 0.09 * Angstrom, c.r1, c.r2, 5e-20, 1.36e10, 2.87 * Angstrom, coef);
     EXPECT_EQ(fits, c.fits) << c.r2;
@@ -177,6 +178,24 @@ TEST(SetUpMorse, WarnsAboutLimitsOfTheTable) {
               c.accepted ? std::vector<std::string>{} : std::vector<std::string>{LimitsBox});
     EXPECT_EQ(f.host.Count(HostEvent::Kind::Error), 0);
   }
+}
+
+// A splice end beyond the last grid point (8.097 Å) with the cut-off below it passes the
+// limits test; its one checked distance is compared with the end interval extended, not
+// with memory past the table, and fails.
+TEST(SetUpMorse, SpliceEndBeyondTheTableFailsThePrecisionCheck) {
+  PotentialFixture f(1);
+  f.program.VerboseMode = false;
+  f.state.Model.SplineInner = 8.5 * Angstrom;
+  f.state.Model.SplineOuter = 9 * Angstrom;
+  f.state.Model.a11 = ScreeningLength(0, 29, 29);
+  f.state.Model.MorseDepth = 0.34 * constants::JoulesPerEV;
+  f.state.Model.MorseAlpha = 1.36e10;
+  f.state.Model.MorseR0 = 2.87 * Angstrom;
+  f.state.Model.CutoffRadius = 5 * Angstrom;
+  f.state.RunCount = 1;
+  EXPECT_FALSE(SetUpMorse(f.state));
+  EXPECT_EQ(f.host.Boxes(HostEvent::Kind::Error), std::vector<std::string>{PrecisionBox});
 }
 
 TEST(MorseTable, HoldsMorseForceOverRAtEveryGridPoint) {

@@ -1,35 +1,11 @@
-// Code page 437 for display and the file-name rules of the dialogs (no Qt).
+// The file-name rules of the dialogs (no Qt).
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "TempDir.h"
-#include "ui/CodePage437.h"
 #include "ui/FileNames.h"
 
 namespace zanth::testing {
 namespace {
-
-TEST(CodePage437, MapsTheBytesTheProgramWritesAndEveryOtherToOneCharacter) {
-  const std::pair<unsigned char, char32_t> cases[] = {
-      {0x00, 0x0000}, {0x20, 0x0020}, {0x41, 0x0041}, {0x7F, 0x007F}, {0x80, 0x00C7},
-      {0x8F, 0x00C5}, {0xB3, 0x2502}, {0xE1, 0x00DF}, {0xE9, 0x0398}, {0xED, 0x03C6},
-      {0xF8, 0x00B0}, {0xFD, 0x00B2}, {0xFF, 0x00A0},
-  };
-  for (const auto& [byte, expected] : cases) EXPECT_EQ(Cp437ToUnicode(byte), expected) << int(byte);
-  std::set<char32_t> characters;
-  for (int byte = 0; byte < 256; ++byte) characters.insert(Cp437ToUnicode(static_cast<unsigned char>(byte)));
-  EXPECT_EQ(characters.size(), 256u);
-}
-
-TEST(CodePage437, ConvertsWholeLinesToUtf8) {
-  EXPECT_EQ(Cp437ToUtf8(": within 5\xF8 of surface normal"), ": within 5\xC2\xB0 of surface normal");
-  EXPECT_EQ(Cp437ToUtf8("\xE9 = 90.00\xF8; \xED = 0.00\xF8"),
-            "\xCE\x98 = 90.00\xC2\xB0; \xCF\x86 = 0.00\xC2\xB0");
-  EXPECT_EQ(Cp437ToUtf8("1.0 \x8F\xDB"), "1.0 \xC3\x85\xE2\x96\x88");
-  EXPECT_EQ(Cp437ToUtf8(std::string_view("a\0b", 3)), std::string("a\0b", 3));
-  EXPECT_EQ(Cp437ToUtf8(""), "");
-}
 
 TEST(FileNames, FileNamePartFollowsTheLastFolderSeparator) {
   const std::pair<const char*, const char*> cases[] = {

@@ -1,0 +1,78 @@
+#include "cli/CommandLine.h"
+
+namespace zanth::cli {
+
+const char kUsage[] =
+    "usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"
+    "       zanth-run [--terse] [--raw] --batch FILE\n";
+
+namespace {
+
+constexpr std::size_t kRequiredFiles = 5;
+constexpr std::size_t kAllFiles = 7;
+
+CommandLine Invalid(std::string problem) {
+  CommandLine line;
+  line.Problem = std::move(problem);
+  return line;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  bool batch = false;
+  bool help = false;
+  bool version = false;
+  bool optionsEnded = false;
+  std::vector<std::string> files;
+  for (std::size_t k = 0; k < arguments.size(); ++k) {
+    const std::string& argument = arguments[k];
+    const bool option = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+    if (!option) {
+      files.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--terse") {
+      line.Terse = true;
+    } else if (argument == "--raw") {
+      line.Raw = true;
+    } else if (argument == "--help" || argument == "-h") {
+      help = true;
+    } else if (argument == "--version") {
+      version = true;
+    } else if (argument == "--batch") {
+      if (batch) return Invalid("--batch given twice");
+      if (k + 1 == arguments.size()) return Invalid("--batch needs a file name");
+      batch = true;
+      line.BatchFile = arguments[++k];
+    } else {
+      return Invalid("unknown option " + argument);
+    }
+  }
+
+  if (help) {
+    line.What = CommandLine::Action::Help;
+  } else if (version) {
+    line.What = CommandLine::Action::Version;
+  } else if (batch) {
+    if (!files.empty()) return Invalid("--batch takes no other file names");
+    line.What = CommandLine::Action::Batch;
+  } else {
+    if (files.size() < kRequiredFiles) return Invalid("five input files are needed");
+    if (files.size() > kAllFiles) return Invalid("too many file names");
+    SimulationFiles& f = line.Files;
+    std::string* fields[kAllFiles] = {&f.ProjectileFile,
+                                      &f.TargetFile,
+                                      &f.ModelFile,
+                                      &f.RunFile,
+                                      &f.ImpactFile,
+                                      &f.InitialConditionsFile,
+                                      &f.DynamicalVariablesFile};
+    for (std::size_t k = 0; k < files.size(); ++k) *fields[k] = files[k];
+    line.What = CommandLine::Action::Simulate;
+  }
+  return line;
+}
+
+}  // namespace zanth::cli

@@ -1,0 +1,26 @@
+// The arguments of zanth-run.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/SimulationState.h"
+
+namespace zanth::cli {
+
+extern const char kUsage[];
+
+struct CommandLine {
+  enum class Action { Simulate, Batch, Help, Version, Invalid };
+  Action What = Action::Invalid;
+  bool Terse = false;  // start with verbose mode off
+  bool Raw = false;    // code page 437 bytes unchanged on stdout and stderr
+  SimulationFiles Files;
+  std::string BatchFile;
+  std::string Problem;  // why the arguments are invalid
+};
+
+// Options may stand anywhere before "--"; after it every argument is a file name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+}  // namespace zanth::cli

@@ -1,0 +1,49 @@
+// zanth-run's host: log lines on stdout, boxes on stderr, the step counter on one
+// updating stderr line when stderr is a terminal. Questions are answered Yes.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "engine/HostChannel.h"
+
+namespace zanth::cli {
+
+class ConsoleHost : public HostChannel {
+ public:
+  // raw: write the engine's code page 437 bytes unchanged instead of UTF-8.
+  // showProgress: keep "Timesteps executed: N" on one updating stderr line.
+  ConsoleHost(std::FILE* out, std::FILE* err, bool raw, bool showProgress);
+  ~ConsoleHost() override;
+  ConsoleHost(const ConsoleHost&) = delete;
+  ConsoleHost& operator=(const ConsoleHost&) = delete;
+
+  void LogLine(std::string_view line) override;
+  void StepCount(int steps) override;
+  void Positions(const GraphSnapshot&) override {}
+  void NewTrajectory() override {}
+  void ShowError(std::string_view text) override;
+  void ShowWarning(std::string_view text) override;
+  bool Confirm(std::string_view text) override;
+  // Ctrl-C reaches the engine through the signal handler, not through here.
+  void ProcessPendingInput() override {}
+  // No sound from a headless run.
+  void Beep() override {}
+
+  // A line of the runner's own on stderr, after any progress line is cleared.
+  void Note(std::string_view line);
+
+ private:
+  std::string Shown(std::string_view text) const;
+  void ClearProgress();
+  void Box(std::string_view kind, std::string_view text);
+
+  std::FILE* out_;
+  std::FILE* err_;
+  bool raw_;
+  bool showProgress_;
+  bool progressShown_ = false;
+};
+
+}  // namespace zanth::cli

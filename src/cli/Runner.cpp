@@ -1,0 +1,66 @@
+#include "cli/Runner.h"
+
+#include <algorithm>
+
+#include "inputs/BatchFile.h"
+
+namespace zanth::cli {
+
+namespace {
+
+// A halt outranks a stop, which outranks completion.
+int Severity(int status) {
+  switch (status) {
+    case kExitHalted:
+      return 2;
+    case kExitStopped:
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int ExitStatusFor(SimulationOutcome outcome) {
+  switch (outcome) {
+    case SimulationOutcome::Completed:
+      return kExitCompleted;
+    case SimulationOutcome::Halted:
+      return kExitHalted;
+    case SimulationOutcome::Declined:
+    case SimulationOutcome::StoppedOnError:
+      break;
+  }
+  return kExitStopped;
+}
+
+int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files) {
+  return ExitStatusFor(RunSimulation(program, host, files, true));
+}
+
+int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile) {
+  BatchFileReader reader;
+  if (!reader.Open(batchFile)) {
+    host.ShowError("File not found: " + batchFile);
+    return kExitStopped;
+  }
+  int status = kExitCompleted;
+  int position = 0;
+  // The end test follows each item, so an empty file reads one (empty) item.
+  do {
+    const BatchItem item = reader.ReadItem();
+    ++position;
+    if (const std::string* missing = FirstUnspecifiedInput(item)) {
+      host.Note("Skipped batch item " + std::to_string(position) + ": input file \"" + *missing +
+                "\" not found");
+      continue;
+    }
+    const int itemStatus = RunSingle(program, host, item.Files);
+    if (Severity(itemStatus) > Severity(status)) status = itemStatus;
+  } while (!reader.AtEnd());
+  reader.Close();
+  return status;
+}
+
+}  // namespace zanth::cli

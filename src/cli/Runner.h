@@ -1,0 +1,27 @@
+// Running one simulation or a batch information file for zanth-run, and the exit
+// status that sums up how they ended.
+#pragma once
+
+#include <string>
+
+#include "cli/ConsoleHost.h"
+#include "engine/ProgramContext.h"
+#include "engine/Simulation.h"
+
+namespace zanth::cli {
+
+inline constexpr int kExitCompleted = 0;  // every simulation ran through its impact file
+inline constexpr int kExitStopped = 1;    // input error, missing file or partner overflow
+inline constexpr int kExitBadArguments = 2;
+inline constexpr int kExitHalted = 130;  // halted by Ctrl-C, as a shell reports SIGINT
+
+int ExitStatusFor(SimulationOutcome outcome);
+
+// One simulation as a batch item runs it: no confirmation question.
+int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files);
+
+// Every item of the batch information file whose five input files exist; the others
+// are skipped with a note on stderr. A halt ends only the item it happens in.
+int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile);
+
+}  // namespace zanth::cli

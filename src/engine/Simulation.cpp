@@ -1,0 +1,153 @@
+#include "engine/Simulation.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+#include "engine/Constants.h"
+#include "engine/NumberFormats.h"
+#include "engine/Sampling.h"
+#include "engine/TargetPreparation.h"
+#include "engine/Trajectory.h"
+#include "inputs/ParameterSummary.h"
+#include "inputs/ProjectileFile.h"
+#include "inputs/RunFile.h"
+#include "inputs/TargetFile.h"
+#include "inputs/TextFileReader.h"
+
+namespace zanth {
+
+namespace {
+
+constexpr const char* kStatsFile = "STATS.TXT";
+constexpr const char* kInitialisationError =
+    "Initialisation error - aborting.\r.RUN, .IMP or .TRG file format/data error.";
+
+// Appends raw bytes to STATS.TXT in the current directory, creating it when missing.
+void AppendToStats(SimulationState& state, const std::string& bytes) {
+  std::FILE* file = std::fopen(kStatsFile, "ab");
+  bool written =
+      file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (file != nullptr && std::fclose(file) != 0) written = false;
+  if (!written) ReportLostOutput(state, state.StatsLossReported, kStatsFile);
+}
+
+// An angle (rad) in degrees, fixed with 2 decimals, right-aligned in at least 4 places.
+std::string StatsAngle(double radians) {
+  char text[400];
+  const auto result =
+      std::to_chars(std::begin(text), std::end(text), radians * constants::DegreesPerRadian,
+                    std::chars_format::fixed, 2);
+  std::string angle(text, result.ptr);
+  if (angle.size() < 4) angle.insert(0, 4 - angle.size(), ' ');
+  return angle;
+}
+
+// The incidence angles in code page 437: theta (0xE9) and phi (0xED) with degree signs.
+std::string IncidenceLine(const SimulationState& state) {
+  return "\xE9 = " + StatsAngle(state.IncidenceTheta) +
+         "\xF8; \xED = " + StatsAngle(state.IncidencePhi) + "\xF8\r\n";
+}
+
+std::string FileNamesLines(const SimulationFiles& f) {
+  return "\r\n" + f.ProjectileFile + " " + f.TargetFile + " " + f.ModelFile + "\r\n" + f.RunFile +
+         " " + f.ImpactFile + " " + f.InitialConditionsFile + " " + f.DynamicalVariablesFile +
+         "\r\n";
+}
+
+// The loop over the impact points, with the arrays in place. Returns how it ended.
+SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n) {
+  TextFileReader impactFile;
+  impactFile.OpenForReading(state.Files.ImpactFile);
+  if (impactFile.TakeStatus() != 0) {
+    SendLog(state, ": File not found");
+    return SimulationOutcome::StoppedOnError;
+  }
+  if (state.SamplingMode != 0) EmptyDynamicalVariablesFile(state);
+
+  SimulationOutcome outcome = SimulationOutcome::Completed;
+  for (;;) {
+    ++state.RunCount;
+    state.Host.NewTrajectory();
+    SendLog(state, ": Run count: " + FormatInteger(state.RunCount));
+    const int status = ReadImpactPoint(state, impactFile);
+    if (status != 0 || !ReadTargetFile(state)) {
+      state.Host.ShowError(kInitialisationError);
+      outcome = SimulationOutcome::StoppedOnError;
+      break;
+    }
+    LaunchProjectile(state, n, state.ProjectileEnergy);
+    const TrajectoryEnd end = FollowTrajectory(state, state.Box, n, state.InitialTimeStep);
+    if (end == TrajectoryEnd::HaltConfirmed) {
+      outcome = SimulationOutcome::Halted;
+      break;
+    }
+    if (end == TrajectoryEnd::PartnerOverflow) {
+      outcome = SimulationOutcome::StoppedOnError;
+      break;
+    }
+    // The end test follows each trajectory, so an empty file still runs one at (0, 0).
+    if (impactFile.AtEnd()) break;
+  }
+  impactFile.CloseInput();
+  return outcome;
+}
+
+// Allocates the arrays, runs the impact points and releases everything again.
+SimulationOutcome RunWithArrays(SimulationState& state, int32_t n) {
+  AllocateParticleArrays(state, n);
+  GraphSnapshot& graph = state.Program.Graph;
+  graph.PosX = state.PosX.data();
+  graph.PosY = state.PosY.data();
+  graph.PosZ = state.PosZ.data();
+  graph.AtomCount = n;
+  AllocateMassAndType(state, n);
+  AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+
+  const SimulationOutcome outcome = RunImpactPoints(state, n);
+
+  ReleasePartnerArrays(state);
+  ReleaseMassAndType(state);
+  ReleaseParticleArrays(state);
+  // The snapshot must not point at released arrays.
+  graph = GraphSnapshot{};
+  return outcome;
+}
+
+}  // namespace
+
+SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
+                                const SimulationFiles& files, bool batchMode) {
+  SimulationState state(program, host);
+  state.Files = files;
+  state.BatchMode = batchMode;
+  program.NextRunRequested = false;
+  program.HaltRequested = false;
+  AppendToStats(state, FileNamesLines(files));
+
+  const int32_t n = CountTargetLines(state, files.TargetFile);
+  if (n < 1) {
+    host.ShowError("No data in .TRG file: aborting");
+    SendLog(state, ": No data in .TRG file: aborted");
+    return SimulationOutcome::StoppedOnError;
+  }
+
+  SimulationOutcome outcome;
+  if (ReadProjectileFile(state, files.ProjectileFile) || ReadRunFile(state, files.RunFile)) {
+    outcome = SimulationOutcome::StoppedOnError;
+  } else if (ShowParameterSummary(state)) {
+    SendLog(state, ": ...Aborted");
+    outcome = SimulationOutcome::Declined;
+  } else {
+    outcome = RunWithArrays(state, n);
+  }
+
+  if (state.RunCount >= 1) {
+    SendLog(state, ": Cumulative error in system energy:" +
+                       FormatFixed(state.EnergyErrorSum / state.RunCount, 2) + " %");
+    AppendToStats(state, IncidenceLine(state));
+  }
+  return outcome;
+}
+
+}  // namespace zanth

@@ -1,0 +1,250 @@
+#include "engine/Trajectory.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/Constants.h"
+#include "engine/NumberFormats.h"
+#include "engine/PartnerSearch.h"
+#include "engine/Sampling.h"
+#include "potentials/Analysis.h"
+#include "potentials/ForceStep.h"
+
+namespace zanth {
+
+namespace c = constants;
+
+namespace {
+
+constexpr const char* kHaltQuestion = "Do you really wish to abort the simulation?";
+constexpr const char* kOverflowBox =
+    "Too many collision partners - aborting.\r"
+    "Increase 'No. of partners' parameter in .RUN file,\r"
+    "or decrease the timestep (if feasible).";
+constexpr const char* kHeadOnWarning =
+    "Termination energy is too high to ensure satisfactory handling of direct impact "
+    "collisions (see Zanth 1.0 Help). Recommend you abort.";
+
+// The working variables of one trajectory; all start afresh at each call.
+struct Trajectory {
+  SimulationState& state;
+  const TargetBox& box;
+  int32_t n;
+  int32_t K;               // PartnerRefreshInterval
+  double TimeStep;         // s
+  double ElapsedTime = 0;  // s
+  int32_t StepCount = 0;
+  int32_t FastestIndex = 0;     // particle whose kinetic energy decides termination
+  double MaxSpeed = 0;          // m/s, that particle's speed as last measured
+  double StepLength = 0;        // m the fastest particle is meant to cover per step
+  uint16_t RebuildCounter = 0;  // steps since the last partner rebuild
+  TrajectoryEnd End = TrajectoryEnd::Continue;
+};
+
+double SquaredSpeed(const SimulationState& s, int32_t i) {
+  return s.VelX[i] * s.VelX[i] + s.VelY[i] * s.VelY[i] + s.VelZ[i] * s.VelZ[i];
+}
+
+// The search radius relaxes towards the cut-off plus 0.7 of the distance the fastest
+// particle covers in K-1 steps.
+void UpdateSearchRadius(Trajectory& t) {
+  SimulationState& s = t.state;
+  s.SearchRadius =
+      c::SearchRadiusKeep * s.SearchRadius +
+      c::SearchRadiusRelax *
+          (c::SearchRadiusSpeedShare * t.MaxSpeed * t.TimeStep * (t.K - 1) + s.Model.CutoffRadius);
+  s.SearchRadiusSq = s.SearchRadius * s.SearchRadius;
+}
+
+// The service step: the halt question, the host's pending input, the step counter and
+// graph notifications, then the partner rebuild.
+void ServiceWindowAndRebuildPartners(Trajectory& t) {
+  SimulationState& s = t.state;
+  ProgramContext& program = s.Program;
+  if (program.HaltRequested) {
+    if (s.Host.Confirm(kHaltQuestion)) {
+      program.NextRunRequested = true;
+      t.End = TrajectoryEnd::HaltConfirmed;
+      SendLog(s, "Aborting simulation after next cycle...");
+      program.HaltRequested = false;
+      return;
+    }
+    // No also cancels a Go to next run pressed before the question.
+    program.HaltRequested = false;
+    program.NextRunRequested = false;
+  }
+
+  s.Host.ProcessPendingInput();
+  s.Host.StepCount(t.StepCount);
+  program.Graph.ElapsedTime = static_cast<float>(t.ElapsedTime);
+  s.Host.Positions(program.Graph);
+
+  // The trajectory ends after this step with the old tables.
+  if (program.NextRunRequested) return;
+
+  const PartnerSearchResult built = BuildPartnerLists(s, t.n);
+  if (built.Longest > s.MaxPartnersUsed) s.MaxPartnersUsed = static_cast<uint16_t>(built.Longest);
+  if (built.Overflowed) {
+    program.NextRunRequested = true;
+    s.Host.ShowError(kOverflowBox);
+    SendLog(s, ": Too many partners required: aborting.");
+    program.HaltRequested = true;
+    t.End = TrajectoryEnd::PartnerOverflow;
+  }
+}
+
+// Moves the time step a third of the way towards the one at which the fastest particle
+// inside the target box covers StepLength.
+void AdaptTimeStep(Trajectory& t) {
+  const SimulationState& s = t.state;
+  double best = 0;
+  int32_t candidate = t.FastestIndex;
+  bool anyPartners = false;
+  bool found = false;
+  for (int32_t i = 0; i <= t.n; ++i) {
+    if (s.PartnerList.Row(i)[0] != c::PartnerRowEnd) anyPartners = true;
+    const double v2 = SquaredSpeed(s, i);
+    // Strictly greater: among equal speeds the lowest index wins, and a particle at
+    // rest never qualifies.
+    if (v2 > best && InsideTargetBox(t.box, s.PosX[i], s.PosY[i], s.PosZ[i])) {
+      found = true;
+      best = v2;
+      candidate = i;
+    }
+  }
+  if (found && anyPartners) {
+    t.MaxSpeed = std::sqrt(best);
+    t.FastestIndex = candidate;
+    t.TimeStep = (c::TimeStepKeep * t.TimeStep + t.StepLength / t.MaxSpeed) * c::TimeStepRelax;
+  }
+}
+
+bool TrajectoryFinished(const Trajectory& t) {
+  const SimulationState& s = t.state;
+  if (t.ElapsedTime >= s.TerminationTime) return true;
+  if (0.5 * s.Mass[t.FastestIndex] * (t.MaxSpeed * t.MaxSpeed) < s.TerminationEnergy) return true;
+  return s.Program.NextRunRequested;
+}
+
+// The energy a head-on collision hands from the projectile to a target atom at rest
+// must reach the termination energy, or direct impacts end too early.
+void WarnIfHeadOnCannotTerminate(const Trajectory& t) {
+  const SimulationState& s = t.state;
+  const double m0 = s.Mass[0];
+  const double m1 = s.Mass[1];
+  if (0.5 * m0 * (t.MaxSpeed * t.MaxSpeed) * 0.5 * 4 * m0 * m1 / ((m0 + m1) * (m0 + m1)) <
+      s.TerminationEnergy) {
+    s.Host.ShowWarning(kHeadOnWarning);
+  }
+}
+
+void LogVerboseClosingLines(Trajectory& t) {
+  SimulationState& s = t.state;
+  SendLog(s, ":                * TERMINATED *");
+  SendLog(s,
+          ": Maximum no. of collision partners required was: " + FormatInteger(s.MaxPartnersUsed));
+  const double maxSpeedSq = t.MaxSpeed * t.MaxSpeed;
+  if (InsideTargetBox(t.box, s.PosX[0], s.PosY[0], s.PosZ[0]) && SquaredSpeed(s, 0) >= maxSpeedSq) {
+    SendLog(s, ": Projectile energy inside lattice fell to " +
+                   FormatFixed8(0.5 * s.Mass[0] * maxSpeedSq * c::EVPerJoule) + " eV");
+  } else {
+    // The mass of target atom 1 stands for whichever target atom is fastest.
+    SendLog(s, ": Maximum kinetic energy inside lattice fell to " +
+                   FormatFixed8(0.5 * s.Mass[1] * maxSpeedSq * c::EVPerJoule) + " eV");
+  }
+  SendLog(s, ": No. of timesteps executed = " + FormatInteger(t.StepCount));
+}
+
+// Emitted target atoms lose the planar surface barrier from their outward velocity.
+void ApplySurfaceBarrier(Trajectory& t) {
+  SimulationState& s = t.state;
+  for (int32_t i = 1; i <= t.n; ++i) {
+    if (IsEmitted(t.box, s.PosZ[i], s.VelZ[i])) {
+      s.VelZ[i] = s.VelZ[i] - std::sqrt(2 * s.SurfaceBindingEnergy / s.Mass[i]);
+    }
+  }
+}
+
+}  // namespace
+
+bool InsideTargetBox(const TargetBox& box, double x, double y, double z) {
+  return box.XMin < x && x < box.XMax && box.YMin < y && y < box.YMax && box.ZMin < z &&
+         z < box.ZMax;
+}
+
+bool IsEmitted(const TargetBox& box, double z, double vz) {
+  return z > box.ZMax + c::EmissionHeight && vz > c::EmissionSpeed;
+}
+
+double RelativeEnergyError(double initialEnergy, double finalEnergy) {
+  // Without an initial energy there is nothing to be relative to; 0 keeps the
+  // cumulative figure of the simulation finite.
+  if (initialEnergy == 0) return 0;
+  return (finalEnergy - initialEnergy) * c::Percent / initialEnergy;
+}
+
+TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int32_t n,
+                               double initialTimeStep) {
+  ProgramContext& program = state.Program;
+  if (program.VerboseMode) SendLog(state, ":                 * INITIALISED *  ");
+
+  const int32_t K = state.PartnerRefreshInterval;
+  Trajectory t{state, box, n, K, initialTimeStep};
+  t.RebuildCounter = static_cast<uint16_t>(K);
+  program.NextRunRequested = false;
+
+  t.MaxSpeed = std::sqrt(SquaredSpeed(state, 0));
+  t.StepLength = t.MaxSpeed * t.TimeStep;
+  state.SearchRadius = t.MaxSpeed * t.TimeStep * (K - 1) + state.Model.CutoffRadius;
+
+  WarnIfHeadOnCannotTerminate(t);
+
+  const double initialEnergy = AnalyseConfiguration(state).TotalEnergy;
+
+  const uint16_t samplingPeriod =
+      state.SamplingPeriod == 0 ? c::NoSamplingPeriod : state.SamplingPeriod;
+  if (state.SamplingPeriod != 0) WriteInitialConditions(state, n);
+
+  for (;;) {
+    if (t.RebuildCounter == K) {
+      UpdateSearchRadius(t);
+      ServiceWindowAndRebuildPartners(t);
+      t.RebuildCounter = 0;
+    } else {
+      ++t.RebuildCounter;
+    }
+    ForceStep(state, n, t.TimeStep);
+    t.ElapsedTime = t.ElapsedTime + t.TimeStep;
+    ++t.StepCount;
+    if (state.SamplingMode > 1 && t.StepCount % samplingPeriod == 0) {
+      AppendFrame(state, n, t.ElapsedTime);
+    }
+    if (t.StepCount % c::TimeStepAdaptPeriod == 0) AdaptTimeStep(t);
+    if (TrajectoryFinished(t)) break;
+  }
+
+  state.Host.Beep();
+  if (program.VerboseMode) LogVerboseClosingLines(t);
+  SendLog(state,
+          ": Time elapsed = " + FormatFixed(t.ElapsedTime * c::FemtosecondsPerSecond, 2) + " fs.");
+
+  const double finalEnergy = AnalyseConfiguration(state).TotalEnergy;
+  const double energyError = RelativeEnergyError(initialEnergy, finalEnergy);
+  state.EnergyErrorSum = state.EnergyErrorSum + energyError;
+  SendLog(state, ": dE = " + FormatFixed8(finalEnergy - initialEnergy) +
+                     " eV; dE/(KE+PE) = " + FormatFixed(energyError, 4) + " %; " +
+                     " (Cumulative: " + FormatFixed(state.EnergyErrorSum / state.RunCount, 4) +
+                     " %)");
+  SendLog(state, " ");
+
+  ApplySurfaceBarrier(t);
+  if ((state.SamplingMode & 1) != 0) AppendFrame(state, n, t.ElapsedTime);
+  return t.End;
+}
+
+bool RunTrajectory(SimulationState& state, const TargetBox& box, int32_t n,
+                   double initialTimeStep) {
+  return FollowTrajectory(state, box, n, initialTimeStep) == TrajectoryEnd::Continue;
+}
+
+}  // namespace zanth

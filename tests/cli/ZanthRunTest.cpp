@@ -1,0 +1,568 @@
+// The real zanth-run binary on small input sets in temporary folders: the log, the
+// boxes, STATS.TXT, the output data files, batch runs, Ctrl-C and the exit status.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "RecordFiles.h"
+#include "SimulationInputs.h"
+#include "TempDir.h"
+#include "ZanthRunProcess.h"
+
+namespace zanth {
+namespace {
+
+using testing::CrLf;
+using testing::RunResult;
+using testing::SimulationInputs;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+long CountLines(const std::string& text, const std::string& line) {
+  const std::vector<std::string> lines = Lines(text);
+  return std::count(lines.begin(), lines.end(), line);
+}
+
+long CountPrefixed(const std::string& text, const std::string& prefix) {
+  const std::vector<std::string> lines = Lines(text);
+  return std::count_if(lines.begin(), lines.end(),
+                       [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+}
+
+bool HasLine(const std::string& text, const std::string& line) {
+  return CountLines(text, line) > 0;
+}
+
+std::string LinePrefixed(const std::string& text, const std::string& prefix) {
+  for (const std::string& line : Lines(text)) {
+    if (line.rfind(prefix, 0) == 0) return line;
+  }
+  return "";
+}
+
+class ZanthRunTest : public ::testing::Test {
+ protected:
+  // Writes the inputs and runs zanth-run on them with the options first.
+  RunResult Run(const SimulationInputs& inputs, std::vector<std::string> arguments = {},
+                std::vector<std::string> outputs = {}) {
+    const SimulationFiles f = inputs.Write(dir);
+    arguments.insert(arguments.end(),
+                     {f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile, f.ImpactFile});
+    arguments.insert(arguments.end(), outputs.begin(), outputs.end());
+    return testing::RunZanth(arguments, dir.path());
+  }
+
+  testing::TempDir dir;
+};
+
+// A short trajectory of a three-atom target, verbose, with the selection-5 sampling
+// line (its degree sign) and a termination time of 2 fs.
+SimulationInputs ShortTrajectory() {
+  SimulationInputs inputs;
+  inputs.Run.SamplingMode = "1";
+  inputs.Run.SamplingPeriod = "0";
+  inputs.Run.OutputSelection = "5";
+  inputs.Run.TerminationTime = "2";
+  return inputs;
+}
+
+// The golden log is the stdout of zanth-run, UTF-8. When a change is meant to alter it,
+// run the test with ZANTH_REGENERATE_GOLDEN=1 to rewrite the file, and review the diff.
+TEST_F(ZanthRunTest, TheWholeLogOfAShortTrajectory) {
+  const RunResult result = Run(ShortTrajectory());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  const std::filesystem::path golden =
+      std::filesystem::path(ZANTH_TEST_DATA) / "golden" / "short-trajectory.log";
+  if (std::getenv("ZANTH_REGENERATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << result.out;
+    GTEST_SKIP() << "rewrote " << golden;
+  }
+  std::ifstream in(golden, std::ios::binary);
+  ASSERT_TRUE(in) << golden;
+  const std::string expected{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(Lines(result.out), Lines(expected));
+}
+
+TEST_F(ZanthRunTest, RawKeepsCodePage437BytesAndTheDefaultIsUtf8) {
+  SimulationInputs inputs = ShortTrajectory();
+  inputs.Run.Cutoff = "9.0";  // beyond the Morse table: a warning box with two Å
+  struct Case {
+    std::vector<std::string> options;
+    std::string sampling, box;
+  };
+  const Case cases[] = {
+      {{},
+       ": Outputting coordinates for all particles emitted within 5\u00B0 of surface normal",
+       "Warning: Allowed Morse potential limits are: \n  1 \u00C5 < R < 8 \u00C5.\n"
+       "  Change potential cut-off in .RUN file.\n"},
+      {{"--raw"},
+       ": Outputting coordinates for all particles emitted within 5\xF8 of surface normal",
+       "Warning: Allowed Morse potential limits are: \n  1 \x8F < R < 8 \x8F.\n"
+       "  Change potential cut-off in .RUN file.\n"},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = Run(inputs, c.options);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(HasLine(result.out, c.sampling)) << result.out;
+    EXPECT_EQ(result.err.substr(0, c.box.size()), c.box);
+  }
+}
+
+TEST_F(ZanthRunTest, TerseLeavesOutTheVerboseLines) {
+  const RunResult result = Run(ShortTrajectory(), {"--terse"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_FALSE(HasLine(result.out, ":                 * INITIALISED *  "));
+  EXPECT_FALSE(HasLine(result.out, ":                * TERMINATED *"));
+  EXPECT_EQ(CountPrefixed(result.out, ": Total System Energy: "), 0);
+  EXPECT_EQ(CountPrefixed(result.out, ": Time elapsed = "), 1);
+  EXPECT_EQ(CountPrefixed(result.out, ": dE = "), 1);
+}
+
+TEST_F(ZanthRunTest, StatsTxtOfACompletedSimulationIsAppended) {
+  dir.Write("STATS.TXT", "earlier simulation\r\n");
+  SimulationInputs inputs = ShortTrajectory();
+  inputs.Run.Theta = "45";
+  inputs.Run.Phi = "5.5";
+  const RunResult result = Run(inputs, {}, {"out1.znt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(dir.Read("STATS.TXT"),
+            "earlier simulation\r\n"
+            "\r\n"
+            "ar.prj cu.trg cu.mdl\r\n"
+            "cu.run cu.imp out1.znt dynvars.znt\r\n"
+            "\xE9 = 45.00\xF8; \xED = 5.50\xF8\r\n");
+}
+
+TEST_F(ZanthRunTest, AFailureOnTheFirstImpactLineStillWritesTheAngles) {
+  SimulationInputs inputs = ShortTrajectory();
+  inputs.Impact = "abc 0.0\r\n";
+  const RunResult result = Run(inputs);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Error: Initialisation error - aborting.\n"
+            "  .RUN, .IMP or .TRG file format/data error.\n");
+  const std::vector<std::string> lines = Lines(result.out);
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], ": Run count: 1");
+  EXPECT_EQ(lines.back(), ": Cumulative error in system energy:0.00 %");
+  EXPECT_EQ(dir.Read("STATS.TXT"),
+            "\r\nar.prj cu.trg cu.mdl\r\ncu.run cu.imp inivars.znt dynvars.znt\r\n"
+            "\xE9 = 90.00\xF8; \xED = 0.00\xF8\r\n");
+}
+
+TEST_F(ZanthRunTest, OneTrajectoryPerImpactLineWithTheEndTestAfterEach) {
+  struct Case {
+    const char* what;
+    std::string impact;
+    long trajectories;
+  };
+  const Case cases[] = {
+      {"empty file", "", 1},
+      {"one line without line end", "0.0 0.0", 1},
+      {"one line", "0.0 0.0\r\n", 1},
+      {"one line and an empty line", "0.0 0.0\r\n\r\n", 2},
+      {"two lines", "0.0 0.0\r\n0.5 0.5\r\n", 2},
+  };
+  for (const Case& c : cases) {
+    SimulationInputs inputs;
+    inputs.Run.TerminationTime = "0.05";
+    inputs.Run.SamplingPeriod = "1";
+    inputs.Impact = c.impact;
+    const RunResult result = Run(inputs);
+    EXPECT_EQ(result.status, 0) << c.what;
+    EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.trajectories) << c.what;
+    EXPECT_EQ(CountPrefixed(result.out, ": dE = "), c.trajectories) << c.what;
+    // The last trajectory starts at (0, 0): straight above atom 1 at the origin.
+    const std::vector<ParticleRecord> initial = testing::ReadRecords(dir / "inivars.znt");
+    ASSERT_EQ(initial.size(), 4u) << c.what;
+    if (c.impact.find("0.5") == std::string::npos || c.trajectories == 1) {
+      EXPECT_LT(std::fabs(initial[0].X), 1e-15f) << c.what;
+      EXPECT_LT(std::fabs(initial[0].Y), 1e-15f) << c.what;
+      EXPECT_FLOAT_EQ(initial[0].Z, 3e-10f) << c.what;
+    }
+  }
+}
+
+TEST_F(ZanthRunTest, TheDynamicalVariablesFileIsEmptiedOnceAndOnlyWhenSampling) {
+  struct Case {
+    const char* mode;
+    std::vector<uint16_t> frameRuns;  // run number of each frame; empty: file untouched
+  };
+  for (const Case& c : {Case{"0", {}}, Case{"1", {1, 2}}}) {
+    dir.Write("dynvars.znt", "kept");
+    SimulationInputs inputs;
+    inputs.Run.SamplingMode = c.mode;
+    inputs.Run.TerminationTime = "0.05";
+    inputs.Impact = CrLf({"0.0 0.0", "0.5 0.5"});
+    const RunResult result = Run(inputs);
+    EXPECT_EQ(result.status, 0);
+    if (c.frameRuns.empty()) {
+      EXPECT_EQ(dir.Read("dynvars.znt"), "kept") << c.mode;
+      continue;
+    }
+    const auto frames = testing::ReadFrames(dir / "dynvars.znt");
+    ASSERT_EQ(frames.size(), c.frameRuns.size()) << c.mode;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+      EXPECT_EQ(frames[f].size(), 4u);
+      EXPECT_EQ(frames[f][0].Run, c.frameRuns[f]);
+    }
+    EXPECT_EQ(dir.Read("dynvars.znt").size(), 2 * 4 * 36u);
+  }
+}
+
+TEST_F(ZanthRunTest, PeriodicFramesEveryTenStepsAndTheFinalFrame) {
+  struct Case {
+    const char* selection;
+    std::size_t recordsPerFrame;
+  };
+  for (const Case& c : {Case{"0", 4}, Case{"1", 1}}) {
+    SimulationInputs inputs;
+    inputs.Run.SamplingMode = "3";
+    inputs.Run.SamplingPeriod = "10";
+    inputs.Run.OutputSelection = c.selection;
+    const RunResult result = Run(inputs);
+    ASSERT_EQ(result.status, 0);
+    const int steps =
+        std::stoi(LinePrefixed(result.out, ": No. of timesteps executed = ").substr(30));
+    const auto frames = testing::ReadFrames(dir / "dynvars.znt");
+    ASSERT_EQ(frames.size(), static_cast<std::size_t>(steps / 10 + 1)) << c.selection;
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+      ASSERT_EQ(frames[f].size(), c.recordsPerFrame);
+      EXPECT_EQ(frames[f][0].Index, 0);
+      EXPECT_EQ(frames[f][0].Run, 1);
+      if (f > 0) {
+        EXPECT_GE(frames[f][0].Time, frames[f - 1][0].Time);
+      }
+    }
+    // None at step 0; the last one at the end, as the log reports it.
+    EXPECT_GT(frames.front()[0].Time, 9e-16f);
+    const std::string elapsed = LinePrefixed(result.out, ": Time elapsed = ").substr(17);
+    EXPECT_NEAR(frames.back()[0].Time * 1e15, std::stod(elapsed), 0.006);
+  }
+}
+
+TEST_F(ZanthRunTest, SamplingPeriodZeroWritesNoInitialConditionsFile) {
+  SimulationInputs inputs = ShortTrajectory();
+  ASSERT_EQ(inputs.Run.SamplingPeriod, "0");
+  EXPECT_EQ(Run(inputs).status, 0);
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "inivars.znt"));
+  inputs.Run.SamplingPeriod = "10";
+  EXPECT_EQ(Run(inputs).status, 0);
+  EXPECT_EQ(dir.Read("inivars.znt").size(), 4 * 36u);
+}
+
+TEST_F(ZanthRunTest, OnePartnerOverflowsAtTheFirstRebuildAndStopsTheSimulation) {
+  SimulationInputs inputs = ShortTrajectory();
+  inputs.Run.MaxPartners = "1";
+  inputs.Impact = CrLf({"0.0 0.0", "0.5 0.5"});
+  const RunResult result = Run(inputs);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Error: Too many collision partners - aborting.\n"
+            "  Increase 'No. of partners' parameter in .RUN file,\n"
+            "  or decrease the timestep (if feasible).\n");
+  EXPECT_TRUE(HasLine(result.out, ": Too many partners required: aborting."));
+  EXPECT_TRUE(HasLine(result.out, ": No. of timesteps executed = 1"));
+  EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), 1);
+  EXPECT_EQ(CountPrefixed(result.out, ": Cumulative error in system energy:"), 1);
+}
+
+TEST_F(ZanthRunTest, ATrajectoryEndingAtItsFirstStepStillWritesItsReports) {
+  SimulationInputs inputs = ShortTrajectory();
+  inputs.Run.TerminationTime = "0.05";
+  inputs.Run.OutputSelection = "0";
+  const RunResult result = Run(inputs);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(HasLine(result.out, ": No. of timesteps executed = 1"));
+  EXPECT_TRUE(HasLine(result.out, ": Time elapsed = 0.10 fs."));
+  EXPECT_EQ(CountPrefixed(result.out, ": dE = "), 1);
+  EXPECT_TRUE(HasLine(result.out, ":' Now getting final configuration..."));
+  const auto records = testing::ReadRecords(dir / "dynvars.znt");
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_FLOAT_EQ(records[0].Time, 1e-16f);
+}
+
+TEST_F(ZanthRunTest, MissingOutputFolderIsSaidOnceAndTheSimulationGoesOn) {
+  SimulationInputs inputs = ShortTrajectory();
+  inputs.Run.SamplingMode = "3";
+  inputs.Run.SamplingPeriod = "5";
+  inputs.Impact = CrLf({"0.0 0.0", "0.5 0.5"});
+  const RunResult result = Run(inputs, {}, {"nowhere/ini.znt", "nowhere/dyn.znt"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(CountLines(result.out, ": Cannot write nowhere/ini.znt - output to it is lost"), 1);
+  EXPECT_EQ(CountLines(result.out, ": Cannot write nowhere/dyn.znt - output to it is lost"), 1);
+  EXPECT_EQ(CountPrefixed(result.out, ": dE = "), 2);
+}
+
+TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
+  struct Case {
+    const char* what;
+    std::function<void(SimulationInputs&)> change;
+    std::vector<std::string> logLines;  // each must appear on stdout
+    std::string err;                    // stderr must begin with this
+    int status;
+  };
+  const Case cases[] = {
+      {"target file missing",
+       [](SimulationInputs&) {},
+       {": No data in .TRG file: aborted"},
+       "Error: missing.trg could not be reset - aborting.\nError: No data in .TRG file: aborting\n",
+       1},
+      {"projectile file unreadable",
+       [](SimulationInputs& in) { in.Projectile = "1.0 18 abc Ar\r\n"; },
+       {": ++++ Error ++++", ": File (ar.prj) could not be read."},
+       "",
+       1},
+      {"projectile Z out of range",
+       [](SimulationInputs& in) { in.Projectile = "1.0 0 39.948 Ar\r\n"; },
+       {": ++++ Error ++++"},
+       "",
+       1},
+      {"output selection 9",
+       [](SimulationInputs& in) { in.Run.OutputSelection = "9"; },
+       {": ++++ Error ++++", ": Parameter error in .RUN file"},
+       "",
+       1},
+      {"output selection 6",
+       [](SimulationInputs& in) { in.Run.OutputSelection = "6"; },
+       {": Parameter error in .RUN file"},
+       "Error: Error in .RUN file:\n  User-defined output not supported in ZANTH 2.0.\n",
+       1},
+      {"theta 0", [](SimulationInputs& in) { in.Run.Theta = "0.0"; }, {": ++++ Error ++++"}, "", 1},
+      {"bad number in the run file",
+       [](SimulationInputs& in) { in.Run.Cutoff = "5,0"; },
+       {": ++++ Error ++++", ": Format error in .RUN file"},
+       "",
+       1},
+      {"model file missing",
+       [](SimulationInputs& in) { in.Model.clear(); },
+       {": Cannot open missing.mdl ...Aborting"},
+       "Error: Initialisation error - aborting.\n  .RUN, .IMP or .TRG file format/data error.\n",
+       1},
+      {"bad target line",
+       [](SimulationInputs& in) { in.Target += "1.0 2.0 3.0 0 63.546\r\n"; },
+       {": Run count: 1"},
+       "Error: File format error in .TRG file at line 4 - aborting\n"
+       "Error: Initialisation error - aborting.\n",
+       1},
+      {"impact file missing",
+       [](SimulationInputs& in) { in.Impact.clear(); },
+       {": File not found"},
+       "",
+       1},
+      {"masses differ: a warning only",
+       [](SimulationInputs& in) {
+         in.Model = testing::CopperModelText({{11, "0 static lattice"}, {12, "65.0 mass"}});
+       },
+       {": Getting thermal displacements..."},
+       "Warning: Masses specified in .TRG & .MDL files differ by > 0.1 amu.\n",
+       0},
+  };
+  for (const Case& c : cases) {
+    testing::TempDir caseDir;
+    const std::string earlier =
+        "earlier\r\n\r\na b c\r\nd e f g\r\n\xE9 = 90.00\xF8; \xED = 0.00\xF8\r\n";
+    caseDir.Write("STATS.TXT", earlier);
+    SimulationInputs inputs = ShortTrajectory();
+    c.change(inputs);
+    SimulationFiles f = inputs.Write(caseDir);
+    // An empty text stands for a file that is not there.
+    if (std::string(c.what) == "target file missing") f.TargetFile = "missing.trg";
+    if (inputs.Model.empty()) f.ModelFile = "missing.mdl";
+    if (inputs.Impact.empty()) f.ImpactFile = "missing.imp";
+    const RunResult result = testing::RunZanth(
+        {f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile, f.ImpactFile}, caseDir.path());
+    EXPECT_EQ(result.status, c.status) << c.what;
+    for (const std::string& line : c.logLines)
+      EXPECT_TRUE(HasLine(result.out, line)) << c.what << ": " << line;
+    EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.what;
+    if (c.err.empty()) {
+      EXPECT_EQ(result.err, "") << c.what;
+    }
+    const std::string stats = caseDir.Read("STATS.TXT");
+    EXPECT_EQ(stats.substr(0, earlier.size()), earlier) << c.what;
+    EXPECT_GT(stats.size(), earlier.size()) << c.what;
+  }
+}
+
+TEST_F(ZanthRunTest, BadArgumentsGiveTheUsageAndStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"a", "b", "c", "d"},
+      {"a", "b", "c", "d", "e", "f", "g", "h"},
+      {"--fast", "a", "b", "c", "d", "e"},
+      {"--batch"},
+      {"--batch", "list.txt", "a"},
+  };
+  for (const auto& arguments : cases) {
+    const RunResult result = testing::RunZanth(arguments, dir.path());
+    EXPECT_EQ(result.status, 2) << arguments.size();
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(
+        result.err.find("usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"),
+        std::string::npos);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "STATS.TXT"));
+
+  const RunResult help = testing::RunZanth({"--help"}, dir.path());
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: zanth-run", 0), 0u);
+  const RunResult version = testing::RunZanth({"--version"}, dir.path());
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "zanth-run 2.0.0\n");
+}
+
+TEST_F(ZanthRunTest, ABatchRunsItsRunnableItemsAndNamesTheSkippedOnes) {
+  SimulationInputs inputs;
+  inputs.Run.TerminationTime = "0.05";
+  inputs.Write(dir);
+  const std::string item =
+      CrLf({"first", "ar.prj", "cu.trg", "cu.mdl", "cu.run", "cu.imp", "i1.znt", "d1.znt"});
+  const std::string missing =
+      CrLf({"second", "ar.prj", "none.trg", "cu.mdl", "cu.run", "cu.imp", "i2.znt", "d2.znt"});
+  dir.Write("batch.txt", item + missing + item);
+  const RunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "Skipped batch item 2: input file \"none.trg\" not found\n");
+  EXPECT_EQ(CountLines(result.out, ": Run count: 1"), 2);
+  EXPECT_EQ(CountLines(dir.Read("STATS.TXT"), "cu.run cu.imp i1.znt d1.znt\r"), 2);
+  // No question in a batch: nothing on stderr but the skip.
+  EXPECT_EQ(CountPrefixed(result.out, ": ==> Ready to run calculations in earnest."), 2);
+}
+
+TEST_F(ZanthRunTest, BatchFileProblemsAndTheWorstItemDecideTheStatus) {
+  SimulationInputs inputs;
+  inputs.Run.TerminationTime = "0.05";
+  inputs.Write(dir);
+  SimulationInputs overflow = inputs;
+  overflow.Run.MaxPartners = "1";
+  dir.Write("overflow.run", testing::RunFileText(overflow.Run));
+  const std::string good =
+      CrLf({"good", "ar.prj", "cu.trg", "cu.mdl", "cu.run", "cu.imp", "i.znt", "d.znt"});
+  const std::string bad =
+      CrLf({"bad", "ar.prj", "cu.trg", "cu.mdl", "overflow.run", "cu.imp", "i.znt", "d.znt"});
+  dir.Write("empty.txt", "");
+  dir.Write("mixed.txt", bad + good);
+  struct Case {
+    std::string file;
+    std::string err;
+    int status;
+    long runs;
+  };
+  const Case cases[] = {
+      {"absent.txt", "Error: File not found: absent.txt\n", 1, 0},
+      {"empty.txt", "Skipped batch item 1: input file \"\" not found\n", 0, 0},
+      {"mixed.txt", "Error: Too many collision partners - aborting.\n", 1, 2},
+  };
+  for (const Case& c : cases) {
+    const RunResult result = testing::RunZanth({"--batch", c.file}, dir.path());
+    EXPECT_EQ(result.status, c.status) << c.file;
+    EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.file;
+    EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.runs) << c.file;
+  }
+}
+
+// The bundled example, copied into the test's folder: trajectories long enough that a
+// Ctrl-C always arrives while one runs.
+std::vector<std::string> CopyExample(const testing::TempDir& dir) {
+  const std::filesystem::path example = std::filesystem::path(ZANTH_EXAMPLES) / "cu100-ar1kev";
+  // The input files only: a run of the example in the source tree leaves outputs there.
+  for (const char* name : {"ar1kev.prj", "cu100.trg", "cu.mdl", "cu100.run", "cu100-45deg.run",
+                           "points.imp", "batch.txt"}) {
+    std::filesystem::copy_file(example / name, dir.path() / name);
+  }
+  return {"ar1kev.prj", "cu100.trg", "cu.mdl", "cu100.run", "points.imp"};
+}
+
+TEST_F(ZanthRunTest, TheBundledExampleBatchConservesEnergyInEveryTrajectory) {
+  CopyExample(dir);
+  const RunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  int trajectories = 0;
+  for (const std::string& line : Lines(result.out)) {
+    const std::size_t at = line.find("dE/(KE+PE) = ");
+    if (at == std::string::npos) continue;
+    ++trajectories;
+    EXPECT_LT(std::fabs(std::stod(line.substr(at + 13))), 0.1) << line;
+  }
+  EXPECT_EQ(trajectories, 6);
+  // Both simulations wrote their emitted particles at termination.
+  EXPECT_FALSE(testing::ReadFrames(dir / "normal-dyn.znt").empty());
+  EXPECT_FALSE(testing::ReadFrames(dir / "oblique-dyn.znt").empty());
+}
+
+TEST_F(ZanthRunTest, CtrlCHaltsAfterTheStepWithTheReportsAndStatus130) {
+  testing::ZanthRunProcess process(CopyExample(dir), dir.path());
+  ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
+    return out.find("* INITIALISED *") != std::string::npos;
+  }));
+  process.Signal(SIGINT);
+  const RunResult result = process.Finish();
+  EXPECT_EQ(result.status, 130);
+  EXPECT_EQ(result.err, "Question: Do you really wish to abort the simulation?\n");
+  const std::vector<std::string> lines = Lines(result.out);
+  const auto aborting =
+      std::find(lines.begin(), lines.end(), "Aborting simulation after next cycle...");
+  ASSERT_NE(aborting, lines.end());
+  EXPECT_EQ(std::count_if(aborting, lines.end(),
+                          [](const std::string& l) { return l.rfind(": dE = ", 0) == 0; }),
+            1);
+  EXPECT_EQ(lines.back().rfind(": Cumulative error in system energy:", 0), 0u);
+  EXPECT_EQ(Lines(dir.Read("STATS.TXT")).size(), 4u);
+}
+
+TEST_F(ZanthRunTest, CtrlCInABatchEndsOneItemAndASecondOneEndsTheProgram) {
+  CopyExample(dir);
+  testing::ZanthRunProcess process({"--batch", "batch.txt"}, dir.path());
+  ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
+    return out.find("* INITIALISED *") != std::string::npos;
+  }));
+  process.Signal(SIGINT);
+  // The first item ends with its reports and the second begins.
+  ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
+    const std::size_t first = out.find("* INITIALISED *");
+    return out.find("* INITIALISED *", first + 1) != std::string::npos;
+  }));
+  process.Signal(SIGINT);
+  const RunResult result = process.Finish();
+  EXPECT_EQ(result.signal, SIGINT);
+  EXPECT_EQ(result.err, "Question: Do you really wish to abort the simulation?\n");
+  EXPECT_EQ(CountPrefixed(result.out, ": Cumulative error in system energy:"), 1);
+}
+
+TEST_F(ZanthRunTest, TheStepCounterUpdatesOneLineOnlyOnATerminal) {
+  SimulationInputs inputs = ShortTrajectory();
+  const SimulationFiles f = inputs.Write(dir);
+  const std::vector<std::string> arguments = {f.ProjectileFile, f.TargetFile, f.ModelFile,
+                                              f.RunFile, f.ImpactFile};
+  testing::ZanthRunProcess onTerminal(arguments, dir.path(), true);
+  const RunResult terminal = onTerminal.Finish();
+  EXPECT_EQ(terminal.status, 0);
+  EXPECT_NE(terminal.err.find("\rTimesteps executed: 0\x1b[K"), std::string::npos);
+  EXPECT_NE(terminal.err.find("\rTimesteps executed: 5\x1b[K"), std::string::npos);
+  EXPECT_EQ(terminal.err.find('\n'), std::string::npos);  // one line, updated in place
+  const RunResult piped = testing::RunZanth(arguments, dir.path());
+  EXPECT_EQ(piped.err, "");
+}
+
+}  // namespace
+}  // namespace zanth

@@ -1,0 +1,88 @@
+// The time-step loop obtains no memory: every operator new between the first service
+// step and the end of the loop (the beep) is counted.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+
+#include "SimulationInputs.h"
+#include "TempDir.h"
+#include "engine/TargetPreparation.h"
+#include "engine/Trajectory.h"
+#include "inputs/ProjectileFile.h"
+#include "inputs/RunFile.h"
+#include "inputs/TargetFile.h"
+
+namespace {
+std::atomic<bool> gCounting{false};
+std::atomic<long> gAllocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (gCounting) ++gAllocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace zanth {
+namespace {
+
+// Records nothing, so that its own work costs no memory; counting runs from the first
+// service step to the beep.
+class CountingHost : public HostChannel {
+ public:
+  void LogLine(std::string_view) override {}
+  void StepCount(int) override { gCounting = true; }
+  void Positions(const GraphSnapshot&) override {}
+  void NewTrajectory() override {}
+  void ShowError(std::string_view) override {}
+  void ShowWarning(std::string_view) override {}
+  bool Confirm(std::string_view) override { return true; }
+  void ProcessPendingInput() override {}
+  void Beep() override { gCounting = false; }
+};
+
+std::string ReadExample(const char* name) {
+  std::ifstream in(std::filesystem::path(ZANTH_EXAMPLES) / "cu100-ar1kev" / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(TrajectoryLoop, ObtainsNoMemoryBetweenFirstServiceStepAndTheEnd) {
+  testing::TempDir dir;
+  testing::ScopedCurrentDir inDir(dir.path());
+  // The bundled example's slab and model, for 20 fs with periodic frames.
+  testing::SimulationInputs inputs;
+  inputs.Target = ReadExample("cu100.trg");
+  inputs.Model = ReadExample("cu.mdl");
+  inputs.Run.PartnerRefresh = "10";
+  inputs.Run.TerminationTime = "20";
+  inputs.Run.SamplingMode = "3";
+  inputs.Run.SamplingPeriod = "50";
+  ProgramContext program;
+  CountingHost host;
+  SimulationState state(program, host);
+  state.Files = inputs.Write(dir);
+  const int32_t n = CountTargetLines(state, state.Files.TargetFile);
+  ASSERT_FALSE(ReadProjectileFile(state, state.Files.ProjectileFile));
+  ASSERT_FALSE(ReadRunFile(state, state.Files.RunFile));
+  AllocateParticleArrays(state, n);
+  AllocateMassAndType(state, n);
+  AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+  state.RunCount = 1;
+  ASSERT_TRUE(ReadTargetFile(state));
+  LaunchProjectile(state, n, state.ProjectileEnergy);
+
+  EXPECT_TRUE(RunTrajectory(state, state.Box, n, state.InitialTimeStep));
+  EXPECT_FALSE(gCounting);
+  EXPECT_EQ(gAllocations, 0);
+}
+
+}  // namespace
+}  // namespace zanth
