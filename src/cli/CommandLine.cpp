@@ -1,10 +1,14 @@
 #include "cli/CommandLine.h"
 
+#include <charconv>
+#include <string_view>
+
 namespace zanth::cli {
 
 const char kUsage[] =
     "usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"
-    "       zanth-run [--terse] [--raw] --batch FILE\n";
+    "       zanth-run [--terse] [--raw] --batch FILE\n"
+    "       zanth-run [--terse] [--raw] --impacts FIRST:COUNT PRJ TRG MDL RUN IMP [INI [DYN]]\n";
 
 namespace {
 
@@ -17,6 +21,20 @@ CommandLine Invalid(std::string problem) {
   return line;
 }
 
+// A whole positive decimal number, nothing around it.
+bool PositiveNumber(std::string_view text, uint64_t& value) {
+  if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= 1;
+}
+
+// "FIRST:COUNT", both at least 1.
+bool ParseImpacts(std::string_view text, ImpactSlice& slice) {
+  const std::size_t colon = text.find(':');
+  return colon != std::string_view::npos && PositiveNumber(text.substr(0, colon), slice.First) &&
+         PositiveNumber(text.substr(colon + 1), slice.Count);
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
@@ -24,6 +42,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   bool batch = false;
   bool help = false;
   bool version = false;
+  bool impacts = false;
   bool optionsEnded = false;
   std::vector<std::string> files;
   for (std::size_t k = 0; k < arguments.size(); ++k) {
@@ -46,6 +65,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       if (k + 1 == arguments.size()) return Invalid("--batch needs a file name");
       batch = true;
       line.BatchFile = arguments[++k];
+    } else if (argument == "--impacts") {
+      if (impacts) return Invalid("--impacts given twice");
+      if (k + 1 == arguments.size()) return Invalid("--impacts needs FIRST:COUNT");
+      impacts = true;
+      if (!ParseImpacts(arguments[++k], line.Slice)) {
+        return Invalid("--impacts needs FIRST:COUNT, two whole numbers of at least 1, not \"" +
+                       arguments[k] + "\"");
+      }
     } else {
       return Invalid("unknown option " + argument);
     }
@@ -57,6 +84,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     line.What = CommandLine::Action::Version;
   } else if (batch) {
     if (!files.empty()) return Invalid("--batch takes no other file names");
+    if (impacts) return Invalid("--impacts takes the impact points of one simulation, not a batch");
     line.What = CommandLine::Action::Batch;
   } else {
     if (files.size() < kRequiredFiles) return Invalid("five input files are needed");

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/ImpactSlice.h"
 #include "engine/SimulationState.h"
 
 namespace zanth::cli {
@@ -16,6 +17,7 @@ struct CommandLine {
   bool Terse = false;  // start with verbose mode off
   bool Raw = false;    // code page 437 bytes unchanged on stdout and stderr
   SimulationFiles Files;
+  ImpactSlice Slice;  // --impacts FIRST:COUNT; the whole impact file by default
   std::string BatchFile;
   std::string Problem;  // why the arguments are invalid
 };

@@ -39,6 +39,18 @@ int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles&
   return ExitStatusFor(RunSimulation(program, host, files, true));
 }
 
+int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
+              const ImpactSlice& slice) {
+  ImpactProgress progress;
+  const SimulationOutcome outcome = RunSimulation(program, host, files, true, slice, progress);
+  if (progress.BeyondWholeRun) {
+    host.Note("No trajectory: the whole run of " + files.ImpactFile + " ends at impact point " +
+              std::to_string(progress.WholeRunLast) + ", before impact point " +
+              std::to_string(slice.First));
+  }
+  return ExitStatusFor(outcome);
+}
+
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile) {
   BatchFileReader reader;
   if (!reader.Open(batchFile)) {

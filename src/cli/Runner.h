@@ -19,6 +19,10 @@ int ExitStatusFor(SimulationOutcome outcome);
 
 // One simulation as a batch item runs it: no confirmation question.
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files);
+// The same for a slice of the impact file (zanth-run --impacts). A slice that the whole
+// run never gets to runs no trajectory, says so on stderr and counts as completed.
+int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
+              const ImpactSlice& slice);
 
 // Every item of the batch information file whose five input files exist; the others
 // are skipped with a note on stderr. A halt ends only the item it happens in.

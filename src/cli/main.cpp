@@ -23,6 +23,10 @@ const char kHelp[] =
     "  --terse        start with verbose mode off\n"
     "  --raw          write the log's code page 437 bytes unchanged (default: UTF-8)\n"
     "  --batch FILE   run every item of a batch information file\n"
+    "  --impacts FIRST:COUNT\n"
+    "                 run impact lines FIRST to FIRST+COUNT-1 only, exactly as the whole\n"
+    "                 run gives them (run numbers and random sequence included): one\n"
+    "                 slice of a campaign; zanth-merge joins the slices' files\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
@@ -76,5 +80,5 @@ int main(int argc, char** argv) {
   if (line.What == CommandLine::Action::Batch) {
     return zanth::cli::RunBatch(program, host, line.BatchFile);
   }
-  return zanth::cli::RunSingle(program, host, line.Files);
+  return zanth::cli::RunSingle(program, host, line.Files, line.Slice);
 }

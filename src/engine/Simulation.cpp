@@ -56,7 +56,8 @@ std::string FileNamesLines(const SimulationFiles& f) {
 }
 
 // The loop over the impact points, with the arrays in place. Returns how it ended.
-SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n) {
+SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const ImpactSlice& slice,
+                                  ImpactProgress& progress) {
   TextFileReader impactFile;
   impactFile.OpenForReading(state.Files.ImpactFile);
   if (impactFile.TakeStatus() != 0) {
@@ -64,10 +65,15 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n) {
     return SimulationOutcome::StoppedOnError;
   }
   if (state.SamplingMode != 0) EmptyDynamicalVariablesFile(state);
+  if (!EnterImpactSlice(state, impactFile, slice, progress)) {
+    impactFile.CloseInput();
+    return SimulationOutcome::Completed;
+  }
 
   SimulationOutcome outcome = SimulationOutcome::Completed;
   for (;;) {
     ++state.RunCount;
+    ++progress.Started;
     state.Host.NewTrajectory();
     SendLog(state, ": Run count: " + FormatInteger(state.RunCount));
     const int status = ReadImpactPoint(state, impactFile);
@@ -87,14 +93,19 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n) {
       break;
     }
     // The end test follows each trajectory, so an empty file still runs one at (0, 0).
-    if (impactFile.AtEnd()) break;
+    if (impactFile.AtEnd()) {
+      progress.ImpactFileEnded = true;
+      break;
+    }
+    if (progress.Started == slice.Count) break;
   }
   impactFile.CloseInput();
   return outcome;
 }
 
 // Allocates the arrays, runs the impact points and releases everything again.
-SimulationOutcome RunWithArrays(SimulationState& state, int32_t n) {
+SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactSlice& slice,
+                                ImpactProgress& progress) {
   AllocateParticleArrays(state, n);
   GraphSnapshot& graph = state.Program.Graph;
   graph.PosX = state.PosX.data();
@@ -104,7 +115,7 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n) {
   AllocateMassAndType(state, n);
   AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
 
-  const SimulationOutcome outcome = RunImpactPoints(state, n);
+  const SimulationOutcome outcome = RunImpactPoints(state, n, slice, progress);
 
   ReleasePartnerArrays(state);
   ReleaseMassAndType(state);
@@ -118,6 +129,14 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n) {
 
 SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
                                 const SimulationFiles& files, bool batchMode) {
+  ImpactProgress progress;
+  return RunSimulation(program, host, files, batchMode, ImpactSlice{}, progress);
+}
+
+SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
+                                const SimulationFiles& files, bool batchMode,
+                                const ImpactSlice& slice, ImpactProgress& progress) {
+  progress = ImpactProgress{};
   SimulationState state(program, host);
   state.Files = files;
   state.BatchMode = batchMode;
@@ -139,12 +158,12 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
     SendLog(state, ": ...Aborted");
     outcome = SimulationOutcome::Declined;
   } else {
-    outcome = RunWithArrays(state, n);
+    outcome = RunWithArrays(state, n, slice, progress);
   }
 
-  if (state.RunCount >= 1) {
+  if (progress.Started >= 1) {
     SendLog(state, ": Cumulative error in system energy:" +
-                       FormatFixed(state.EnergyErrorSum / state.RunCount, 2) + " %");
+                       FormatFixed(state.EnergyErrorSum / RunsInSimulation(state), 2) + " %");
     AppendToStats(state, IncidenceLine(state));
   }
   return outcome;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/HostChannel.h"
+#include "engine/ImpactSlice.h"
 #include "engine/ProgramContext.h"
 #include "engine/SimulationState.h"
 
@@ -18,5 +19,11 @@ enum class SimulationOutcome {
 // appends to STATS.TXT in the current directory and returns when all is over.
 SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
                                 const SimulationFiles& files, bool batchMode);
+
+// The same for a slice of the impact file only, with the trajectories, run numbers and
+// random sequence of the whole run there; progress tells how far it got.
+SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
+                                const SimulationFiles& files, bool batchMode,
+                                const ImpactSlice& slice, ImpactProgress& progress);
 
 }  // namespace zanth

@@ -107,6 +107,7 @@ struct SimulationState {
 
   // --- Bookkeeping -----------------------------------------------------------------------
   uint16_t RunCount = 0;
+  uint16_t FirstRun = 1;  // RunCount of this simulation's first trajectory (a slice's first)
   uint16_t MaxPartnersUsed = 0;
   double SearchRadius = 0, SearchRadiusSq = 0;  // m, m²
   double EnergyErrorSum = 0;                    // %

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Constants.h"
+#include "engine/ImpactSlice.h"
 #include "engine/NumberFormats.h"
 #include "engine/PartnerSearch.h"
 #include "engine/Sampling.h"
@@ -233,8 +234,8 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
   state.EnergyErrorSum = state.EnergyErrorSum + energyError;
   SendLog(state, ": dE = " + FormatFixed8(finalEnergy - initialEnergy) +
                      " eV; dE/(KE+PE) = " + FormatFixed(energyError, 4) + " %; " +
-                     " (Cumulative: " + FormatFixed(state.EnergyErrorSum / state.RunCount, 4) +
-                     " %)");
+                     " (Cumulative: " +
+                     FormatFixed(state.EnergyErrorSum / RunsInSimulation(state), 4) + " %)");
   SendLog(state, " ");
 
   ApplySurfaceBarrier(t);

@@ -56,7 +56,7 @@ void SetNeutralMorse(PotentialModel& model) {
 
 bool SetUpMorse(SimulationState& state) {
   PotentialModel& model = state.Model;
-  if (state.RunCount == 1) model.MorseTable.assign(constants::MorseTableSize, 0.0f);
+  if (state.RunCount == state.FirstRun) model.MorseTable.assign(constants::MorseTableSize, 0.0f);
   if (model.MorseTable.empty()) return false;
   switch (model.MorseOption) {
     case 0:

@@ -8,7 +8,8 @@
 namespace zanth {
 
 // False when the model set-up has failed (its own messages already given).
-// Allocates the Morse table when RunCount is 1.
+// Allocates the Morse table at the simulation's first impact (RunCount 1, or the first
+// of a slice of the impact file).
 bool SetUpMorse(SimulationState& state);
 
 }  // namespace zanth

@@ -19,17 +19,26 @@ std::string Figure(double value) {
 }  // namespace
 
 void RunSummary::Add(const TrajectoryReport& report) {
-  if (yields_.empty()) {
-    lowestError_ = highestError_ = report.EnergyError;
-  } else {
-    lowestError_ = std::min(lowestError_, report.EnergyError);
-    highestError_ = std::max(highestError_, report.EnergyError);
-  }
-  yields_.push_back(report.SputteredCount);
-  if (IsReflected(report)) ++reflected_;
+  std::vector<double> energies;
   for (const SputteredAtom& atom : report.Sputtered) {
+    energies.push_back(KineticEnergyEV(atom.Mass, atom.VelX, atom.VelY, atom.VelZ));
+  }
+  Add(report.SputteredCount, IsReflected(report), report.EnergyError, energies);
+}
+
+void RunSummary::Add(int32_t sputtered, bool reflected, double energyError,
+                     const std::vector<double>& emittedEnergies) {
+  if (yields_.empty()) {
+    lowestError_ = highestError_ = energyError;
+  } else {
+    lowestError_ = std::min(lowestError_, energyError);
+    highestError_ = std::max(highestError_, energyError);
+  }
+  yields_.push_back(sputtered);
+  if (reflected) ++reflected_;
+  for (double energy : emittedEnergies) {
     ++emittedAtoms_;
-    emittedEnergySum_ += KineticEnergyEV(atom.Mass, atom.VelX, atom.VelY, atom.VelZ);
+    emittedEnergySum_ += energy;
   }
 }
 

@@ -14,6 +14,10 @@ namespace zanth::results {
 class RunSummary {
  public:
   void Add(const TrajectoryReport& report);
+  // The same from a results row read back: its sputtered count, reflected flag, energy
+  // error (%) and the final kinetic energies (eV) of its sputtered atoms, in order.
+  void Add(int32_t sputtered, bool reflected, double energyError,
+           const std::vector<double>& emittedEnergies);
 
   int Trajectories() const { return static_cast<int>(yields_.size()); }
   double MeanYield() const;  // sputtered atoms per trajectory

@@ -1,0 +1,32 @@
+#include "engine/ImpactSlice.h"
+
+#include "engine/RandomJump.h"
+#include "inputs/ProjectileFile.h"
+
+namespace zanth {
+
+bool EnterImpactSlice(SimulationState& state, TextFileReader& impactFile,
+                      const ImpactSlice& slice, ImpactProgress& progress) {
+  // The whole run reads a line, runs its trajectory, then stops if the file is at its
+  // end; a line that does not read stops it at that impact point.
+  for (uint64_t point = 1; point < slice.First; ++point) {
+    const bool readable = ReadImpactPoint(state, impactFile) == 0;
+    if (!readable || impactFile.AtEnd()) {
+      progress.BeyondWholeRun = true;
+      progress.WholeRunLast = point;
+      return false;
+    }
+  }
+  // RunCount is 16 bits in the records; a whole run wraps it the same way.
+  state.RunCount = static_cast<uint16_t>(slice.First - 1);
+  state.FirstRun = static_cast<uint16_t>(slice.First);
+  const uint64_t draws = (slice.First - 1) * UniformDrawsPerTrajectory(state.AtomCount, false);
+  state.Program.Random.Seed = AdvanceUniformRandom(state.Program.Random.Seed, draws);
+  return true;
+}
+
+int32_t RunsInSimulation(const SimulationState& state) {
+  return static_cast<uint16_t>(state.RunCount - state.FirstRun) + 1;
+}
+
+}  // namespace zanth

@@ -1,0 +1,421 @@
+#include "merge/MergeSlices.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <limits>
+#include <memory>
+#include <numeric>
+
+#include "engine/OutputFiles.h"
+#include "merge/SliceTables.h"
+#include "results/RunSummary.h"
+#include "results/SimulationProvenance.h"
+
+namespace zanth::merge {
+
+namespace {
+
+using results::EndKind;
+using results::SimulationEnd;
+
+using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+File Open(const std::string& name, const char* mode) {
+  return File(std::fopen(name.c_str(), mode), std::fclose);
+}
+
+constexpr uint64_t Unbounded = std::numeric_limits<uint64_t>::max();
+
+struct Slice {
+  const SliceFiles* Files = nullptr;
+  SliceResults Results;
+  SliceEmitted Emitted;
+  uint64_t First() const { return Results.Record.Slice->First; }
+  // One past the last impact point asked for.
+  uint64_t End() const {
+    const uint64_t count = Results.Record.Slice->Count;
+    return count == 0 ? Unbounded : First() + count;
+  }
+  std::string Points() const {
+    return "impact points " + std::to_string(First()) + " to " +
+           (End() == Unbounded ? std::string("the end") : std::to_string(End() - 1));
+  }
+  std::string Name() const { return Results.FileName + " (" + Points() + ")"; }
+  const SimulationEnd& Ended() const { return *Results.Record.End; }
+  std::size_t Trajectories() const { return Results.Rows.size(); }
+  // Which of the slice's trajectories a run number belongs to (the 16-bit wrap included).
+  std::size_t Offset(uint16_t run) const {
+    return static_cast<uint16_t>(run - static_cast<uint16_t>(First()));
+  }
+};
+
+std::string BaseName(const std::string& path) {
+  return std::filesystem::path(path).filename().string();
+}
+
+bool CheckRecorded(const Slice& slice, std::string& error) {
+  const results::RecordedSimulation& record = slice.Results.Record;
+  const std::string& name = slice.Results.FileName;
+  if (record.Simulation == 0 || !record.Slice ||
+      std::find(record.InputSeen.begin(), record.InputSeen.end(), false) !=
+          record.InputSeen.end()) {
+    error = name + ": does not record its input files and impact points";
+    return false;
+  }
+  if (!record.End) {
+    error = name + ": has no end line: the run that wrote it did not finish; run it again";
+    return false;
+  }
+  for (std::size_t k = 0; k < slice.Results.Rows.size(); ++k) {
+    const ResultsRow& row = slice.Results.Rows[k];
+    if (row.Simulation != record.Simulation || slice.Offset(row.Run) != k) {
+      error = name + ": row " + std::to_string(k + 1) + " is not trajectory " +
+              std::to_string(slice.First() + k) + " of simulation " +
+              std::to_string(record.Simulation);
+      return false;
+    }
+  }
+  return true;
+}
+
+bool SameInputs(const Slice& a, const Slice& b, std::string& error) {
+  for (std::size_t k = 0; k < results::InputFileCount; ++k) {
+    const results::InputFile& x = a.Results.Record.Inputs[k];
+    const results::InputFile& y = b.Results.Record.Inputs[k];
+    if (BaseName(x.Name) == BaseName(y.Name) && x.Digest == y.Digest) continue;
+    auto told = [](const results::InputFile& f) {
+      return f.Name + (f.Digest.empty() ? " (not readable)" : " (SHA-256 " + f.Digest + ")");
+    };
+    error = a.Results.FileName + " and " + b.Results.FileName + " come from different " +
+            results::InputFileRoles[k] + " files: " + told(x) + " and " + told(y);
+    return false;
+  }
+  if (a.Results.Head != b.Results.Head) {
+    error = a.Results.FileName + " and " + b.Results.FileName +
+            " have different column heads: written by different versions of zanth-run";
+    return false;
+  }
+  return true;
+}
+
+// The slices must tile the impact points from 1 on.
+bool CheckTiling(const std::vector<Slice*>& order, std::string& error) {
+  uint64_t expected = 1;
+  const Slice* previous = nullptr;
+  for (const Slice* slice : order) {
+    if (slice->First() < expected) {
+      error = previous->Name() + " and " + slice->Name() + " overlap";
+      return false;
+    }
+    if (slice->First() > expected) {
+      error = "impact points " + std::to_string(expected) + " to " +
+              std::to_string(slice->First() - 1) + " are in no slice" +
+              (previous ? " (between " + previous->Results.FileName + " and " +
+                              slice->Results.FileName + ")"
+                        : std::string(" (the first slice starts at ") +
+                              std::to_string(slice->First()) + ")");
+      return false;
+    }
+    expected = slice->End();
+    previous = slice;
+  }
+  return true;
+}
+
+std::string Inconsistent(const Slice& slice) {
+  return slice.Name() + ": its rows do not agree with its end line";
+}
+
+// Walks the slices in order up to where the whole run ends; the slices kept are the
+// first `kept` ones.
+bool FindWholeRunEnd(const std::vector<Slice*>& order, std::size_t& kept, SimulationEnd& end,
+                     std::vector<std::string>& notes, std::string& error) {
+  kept = 0;
+  std::vector<std::string> leftOut;
+  bool over = false;
+  for (const Slice* slice : order) {
+    const SimulationEnd& own = slice->Ended();
+    const uint64_t rows = slice->Trajectories();
+    if (over) {
+      if (own.Kind == EndKind::BeyondWholeRun && own.Point == end.Point && rows == 0) continue;
+      if (end.Kind == EndKind::ImpactFileEnded) {
+        error = slice->Name() + " goes on past impact point " + std::to_string(end.Point) +
+                ", where the impact file ends after " + order[kept - 1]->Results.FileName;
+        return false;
+      }
+      leftOut.push_back(slice->Results.FileName);
+      continue;
+    }
+    if (rows > slice->End() - slice->First()) {
+      error = Inconsistent(*slice);
+      return false;
+    }
+    const uint64_t last = slice->First() + rows - 1;
+    switch (own.Kind) {
+      case EndKind::SliceDone:
+        if (slice->First() + rows != slice->End() || own.Point != last) {
+          error = Inconsistent(*slice);
+          return false;
+        }
+        break;
+      case EndKind::ImpactFileEnded:
+        if (rows == 0 || own.Point != last) {
+          error = Inconsistent(*slice);
+          return false;
+        }
+        over = true;
+        break;
+      case EndKind::Stopped:
+        // An overflow ends with the row of its trajectory, a failed impact point without.
+        if (own.Point != last && own.Point != last + 1) {
+          error = Inconsistent(*slice);
+          return false;
+        }
+        over = true;
+        break;
+      case EndKind::StoppedBeforeStart:
+        if (rows != 0) {
+          error = Inconsistent(*slice);
+          return false;
+        }
+        over = true;
+        break;
+      case EndKind::BeyondWholeRun:
+        error = slice->Name() + " says the whole run ends at impact point " +
+                std::to_string(own.Point) + ", but the slices before it go on";
+        return false;
+      case EndKind::Halted:
+        error = slice->Name() + " was halted at impact point " + std::to_string(own.Point) +
+                ": the whole run goes on there; run the slice again";
+        return false;
+    }
+    ++kept;
+    if (over) end = own;
+  }
+  if (!over) {
+    const Slice& last = *order.back();
+    error = "the impact file goes on after impact point " + std::to_string(last.End() - 1) +
+            " (" + last.Results.FileName + "): the slices from " + std::to_string(last.End()) +
+            " on are missing";
+    return false;
+  }
+  if (end.Kind == EndKind::Stopped || end.Kind == EndKind::StoppedBeforeStart) {
+    std::string note = "The whole run stops " +
+                       std::string(end.Kind == EndKind::Stopped ? "at" : "before") +
+                       " impact point " + std::to_string(end.Point) +
+                       " (an input error or a partner overflow), as " +
+                       order[kept - 1]->Results.FileName + " did: the merge ends there";
+    if (!leftOut.empty()) {
+      note += " and leaves out";
+      for (const std::string& name : leftOut) note += " " + name;
+    }
+    notes.push_back(note);
+  }
+  return true;
+}
+
+// Emitted rows must belong to the slice's trajectories in order, as many per trajectory
+// as its sputtered count. Fills the energies per trajectory.
+bool CheckEmitted(const Slice& slice, std::vector<std::vector<double>>& energies,
+                  std::string& error) {
+  energies.assign(slice.Trajectories(), {});
+  std::size_t previous = 0;
+  for (const EmittedRow& row : slice.Emitted.Rows) {
+    const std::size_t k = slice.Offset(row.Run);
+    if (row.Simulation != slice.Results.Record.Simulation || k >= slice.Trajectories() ||
+        k < previous) {
+      error = slice.Emitted.FileName + ": a row of run " + std::to_string(row.Run) +
+              " is not one of " + slice.Name() + " in order";
+      return false;
+    }
+    energies[k].push_back(row.Energy);
+    previous = k;
+  }
+  for (std::size_t k = 0; k < slice.Trajectories(); ++k) {
+    if (energies[k].size() != static_cast<std::size_t>(slice.Results.Rows[k].Sputtered)) {
+      error = slice.Emitted.FileName + ": run " + std::to_string(slice.Results.Rows[k].Run) +
+              " has " + std::to_string(energies[k].size()) + " rows, but " +
+              slice.Results.FileName + " counts " +
+              std::to_string(slice.Results.Rows[k].Sputtered) + " sputtered atoms";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Records of whole size whose run numbers belong to the slice's trajectories, in order.
+bool CheckDynamicalVariables(const Slice& slice, std::string& error) {
+  const std::string& name = slice.Files->DynamicalVariables;
+  File file = Open(name, "rb");
+  if (!file) {
+    error = name + ": cannot be read";
+    return false;
+  }
+  unsigned char record[ParticleRecordSize];
+  std::size_t previous = 0;
+  uint64_t records = 0;
+  std::size_t got;
+  while ((got = std::fread(record, 1, sizeof record, file.get())) == sizeof record) {
+    const uint16_t run = static_cast<uint16_t>(record[34] | record[35] << 8);
+    const std::size_t k = slice.Offset(run);
+    if (k >= slice.Trajectories() || k < previous) {
+      error = name + ": record " + std::to_string(records + 1) + " has run number " +
+              std::to_string(run) + ", which is not one of " + slice.Name() + " in order";
+      return false;
+    }
+    previous = k;
+    ++records;
+  }
+  if (std::ferror(file.get()) != 0) {
+    error = name + ": cannot be read";
+    return false;
+  }
+  if (got != 0) {
+    error = name + ": ends inside a record (its size is not a multiple of 36)";
+    return false;
+  }
+  return true;
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+  std::error_code failed;
+  if (std::filesystem::equivalent(a, b, failed)) return true;
+  return std::filesystem::weakly_canonical(a, failed) == std::filesystem::weakly_canonical(b, failed);
+}
+
+bool OutputIsAnInput(const MergeRequest& request, std::string& error) {
+  for (const std::string* output :
+       {&request.ResultsOutput, &request.EmittedOutput, &request.DynamicalVariablesOutput}) {
+    if (output->empty()) continue;
+    for (const SliceFiles& slice : request.Slices) {
+      for (const std::string* input : {&slice.Results, &slice.Emitted, &slice.DynamicalVariables}) {
+        if (!input->empty() && SamePath(*output, *input)) {
+          error = *output + " is one of the slices' files; the merge would overwrite it";
+          return true;
+        }
+      }
+    }
+  }
+  return false;
+}
+
+bool WriteText(const std::string& name, const std::string& text, std::string& error) {
+  File file = Open(name, "wb");
+  bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
+  if (file && std::fclose(file.release()) != 0) written = false;
+  if (!written) error = "cannot write " + name;
+  return written;
+}
+
+bool CopyRecords(const std::vector<Slice*>& kept, const std::string& name, std::string& error) {
+  File out = Open(name, "wb");
+  bool written = static_cast<bool>(out);
+  char buffer[65536];
+  for (const Slice* slice : kept) {
+    File in = Open(slice->Files->DynamicalVariables, "rb");
+    std::size_t got;
+    while (written && in && (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+      written = std::fwrite(buffer, 1, got, out.get()) == got;
+    }
+    if (!in || std::ferror(in.get()) != 0) written = false;
+  }
+  if (out && std::fclose(out.release()) != 0) written = false;
+  if (!written) error = "cannot write " + name;
+  return written;
+}
+
+std::string Comments(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += "# " + line + "\n";
+  return text;
+}
+
+}  // namespace
+
+bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
+                 std::string& error) {
+  if (request.Slices.empty()) {
+    error = "no slices to merge";
+    return false;
+  }
+  if (OutputIsAnInput(request, error)) return false;
+
+  std::vector<Slice> slices(request.Slices.size());
+  for (std::size_t s = 0; s < slices.size(); ++s) {
+    slices[s].Files = &request.Slices[s];
+    if (!ReadSliceResults(request.Slices[s].Results, slices[s].Results, error) ||
+        !CheckRecorded(slices[s], error) || !SameInputs(slices[0], slices[s], error)) {
+      return false;
+    }
+  }
+  std::vector<Slice*> order(slices.size());
+  std::iota(order.begin(), order.end(), slices.data());
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Slice* a, const Slice* b) { return a->First() < b->First(); });
+  if (!CheckTiling(order, error)) return false;
+  std::size_t keptCount = 0;
+  SimulationEnd end;
+  if (!FindWholeRunEnd(order, keptCount, end, notes, error)) return false;
+  const std::vector<Slice*> kept(order.begin(), order.begin() + keptCount);
+
+  const bool withEmitted = !request.EmittedOutput.empty();
+  std::vector<std::vector<std::vector<double>>> energies(kept.size());
+  for (std::size_t s = 0; s < kept.size(); ++s) {
+    Slice& slice = *kept[s];
+    if (withEmitted) {
+      if (!ReadSliceEmitted(slice.Files->Emitted, slice.Emitted, error) ||
+          !CheckEmitted(slice, energies[s], error)) {
+        return false;
+      }
+      if (slice.Emitted.Head != kept[0]->Emitted.Head) {
+        error = kept[0]->Emitted.FileName + " and " + slice.Emitted.FileName +
+                " have different column heads: written by different versions of zanth-run";
+        return false;
+      }
+    }
+    if (!request.DynamicalVariablesOutput.empty() && !CheckDynamicalVariables(slice, error)) {
+      return false;
+    }
+  }
+
+  // The whole run's table: its head, the provenance of all impact points, the rows,
+  // the end and the summary recomputed from the rows.
+  const Slice& first = *order.front();
+  const int simulation = first.Results.Record.Simulation;
+  std::string table = first.Results.Head;
+  table += Comments(results::HeadLines(simulation, first.Results.Record.Inputs, ImpactSlice{}));
+  results::RunSummary summary;
+  std::string emittedTable = kept[0]->Emitted.Head;
+  for (std::size_t s = 0; s < kept.size(); ++s) {
+    const Slice& slice = *kept[s];
+    for (std::size_t k = 0; k < slice.Trajectories(); ++k) {
+      const ResultsRow& row = slice.Results.Rows[k];
+      table += row.Text;
+      summary.Add(row.Sputtered, row.Reflected, row.EnergyError,
+                  withEmitted ? energies[s][k] : std::vector<double>{});
+    }
+    for (const EmittedRow& row : slice.Emitted.Rows) emittedTable += row.Text;
+  }
+  std::vector<std::string> lines =
+      summary.Lines(first.Results.SummaryTitle.empty() ? "Summary" : first.Results.SummaryTitle);
+  if (!withEmitted) {
+    for (std::string& line : lines) {
+      if (line.starts_with("Mean emitted energy:")) {
+        line = "Mean emitted energy: not known (merged without the emitted tables)";
+      }
+    }
+  }
+  table += Comments({results::EndLine(simulation, end)});
+  table += Comments(lines);
+
+  if (!WriteText(request.ResultsOutput, table, error)) return false;
+  if (withEmitted && !WriteText(request.EmittedOutput, emittedTable, error)) return false;
+  if (!request.DynamicalVariablesOutput.empty() &&
+      !CopyRecords(kept, request.DynamicalVariablesOutput, error)) {
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zanth::merge

@@ -1,0 +1,32 @@
+// Merging the slices of one simulation's impact file into the tables and the
+// dynamical-variables file that the whole run writes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zanth::merge {
+
+// One slice's files; Emitted and DynamicalVariables are empty when not merged.
+struct SliceFiles {
+  std::string Results;
+  std::string Emitted;
+  std::string DynamicalVariables;
+};
+
+struct MergeRequest {
+  std::vector<SliceFiles> Slices;  // in any order
+  std::string ResultsOutput;
+  std::string EmittedOutput;             // "" when not wanted
+  std::string DynamicalVariablesOutput;  // "" when not wanted
+};
+
+// Checks that the slices come from the same five input files and cover the impact
+// points of the whole run from 1, without gap or overlap, up to where the whole run
+// ends, and writes the merged files. A slice that stopped early (an input error or a
+// partner overflow) ends the merge there, as it ends the whole run; notes say what
+// was left out. False, with nothing written, when the slices are refused.
+bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
+                 std::string& error);
+
+}  // namespace zanth::merge

@@ -1,0 +1,49 @@
+// A slice's results and emitted tables read back: the fixed head of each, the
+// provenance lines of its one simulation, and the rows with the figures the merge
+// checks and sums.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "results/SimulationProvenance.h"
+
+namespace zanth::merge {
+
+struct ResultsRow {
+  std::string Text;  // the line as written, with its "\n"
+  int Simulation = 0;
+  uint16_t Run = 0;
+  int32_t Sputtered = 0;
+  bool Reflected = false;
+  double EnergyError = 0;  // %
+};
+
+struct SliceResults {
+  std::string FileName;
+  std::string Head;  // the rules, the column names and the units, as written
+  results::RecordedSimulation Record;
+  std::vector<ResultsRow> Rows;
+  std::string SummaryTitle;  // of the "TITLE: N trajectories" line; empty when missing
+};
+
+struct EmittedRow {
+  std::string Text;
+  int Simulation = 0;
+  uint16_t Run = 0;
+  double Energy = 0;  // eV
+};
+
+struct SliceEmitted {
+  std::string FileName;
+  std::string Head;
+  std::vector<EmittedRow> Rows;
+};
+
+// False with a message naming the file and the line when it cannot be read as a table
+// of zanth-run, or when it holds more than one simulation.
+bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::string& error);
+bool ReadSliceEmitted(const std::string& fileName, SliceEmitted& slice, std::string& error);
+
+}  // namespace zanth::merge

@@ -1,0 +1,110 @@
+// zanth-merge: the results tables, emitted tables and dynamical-variables files of
+// slices of one impact file (zanth-run --impacts) merged into those of the whole run.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "merge/MergeSlices.h"
+
+namespace {
+
+constexpr int ExitMerged = 0;
+constexpr int ExitRefused = 1;
+constexpr int ExitBadArguments = 2;
+
+const char Usage[] =
+    "usage: zanth-merge --results OUT.csv SLICE.csv... [--emitted OUT.csv SLICE.csv...]\n"
+    "                   [--dynvars OUT.znt SLICE.znt...]\n";
+
+const char Help[] =
+    "\n"
+    "Merges the files of slices of one simulation's impact file, run separately with\n"
+    "zanth-run --impacts FIRST:COUNT, into the files of the whole run. Each option names\n"
+    "its output and then one file per slice; the lists pair up by position. The slices\n"
+    "may come in any order: the results tables say which impact points each one ran.\n"
+    "\n"
+    "The merge refuses slices of different input files (names and SHA-256 recorded in\n"
+    "each results table), slices that overlap or leave a gap, and a set that stops short\n"
+    "of the end of the impact file. A slice that stopped early (an input error or a\n"
+    "partner overflow) ends the merge there, as it would have ended the whole run.\n"
+    "\n"
+    "Exit status: 0 merged, 1 refused or not written, 2 bad arguments.\n";
+
+struct Group {
+  std::string Output;
+  std::vector<std::string> Inputs;
+  bool Given = false;
+};
+
+int BadArguments(const std::string& problem) {
+  std::fprintf(stderr, "zanth-merge: %s\n%s", problem.c_str(), Usage);
+  return ExitBadArguments;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  Group results, emitted, dynvars;
+  Group* current = nullptr;
+  for (const std::string& argument : arguments) {
+    if (argument == "--help" || argument == "-h") {
+      std::fputs(Usage, stdout);
+      std::fputs(Help, stdout);
+      return ExitMerged;
+    }
+    if (argument == "--version") {
+      std::puts("zanth-merge " ZANTH_VERSION);
+      return ExitMerged;
+    }
+  }
+  for (const std::string& argument : arguments) {
+    Group* named = argument == "--results" ? &results
+                   : argument == "--emitted" ? &emitted
+                   : argument == "--dynvars" ? &dynvars
+                                             : nullptr;
+    if (named != nullptr) {
+      if (named->Given) return BadArguments(argument + " given twice");
+      named->Given = true;
+      current = named;
+    } else if (argument.size() > 1 && argument[0] == '-') {
+      return BadArguments("unknown option " + argument);
+    } else if (current == nullptr) {
+      return BadArguments("a file name before any option: " + argument);
+    } else if (current->Output.empty()) {
+      current->Output = argument;
+    } else {
+      current->Inputs.push_back(argument);
+    }
+  }
+  if (!results.Given) return BadArguments("--results is needed");
+  for (const auto& [group, option] : {std::pair{&results, "--results"}, {&emitted, "--emitted"},
+                                      {&dynvars, "--dynvars"}}) {
+    if (!group->Given) continue;
+    if (group->Inputs.empty()) {
+      return BadArguments(std::string(option) + " needs an output and at least one slice's file");
+    }
+    if (group->Inputs.size() != results.Inputs.size()) {
+      return BadArguments(std::string(option) + " names " + std::to_string(group->Inputs.size()) +
+                          " slices' files, --results " + std::to_string(results.Inputs.size()));
+    }
+  }
+
+  zanth::merge::MergeRequest request;
+  request.ResultsOutput = results.Output;
+  request.EmittedOutput = emitted.Output;
+  request.DynamicalVariablesOutput = dynvars.Output;
+  for (std::size_t s = 0; s < results.Inputs.size(); ++s) {
+    request.Slices.push_back({results.Inputs[s], emitted.Given ? emitted.Inputs[s] : "",
+                              dynvars.Given ? dynvars.Inputs[s] : ""});
+  }
+  std::vector<std::string> notes;
+  std::string error;
+  const bool merged = zanth::merge::MergeSlices(request, notes, error);
+  for (const std::string& note : notes) std::fprintf(stderr, "zanth-merge: %s\n", note.c_str());
+  if (!merged) {
+    std::fprintf(stderr, "zanth-merge: %s\n", error.c_str());
+    return ExitRefused;
+  }
+  return ExitMerged;
+}
