@@ -67,7 +67,6 @@ class TGraph : public QMainWindow {
   enum Plane : int32_t { PlaneXZ = 0, PlaneXY = 1, PlaneYZ = 2 };
 
   void FormCreate();
-  void PlaceOnScreen();
   void CreateMenus();
   void SetDefaults();
   void ShowPlane(int32_t projection);
