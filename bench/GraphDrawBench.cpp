@@ -15,20 +15,23 @@ namespace {
 
 std::atomic<long> Allocations{0};
 
-// A block of 20 × 10 × 10 atoms 2.55 Å apart below the surface, the projectile above it:
-// about the view of the bundled example early in a trajectory.
+// An fcc (100) slab of 8 × 8 cells (a = 3.75 Å), 16 layers of 128 atoms cut at 2000, with
+// the projectile above it: the bundled example's view, every atom on the picture.
 struct Lattice {
   std::vector<double> X, Y, Z;
   Lattice() {
+    constexpr double a = 3.75e-10;  // m
     X.push_back(0);
     Y.push_back(0);
     Z.push_back(3e-10);
     for (int layer = 0; X.size() < 2000; ++layer)
-      for (int row = 0; row < 10 && X.size() < 2000; ++row)
-        for (int column = 0; column < 20 && X.size() < 2000; ++column) {
-          X.push_back((column - 10) * 2.55e-10);
-          Y.push_back((row - 5) * 2.55e-10);
-          Z.push_back(-layer * 2.55e-10);
+      for (int i = 0; i < 8 && X.size() < 2000; ++i)
+        for (int j = 0; j < 16 && X.size() < 2000; ++j) {
+          // Each layer is a square net of spacing a/2 with every other site filled.
+          const int column = 2 * i + ((j + layer) % 2);
+          X.push_back((column - 8) * a / 2);
+          Y.push_back((j - 8) * a / 2);
+          Z.push_back(-layer * a / 2);
         }
   }
   zanth::GraphSnapshot Snapshot() const {

@@ -1,6 +1,7 @@
 #include "cli/Runner.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "inputs/BatchFile.h"
 
@@ -35,20 +36,38 @@ int ExitStatusFor(SimulationOutcome outcome) {
   return kExitStopped;
 }
 
+// A simulation with its summary on stderr and in the results table, when tables were
+// asked for; simulate runs it and gives its exit status.
+int WithSummary(ConsoleHost& host, const std::string& summaryTitle,
+                const std::function<int()>& simulate) {
+  results::ResultsRecorder* recorder = host.Recorder();
+  if (recorder != nullptr) recorder->BeginSimulation();
+  const int status = simulate();
+  if (recorder != nullptr) {
+    for (const std::string& line : recorder->EndSimulation(summaryTitle)) host.Note(line);
+    for (const std::string& message : recorder->TakeLossMessages()) host.Note("Warning: " + message);
+  }
+  return status;
+}
+
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files) {
-  return ExitStatusFor(RunSimulation(program, host, files, true));
+  return WithSummary(host, "Summary", [&] {
+    return ExitStatusFor(RunSimulation(program, host, files, true));
+  });
 }
 
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
               const ImpactSlice& slice) {
-  ImpactProgress progress;
-  const SimulationOutcome outcome = RunSimulation(program, host, files, true, slice, progress);
-  if (progress.BeyondWholeRun) {
-    host.Note("No trajectory: the whole run of " + files.ImpactFile + " ends at impact point " +
-              std::to_string(progress.WholeRunLast) + ", before impact point " +
-              std::to_string(slice.First));
-  }
-  return ExitStatusFor(outcome);
+  return WithSummary(host, "Summary", [&] {
+    ImpactProgress progress;
+    const SimulationOutcome outcome = RunSimulation(program, host, files, true, slice, progress);
+    if (progress.BeyondWholeRun) {
+      host.Note("No trajectory: the whole run of " + files.ImpactFile + " ends at impact point " +
+                std::to_string(progress.WholeRunLast) + ", before impact point " +
+                std::to_string(slice.First));
+    }
+    return ExitStatusFor(outcome);
+  });
 }
 
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile) {
@@ -68,7 +87,10 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
                 "\" not found");
       continue;
     }
-    const int itemStatus = RunSingle(program, host, item.Files);
+    const int itemStatus =
+        WithSummary(host, "Summary of batch item " + std::to_string(position), [&] {
+          return ExitStatusFor(RunSimulation(program, host, item.Files, true));
+        });
     if (Severity(itemStatus) > Severity(status)) status = itemStatus;
   } while (!reader.AtEnd());
   reader.Close();

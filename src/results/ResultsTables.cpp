@@ -34,11 +34,11 @@ struct AtomRow {
 void Number(std::string& text, double value) { AppendNumber(text, value); }
 void Count(std::string& text, long value) { AppendNumber(text, value); }
 
-const char* EndName(TrajectoryEnd end) {
+const char* EndName(TrajectoryStop end) {
   switch (end) {
-    case TrajectoryEnd::Time: return "time";
-    case TrajectoryEnd::Energy: return "energy";
-    case TrajectoryEnd::Request: return "request";
+    case TrajectoryStop::Time: return "time";
+    case TrajectoryStop::Energy: return "energy";
+    case TrajectoryStop::Request: return "request";
   }
   return "";
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <QPainter>
 
@@ -68,6 +69,35 @@ QImage DrawCircleStamp(int radius, QColor outline) {
 }
 
 }  // namespace
+
+IconStamp::IconStamp(const QImage& icon) : icon_(icon) {
+  for (int row = 0; row < GraphIconSize; ++row) {
+    first_[row] = GraphIconSize;
+    last_[row] = -1;
+    for (int column = 0; column < GraphIconSize; ++column) {
+      if (qAlpha(icon.pixel(column, row)) == 0) continue;
+      first_[row] = std::min(first_[row], column);
+      last_[row] = column;
+    }
+  }
+}
+
+void IconStamp::Draw(uchar* bits, qsizetype stride, QSize size, QPoint corner) const {
+  if (corner.x() >= size.width() || corner.y() >= size.height() ||
+      corner.x() + GraphIconSize <= 0 || corner.y() + GraphIconSize <= 0)
+    return;
+  constexpr int PixelBytes = 4;
+  for (int row = 0; row < GraphIconSize; ++row) {
+    const int y = corner.y() + row;
+    if (y < 0 || y >= size.height()) continue;
+    const int from = std::max(first_[row], -corner.x());
+    const int to = std::min(last_[row], size.width() - 1 - corner.x());
+    if (from > to) continue;
+    std::memcpy(bits + y * stride + (corner.x() + from) * PixelBytes,
+                icon_.constScanLine(row) + from * PixelBytes,
+                static_cast<std::size_t>(to - from + 1) * PixelBytes);
+  }
+}
 
 CircleStamps DrawCircleStamps(int radius) {
   if (radius > LargestStampRadius) return CircleStamps{radius, QImage(), QImage()};

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPoint>
+#include <array>
 
 namespace zanth {
 
@@ -17,6 +19,25 @@ struct GraphSymbols {
 
 // Draws the four pictures (premultiplied ARGB, every pixel fully opaque or fully clear).
 GraphSymbols DrawGraphSymbols();
+
+// A symbol picture ready to be copied into an RGB32 picture: its opaque pixels, one run
+// per row as in every ball, copied as they are; the clear surround leaves the picture
+// untouched. Much faster than blending the whole 32 × 32 square for every atom.
+class IconStamp {
+ public:
+  IconStamp() = default;
+  // icon: 32 × 32 premultiplied ARGB, every pixel fully opaque or fully clear.
+  explicit IconStamp(const QImage& icon);
+
+  // Copies the opaque pixels with the icon's top-left corner at `corner` into the picture
+  // whose pixel rows start every `stride` bytes at `bits`, clipped to `size`.
+  void Draw(uchar* bits, qsizetype stride, QSize size, QPoint corner) const;
+
+ private:
+  QImage icon_;
+  std::array<int, GraphIconSize> first_{};  // first opaque column of each row
+  std::array<int, GraphIconSize> last_{};   // last one; below first_ when the row is clear
+};
 
 // Circle symbols of one radius r (pixels), drawn once and then copied at every drawing:
 // a 1-pixel outline through the bounding box (0, 0)..(2r, 2r), red for the projectile and

@@ -50,7 +50,6 @@ int ScreenOffset(double metres, double scale) {
   return static_cast<int>(pixels);
 }
 
-
 }  // namespace
 
 TGraph::TGraph(QWidget* parent) : QMainWindow(parent) { FormCreate(); }
@@ -64,6 +63,10 @@ void TGraph::FormCreate() {
   setWindowTitle("Graph coordinates");
   setProperty("helpContext", WindowHelpContext);
   Symbols = zanth::DrawGraphSymbols();
+  prjStamp = zanth::IconStamp(Symbols.prjIcon);
+  TrgStamp = zanth::IconStamp(Symbols.TrgIcon);
+  tinyprjStamp = zanth::IconStamp(Symbols.tinyprjIcon);
+  tinytrgStamp = zanth::IconStamp(Symbols.tinytrgIcon);
   PointStamps = zanth::DrawCircleStamps(k::GraphPointRadius);
   SmallStamps = zanth::DrawCircleStamps(k::GraphSmallCircleRadius);
   TimeLabel.reserve(TimeLabelCapacity);
@@ -89,7 +92,6 @@ void TGraph::FormCreate() {
   PlaceOnScreen();
 
   SetDefaults();
-  HighlightFront = false;
   ShowPlane(PlaneXZ);
   ClearPicture();
 }
@@ -266,20 +268,22 @@ void TGraph::DrawCircles(const double* horizontal, const double* vertical, int32
 }
 
 // The sorted buffers in order, smallest depth first: the nearer atoms end on top.
-// Icons wholly outside the picture are skipped.
 void TGraph::DrawIcons(int32_t n, int x0, int y0) {
   if (!RefreshEachStep) Image1->repaint();
-  const QImage& projectileIcon = DrawSmall ? Symbols.tinyprjIcon : Symbols.prjIcon;
-  const QImage& targetIcon = DrawSmall ? Symbols.tinytrgIcon : Symbols.TrgIcon;
+  const zanth::IconStamp& projectileIcon = DrawSmall ? tinyprjStamp : prjStamp;
+  const zanth::IconStamp& targetIcon = DrawSmall ? tinytrgStamp : TrgStamp;
+  QImage& picture = Image1->Picture();
+  uchar* bits = picture.bits();
+  const qsizetype stride = picture.bytesPerLine();
+  const QSize size = picture.size();
   const double scale = Scale;
-  const QRect picture = Image1->Picture().rect();
   for (int32_t entry = 0; entry <= n; ++entry) {
-    const QPoint corner(x0 + ScreenOffset(HorizontalBuffer[entry], scale),
-                        y0 - ScreenOffset(VerticalBuffer[entry], scale));
-    if (!QRect(corner, projectileIcon.size()).intersects(picture)) continue;
     const bool projectile = HighlightFront ? DepthBuffer[entry] > k::GraphHighlightDepth
                                            : IndexList[entry] == 0;
-    Canvas.drawImage(corner, projectile ? projectileIcon : targetIcon);
+    (projectile ? projectileIcon : targetIcon)
+        .Draw(bits, stride, size,
+              QPoint(x0 + ScreenOffset(HorizontalBuffer[entry], scale),
+                     y0 - ScreenOffset(VerticalBuffer[entry], scale)));
   }
 }
 

@@ -97,6 +97,7 @@ class TGraph : public QMainWindow {
   bool HighlightFront = false;
 
   zanth::GraphSymbols Symbols;
+  zanth::IconStamp prjStamp, TrgStamp, tinyprjStamp, tinytrgStamp;
   zanth::CircleStamps PointStamps;   // points
   zanth::CircleStamps SmallStamps;   // circles with Draw small
   zanth::CircleStamps RadiusStamps;  // circles of CircleRadius, redrawn when it changes

@@ -20,7 +20,7 @@ void SortByDepth(double* depth, double* horizontal, double* vertical, int32_t* i
   int32_t gap = count;
   for (int32_t pass = 0; pass < passes; ++pass) {
     gap /= 2;
-    // Positions 0..count-1 here stand for the 1..count of the textbook form.
+    // Zero-based: position p here is position p + 1 of the one-based loop.
     for (int32_t j = 0; j < count - gap; ++j) {
       for (int32_t i = j; i >= 0 && depth[i + gap] < depth[i]; i -= gap) {
         std::swap(depth[i], depth[i + gap]);

@@ -303,6 +303,12 @@ TEST(GraphSymbols, ShadedBallsWithTransparentSurrounds) {
         violet += IsVioletBall(p);
         shades.push_back(qGray(p));
       }
+    // Each row's opaque pixels form one run: the icons are copied run by run.
+    for (int y = 0; y < 32; ++y) {
+      const QRect run = BoundsOf(row.Picture.copy(0, y, 32, 1), [](QRgb p) { return qAlpha(p); });
+      for (int x = run.left(); !run.isNull() && x <= run.right(); ++x)
+        EXPECT_EQ(qAlpha(row.Picture.pixel(x, y)), 255) << x << "," << y;
+    }
     // Round: the inscribed ellipse covers about π/4 of its box.
     EXPECT_NEAR(opaque, 0.785 * row.Opaque.width() * row.Opaque.height(), 0.05 * opaque);
     EXPECT_EQ(row.Red ? red : violet, opaque);
@@ -500,6 +506,44 @@ TEST_F(GraphWindow, IconsOfGreaterDepthAreDrawnOnTop) {
                          Row{-2 * Angstrom, 2 * Angstrom, false}}) {
     Draw(Atoms().Add(0, row.ProjectileDepth, 0).Add(0, row.TargetDepth, 0));
     EXPECT_EQ(IsRedBall(Picture().pixel(Origin() + QPoint(15, 15))), row.RedOnTop);
+  }
+}
+
+TEST_F(GraphWindow, IconsAreClippedAtThePictureEdges) {
+  Choose("Refresheachstep1");  // no label in the corner
+  const QSize size = Picture().size();
+  const QPoint origin = Origin();
+  // Icon corners at (-15, -15) and at 10 pixels before the far edges.
+  const QPoint topLeft(-15, -15), bottomRight(size.width() - 10, size.height() - 10);
+  auto metres = [](int pixels) { return pixels / static_cast<double>(DefaultScale); };
+  Draw(Atoms()
+           .Add(metres(topLeft.x() - origin.x()), 0, metres(origin.y() - topLeft.y()))
+           .Add(metres(bottomRight.x() - origin.x()), 0, metres(origin.y() - bottomRight.y())));
+  const QImage picture = Picture();
+  const QRect drawn = BoundsOf(picture, [](QRgb p) { return p != White; });
+  // The projectile's icon from column 15 on, the target's up to column 9.
+  EXPECT_TRUE(IsRedBall(picture.pixel(0, 0)));
+  EXPECT_TRUE(IsVioletBall(picture.pixel(size.width() - 1, size.height() - 1)));
+  EXPECT_EQ(drawn, QRect(QPoint(0, 0), QPoint(size.width() - 1, size.height() - 1)));
+  EXPECT_EQ(BoundsOf(picture.copy(0, 0, 20, 20), [](QRgb p) { return p != White; }),
+            QRect(QPoint(0, 0), QPoint(24 - 15, 25 - 15)));
+}
+
+TEST_F(GraphWindow, WildPositionsDrawNothing) {
+  // Positions of a failed computation or atoms flung far off: none reaches the picture.
+  const double wild[] = {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300, 1.0, -1.0};
+  Atoms atoms;
+  for (double x : wild)
+    for (double z : wild) atoms.Add(x, 0, z);
+  for (const char* symbols : {"Icons1", "Circles1", "Points1"}) {
+    SCOPED_TRACE(symbols);
+    Choose(symbols);
+    Choose("Zoomin1");
+    Draw(atoms);
+    QImage picture = Picture();
+    // Only the time label is there.
+    const QRect label(0, 0, 120, 20);
+    EXPECT_TRUE(label.contains(BoundsOf(picture, [](QRgb p) { return p != White; })));
   }
 }
 
