@@ -176,6 +176,16 @@ const std::vector<Shot> Shots = {
      [](ProgramWindows& w) -> QWidget* {
        w.Help->hide();
        w.MainForm->SpeedButton4Click();
+       QCoreApplication::processEvents();
+       // A projectile above a small slab of a (100) surface, as at a reported step.
+       static double x[10], y[10], z[10];
+       x[0] = 0.9e-10, y[0] = 0.9e-10, z[0] = 4e-10;
+       for (int i = 1; i < 10; ++i) {
+         x[i] = ((i - 1) % 3 - 1) * 3.61e-10 + ((i - 1) / 3 % 2) * 1.805e-10;
+         y[i] = 0;
+         z[i] = -((i - 1) / 3) * 1.805e-10;
+       }
+       w.MainForm->Positions({x, y, z, 9, 12.5e-15f});
        return w.Graph.get();
      }},
     GraphShot("graph-xz-icons.png", {"xzplane1", "Icons1"}),
