@@ -30,6 +30,14 @@ void ResultsRecorder::BeginSimulation() {
   summary_ = RunSummary();
 }
 
+void ResultsRecorder::RecordProvenance(const SimulationFiles& files, const ImpactSlice& slice) {
+  if (results_) results_->AppendComments(HeadLines(simulation_, DigestInputFiles(files), slice));
+}
+
+void ResultsRecorder::RecordEnd(const SimulationEnd& end) {
+  if (results_) results_->AppendComments({EndLine(simulation_, end)});
+}
+
 void ResultsRecorder::TrajectoryEnded(const TrajectoryReport& report) {
   if (results_) results_->Append(simulation_, report);
   if (emitted_) emitted_->Append(simulation_, report);

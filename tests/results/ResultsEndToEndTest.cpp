@@ -63,7 +63,10 @@ Table ReadTable(const std::string& text) {
   Table table;
   for (const std::string& line : Lines(text)) {
     if (line.starts_with("#")) {
-      if (!table.Names.empty()) table.Trailing.push_back(line);
+      // Each simulation's provenance lines ("# Simulation N ...") are not summaries.
+      if (!table.Names.empty() && !line.starts_with("# Simulation ")) {
+        table.Trailing.push_back(line);
+      }
       continue;
     }
     if (table.Names.empty()) {
