@@ -54,7 +54,7 @@ std::vector<std::string> ResultsRecorder::TakeLossMessages() {
   std::vector<std::string> messages;
   auto tell = [&messages](const CsvFile& file, bool& told) {
     if (file.Failed() && !told) {
-      messages.push_back("Cannot write " + file.FileName() + " - rows after the failure are lost");
+      messages.push_back(file.FailureText() + " - rows from then on are lost");
       told = true;
     }
   };
