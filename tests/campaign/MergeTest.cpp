@@ -2,14 +2,13 @@
 // the merged files equal the whole run's byte for byte, a stop ends the merge, and
 // every inconsistent set of slices is refused with a message that says why.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "Tool.h"
 #include "engine/OutputFiles.h"
 #include "results/ResultsTables.h"
 #include "results/RunSummary.h"
@@ -22,17 +21,10 @@ using results::EndKind;
 using results::SimulationEnd;
 using testing::TempDir;
 
-struct ToolResult {
-  int status = -1;
-  std::string out, err;
-};
+using testing::ToolResult;
 
 ToolResult RunMerge(const std::vector<std::string>& arguments, const TempDir& dir) {
-  std::string command = "cd '" + dir.path().string() + "' && '" ZANTH_MERGE_BINARY "'";
-  for (const std::string& argument : arguments) command += " '" + argument + "'";
-  command += " >merge.out 2>merge.err";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.Read("merge.out"), dir.Read("merge.err")};
+  return testing::RunTool(ZANTH_MERGE_BINARY, arguments, dir.path());
 }
 
 // The figures of impact point p, different for every point: some sputter, some reflect.
