@@ -8,7 +8,8 @@ namespace zanth::cli {
 const char kUsage[] =
     "usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"
     "       zanth-run [--terse] [--raw] --batch FILE\n"
-    "       zanth-run [--terse] [--raw] --impacts FIRST:COUNT PRJ TRG MDL RUN IMP [INI [DYN]]\n";
+    "       zanth-run [--terse] [--raw] --impacts FIRST:COUNT PRJ TRG MDL RUN IMP [INI [DYN]]\n"
+    "       (every form also takes --results FILE.csv and --emitted FILE.csv)\n";
 
 namespace {
 
@@ -73,6 +74,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return Invalid("--impacts needs FIRST:COUNT, two whole numbers of at least 1, not \"" +
                        arguments[k] + "\"");
       }
+    } else if (argument == "--results" || argument == "--emitted") {
+      std::string& table = argument == "--results" ? line.ResultsFile : line.EmittedFile;
+      if (!table.empty()) return Invalid(argument + " given twice");
+      if (k + 1 == arguments.size()) return Invalid(argument + " needs a file name");
+      table = arguments[++k];
     } else {
       return Invalid("unknown option " + argument);
     }

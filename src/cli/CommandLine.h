@@ -19,6 +19,8 @@ struct CommandLine {
   SimulationFiles Files;
   ImpactSlice Slice;  // --impacts FIRST:COUNT; the whole impact file by default
   std::string BatchFile;
+  std::string ResultsFile;  // one row per trajectory; "" when not asked for
+  std::string EmittedFile;  // one row per sputtered atom; "" when not asked for
   std::string Problem;  // why the arguments are invalid
 };
 

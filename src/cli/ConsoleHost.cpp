@@ -66,6 +66,12 @@ bool ConsoleHost::Confirm(std::string_view text) {
   return true;
 }
 
+void ConsoleHost::TrajectoryEnded(const TrajectoryReport& report) {
+  if (recorder_ == nullptr) return;
+  recorder_->TrajectoryEnded(report);
+  for (const std::string& message : recorder_->TakeLossMessages()) Note("Warning: " + message);
+}
+
 void ConsoleHost::Note(std::string_view line) {
   ClearProgress();
   std::fflush(out_);

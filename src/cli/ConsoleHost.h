@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/HostChannel.h"
+#include "results/ResultsRecorder.h"
 
 namespace zanth::cli {
 
@@ -31,6 +32,11 @@ class ConsoleHost : public HostChannel {
   // No sound from a headless run.
   void Beep() override {}
 
+  // Rows of the results and emitted tables, when they were asked for.
+  void TrajectoryEnded(const TrajectoryReport& report) override;
+  void RecordResultsIn(results::ResultsRecorder* recorder) { recorder_ = recorder; }
+  results::ResultsRecorder* Recorder() const { return recorder_; }
+
   // A line of the runner's own on stderr, after any progress line is cleared.
   void Note(std::string_view line);
 
@@ -44,6 +50,7 @@ class ConsoleHost : public HostChannel {
   bool raw_;
   bool showProgress_;
   bool progressShown_ = false;
+  results::ResultsRecorder* recorder_ = nullptr;
 };
 
 }  // namespace zanth::cli

@@ -35,12 +35,17 @@ int ExitStatusFor(SimulationOutcome outcome) {
   return kExitStopped;
 }
 
-int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files) {
-  return ExitStatusFor(RunSimulation(program, host, files, true));
-}
+namespace {
 
-int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
-              const ImpactSlice& slice) {
+// A simulation (a slice of its impact file, or all of it) with its provenance and
+// summary in the results table and the summary on stderr, when tables were asked for.
+int Recorded(ProgramContext& program, ConsoleHost& host, const std::string& summaryTitle,
+             const SimulationFiles& files, const ImpactSlice& slice) {
+  results::ResultsRecorder* recorder = host.Recorder();
+  if (recorder != nullptr) {
+    recorder->BeginSimulation();
+    recorder->RecordProvenance(files, slice);
+  }
   ImpactProgress progress;
   const SimulationOutcome outcome = RunSimulation(program, host, files, true, slice, progress);
   if (progress.BeyondWholeRun) {
@@ -48,7 +53,23 @@ int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles&
               std::to_string(progress.WholeRunLast) + ", before impact point " +
               std::to_string(slice.First));
   }
+  if (recorder != nullptr) {
+    recorder->RecordEnd(results::DescribeEnd(slice, progress, outcome));
+    for (const std::string& line : recorder->EndSimulation(summaryTitle)) host.Note(line);
+    for (const std::string& message : recorder->TakeLossMessages()) host.Note("Warning: " + message);
+  }
   return ExitStatusFor(outcome);
+}
+
+}  // namespace
+
+int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files) {
+  return RunSingle(program, host, files, ImpactSlice{});
+}
+
+int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
+              const ImpactSlice& slice) {
+  return Recorded(program, host, "Summary", files, slice);
 }
 
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile) {
@@ -68,7 +89,8 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
                 "\" not found");
       continue;
     }
-    const int itemStatus = RunSingle(program, host, item.Files);
+    const int itemStatus = Recorded(program, host, "Summary of batch item " +
+                                        std::to_string(position), item.Files, ImpactSlice{});
     if (Severity(itemStatus) > Severity(status)) status = itemStatus;
   } while (!reader.AtEnd());
   reader.Close();

@@ -27,14 +27,20 @@ const char kHelp[] =
     "                 run impact lines FIRST to FIRST+COUNT-1 only, exactly as the whole\n"
     "                 run gives them (run numbers and random sequence included): one\n"
     "                 slice of a campaign; zanth-merge joins the slices' files\n"
+    "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection\n"
+    "  --emitted FILE.csv  one row per sputtered atom: start, end, energy, direction\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
     "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
     "The first Ctrl-C halts the current simulation after its trajectory's reports;\n"
     "a second one ends the program.\n"
+    "With --results or --emitted a summary of every simulation (yield with its standard\n"
+    "error, reflection coefficient, mean emitted energy, energy-error range) follows on\n"
+    "stderr and at the end of the results table; a table that cannot be written is\n"
+    "refused before anything runs.\n"
     "Exit status: 0 all ran through, 1 a simulation stopped early (input error, missing\n"
-    "file, partner overflow), 2 bad arguments, 130 halted by Ctrl-C.\n";
+    "file, partner overflow), 2 bad arguments or an unwritable table, 130 halted by Ctrl-C.\n";
 
 std::atomic<bool>* gHaltRequested = nullptr;
 
@@ -77,6 +83,15 @@ int main(int argc, char** argv) {
   program.VerboseMode = !line.Terse;
   HaltOnInterrupt(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
+  zanth::results::ResultsRecorder recorder;
+  if (!line.ResultsFile.empty() || !line.EmittedFile.empty()) {
+    std::string error;
+    if (!recorder.Create(line.ResultsFile, line.EmittedFile, error)) {
+      std::fprintf(stderr, "zanth-run: %s\n", error.c_str());
+      return zanth::cli::kExitBadArguments;
+    }
+    host.RecordResultsIn(&recorder);
+  }
   if (line.What == CommandLine::Action::Batch) {
     return zanth::cli::RunBatch(program, host, line.BatchFile);
   }

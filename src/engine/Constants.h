@@ -32,6 +32,10 @@ inline constexpr std::size_t LogLineLength = 100;
 inline constexpr uint16_t MinTargetZ = 1;
 inline constexpr uint16_t MaxTargetZ = 100;
 inline constexpr double TargetMassTolerance = 0.1;  // amu, atom 1's mass against the model's
+// Å. No two atoms of a solid lie closer than about 1.5 Å, and the shortest bond there is,
+// that of H2, is 0.74 Å: target atoms closer than this are a mistake in the file (a line
+// written twice), and two of them would hold keV of repulsion, infinite when they coincide.
+inline constexpr double MinimumAtomDistance = 0.5;
 
 // --- Input file codes ------------------------------------------------------
 inline constexpr int32_t ScreeningKindCount = 3;       // 0 universal, 1 Lindhard, 2 Firsov

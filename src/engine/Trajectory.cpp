@@ -1,5 +1,6 @@
 #include "engine/Trajectory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "engine/NumberFormats.h"
 #include "engine/PartnerSearch.h"
 #include "engine/Sampling.h"
+#include "engine/TrajectoryReporting.h"
 #include "potentials/Analysis.h"
 #include "potentials/ForceStep.h"
 
@@ -40,6 +42,8 @@ struct Trajectory {
   double StepLength = 0;        // m the fastest particle is meant to cover per step
   uint16_t RebuildCounter = 0;  // steps since the last partner rebuild
   TrajectoryEnd End = TrajectoryEnd::Continue;
+  int32_t LargestPartnerRow = 0;  // of this trajectory, for its report
+  TrajectoryStop StoppedBy = TrajectoryStop::Time;
 };
 
 double SquaredSpeed(const SimulationState& s, int32_t i) {
@@ -85,6 +89,7 @@ void ServiceWindowAndRebuildPartners(Trajectory& t) {
 
   const PartnerSearchResult built = BuildPartnerLists(s, t.n);
   if (built.Longest > s.MaxPartnersUsed) s.MaxPartnersUsed = static_cast<uint16_t>(built.Longest);
+  t.LargestPartnerRow = std::max(t.LargestPartnerRow, built.Longest);
   if (built.Overflowed) {
     program.NextRunRequested = true;
     s.Host.ShowError(kOverflowBox);
@@ -120,11 +125,19 @@ void AdaptTimeStep(Trajectory& t) {
   }
 }
 
-bool TrajectoryFinished(const Trajectory& t) {
+bool TrajectoryFinished(Trajectory& t) {
   const SimulationState& s = t.state;
-  if (t.ElapsedTime >= s.TerminationTime) return true;
-  if (0.5 * s.Mass[t.FastestIndex] * (t.MaxSpeed * t.MaxSpeed) < s.TerminationEnergy) return true;
-  return s.Program.NextRunRequested;
+  if (t.ElapsedTime >= s.TerminationTime) {
+    t.StoppedBy = TrajectoryStop::Time;
+    return true;
+  }
+  if (0.5 * s.Mass[t.FastestIndex] * (t.MaxSpeed * t.MaxSpeed) < s.TerminationEnergy) {
+    t.StoppedBy = TrajectoryStop::Energy;
+    return true;
+  }
+  if (!s.Program.NextRunRequested) return false;
+  t.StoppedBy = TrajectoryStop::Request;
+  return true;
 }
 
 // The energy a head-on collision hands from the projectile to a target atom at rest
@@ -201,6 +214,7 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
   WarnIfHeadOnCannotTerminate(t);
 
   const double initialEnergy = AnalyseConfiguration(state).TotalEnergy;
+  TrajectoryReporter reporter(state, n);
 
   const uint16_t samplingPeriod =
       state.SamplingPeriod == 0 ? c::NoSamplingPeriod : state.SamplingPeriod;
@@ -229,7 +243,8 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
   SendLog(state,
           ": Time elapsed = " + FormatFixed(t.ElapsedTime * c::FemtosecondsPerSecond, 2) + " fs.");
 
-  const double finalEnergy = AnalyseConfiguration(state).TotalEnergy;
+  const ConfigurationAnalysis finalAnalysis = AnalyseConfiguration(state);
+  const double finalEnergy = finalAnalysis.TotalEnergy;
   const double energyError = RelativeEnergyError(initialEnergy, finalEnergy);
   state.EnergyErrorSum = state.EnergyErrorSum + energyError;
   SendLog(state, ": dE = " + FormatFixed8(finalEnergy - initialEnergy) +
@@ -238,8 +253,11 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
                      FormatFixed(state.EnergyErrorSum / RunsInSimulation(state), 4) + " %)");
   SendLog(state, " ");
 
+  reporter.FinalAnalysis(state, box, finalAnalysis);
   ApplySurfaceBarrier(t);
   if ((state.SamplingMode & 1) != 0) AppendFrame(state, n, t.ElapsedTime);
+  reporter.Send(state, {t.StepCount, t.ElapsedTime, initialEnergy, finalEnergy, energyError,
+                        t.LargestPartnerRow, t.StoppedBy});
   return t.End;
 }
 

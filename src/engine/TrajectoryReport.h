@@ -9,7 +9,7 @@
 
 namespace zanth {
 
-enum class TrajectoryEnd {
+enum class TrajectoryStop {
   Time,     // the elapsed time reached the termination time
   Energy,   // the fastest particle inside the target fell below the termination energy
   Request,  // Go to next run, a confirmed halt or a partner-table overflow
@@ -38,7 +38,7 @@ struct TrajectoryReport {
   double SputteredFraction = 0;
   double MeanSputteredEnergy = 0;    // eV, normal motion only; 0 when none sputtered
   int32_t LargestPartnerRow = 0;     // longest partner row built in this trajectory
-  TrajectoryEnd EndedBy = TrajectoryEnd::Time;
+  TrajectoryStop EndedBy = TrajectoryStop::Time;
   double ProjectileX = 0, ProjectileY = 0, ProjectileZ = 0;           // m, final
   double ProjectileVelX = 0, ProjectileVelY = 0, ProjectileVelZ = 0;  // m/s, final
   double ProjectileMass = 0;                                          // kg

@@ -1,5 +1,7 @@
 #include "inputs/TargetFile.h"
 
+#include <map>
+
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
 #include "engine/TargetPreparation.h"
@@ -22,6 +24,30 @@ bool AtomAccepted(const SimulationState& state, int32_t i) {
   // meaningless.
   return z >= c::MinTargetZ && z <= c::MaxTargetZ && state.Mass[i] * c::KilogramsPerAmu > 0;
 }
+
+// The atoms read so far, as read (Å), ordered by x: the one search for an atom placed on
+// top of an earlier one looks only at the slab of x within MinimumAtomDistance.
+class AtomSites {
+ public:
+  // The line of an earlier atom closer than MinimumAtomDistance to (x, y, z), or 0.
+  int32_t CrowdedBy(double x, double y, double z) const {
+    const double d = c::MinimumAtomDistance;
+    for (auto it = byX_.lower_bound(x - d); it != byX_.end() && it->first <= x + d; ++it) {
+      const Site& site = it->second;
+      const double dx = x - it->first, dy = y - site.Y, dz = z - site.Z;
+      if (dx * dx + dy * dy + dz * dz < d * d) return site.Line;
+    }
+    return 0;
+  }
+  void Add(int32_t line, double x, double y, double z) { byX_.emplace(x, Site{line, y, z}); }
+
+ private:
+  struct Site {
+    int32_t Line;
+    double Y, Z;  // Å
+  };
+  std::multimap<double, Site> byX_;
+};
 
 // Extremes of all particles, the projectile's start included, then widened (m).
 void ComputeTargetBox(SimulationState& state) {
@@ -80,6 +106,7 @@ bool ReadTargetFile(SimulationState& state) {
   TextFileReader file;
   file.OpenForReading(state.Files.TargetFile);
   double atom1Z = 0;  // Å, atom 1's z once displaced: the top of the surface layer
+  AtomSites sites;
   for (int32_t i = 1; i <= state.AtomCount; ++i) {
     state.PosX[i] = file.ReadReal();
     state.PosY[i] = file.ReadReal();
@@ -103,6 +130,15 @@ bool ReadTargetFile(SimulationState& state) {
       file.CloseInput();
       return false;
     }
+    if (const int32_t earlier = sites.CrowdedBy(state.PosX[i], state.PosY[i], state.PosZ[i])) {
+      SendLog(state, ": Atom of line " + FormatInteger(i) + " lies within " +
+                         FormatFixed(c::MinimumAtomDistance, 2) + " A of the atom of line " +
+                         FormatInteger(earlier));
+      ShowLineError(state, i);
+      file.CloseInput();
+      return false;
+    }
+    sites.Add(i, state.PosX[i], state.PosY[i], state.PosZ[i]);
     if (i == 1) {
       PlaceProjectile(state);
       if (!ReadModelFile(state, state.Files.ModelFile)) {

@@ -38,7 +38,7 @@ bool FitSplice(uint16_t z, int32_t kind, double a, double r1, double r2, double 
                r1 * (r1 * r1 + r1 * r2 - 2 * (r2 * r2)) * d2) / q;
   fitted[0] = ((r2 * r2) * (r2 - 3 * r1) * v1 - (r1 * r1) * (r1 - 3 * r2) * v2 -
                h * r1 * r2 * (r2 * d1 + r1 * d2)) / q;
-  // A join through an infinite value (r1 at 0, a Morse term that overflows) gives NaN
+  // A join through an infinite value (a Morse term that overflows) gives NaN
   // coefficients, and with them NaN forces everywhere in the splice range.
   for (double value : fitted) {
     if (!std::isfinite(value)) return false;

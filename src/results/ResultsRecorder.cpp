@@ -1,9 +1,19 @@
 #include "results/ResultsRecorder.h"
 
+#include <filesystem>
+
 namespace zanth::results {
 
 bool ResultsRecorder::Create(const std::string& resultsFile, const std::string& emittedFile,
                              std::string& error) {
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  if (!resultsFile.empty() && !emittedFile.empty() &&
+      fs::weakly_canonical(fs::absolute(resultsFile), ignored) ==
+          fs::weakly_canonical(fs::absolute(emittedFile), ignored)) {
+    error = "The results and emitted tables cannot share the file " + resultsFile;
+    return false;
+  }
   if (!resultsFile.empty()) {
     results_ = std::make_unique<ResultsTable>();
     if (!results_->Create(resultsFile, error)) return false;
@@ -18,6 +28,14 @@ bool ResultsRecorder::Create(const std::string& resultsFile, const std::string& 
 void ResultsRecorder::BeginSimulation() {
   ++simulation_;
   summary_ = RunSummary();
+}
+
+void ResultsRecorder::RecordProvenance(const SimulationFiles& files, const ImpactSlice& slice) {
+  if (results_) results_->AppendComments(HeadLines(simulation_, DigestInputFiles(files), slice));
+}
+
+void ResultsRecorder::RecordEnd(const SimulationEnd& end) {
+  if (results_) results_->AppendComments({EndLine(simulation_, end)});
 }
 
 void ResultsRecorder::TrajectoryEnded(const TrajectoryReport& report) {
@@ -36,7 +54,7 @@ std::vector<std::string> ResultsRecorder::TakeLossMessages() {
   std::vector<std::string> messages;
   auto tell = [&messages](const CsvFile& file, bool& told) {
     if (file.Failed() && !told) {
-      messages.push_back("Cannot write " + file.FileName() + " - rows after the failure are lost");
+      messages.push_back(file.FailureText() + " - rows from then on are lost");
       told = true;
     }
   };

@@ -1,12 +1,15 @@
-// Start-up of the windowed program.
+// The windowed program: no arguments, no settings kept; runs until the main window closes.
 #include <QApplication>
-#include <QMainWindow>
+
+#include "engine/ProgramContext.h"
+#include "ui/StartUp.h"
+#include "ui/prezanth.h"
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Zanth 2.0");
-  QMainWindow window;
-  window.setWindowTitle("Zanth 2.0");
-  window.show();
+  QApplication application(argc, argv);
+  SetUpApplication(application);
+  zanth::ProgramContext program;
+  ProgramWindows windows(program);
+  windows.MainForm->show();
   return QApplication::exec();
 }

@@ -55,7 +55,7 @@ TEST(UniformDrawsPerTrajectory, IsWhatReadingTheTargetTakes) {
       "1.805 1.805 0.0 29 63.546",
       "0.0 1.805 -1.805 29 63.546",   // bulk
       "1.805 0.0 -1.805 29 63.546",   // bulk
-      "0.0 0.0 -0.4 29 63.546",       // inside the surface layer
+      "1.805 0.0 -0.4 29 63.546",     // inside the surface layer
   });
   for (bool staticLattice : {false, true}) {
     testing::ReaderFixture f;

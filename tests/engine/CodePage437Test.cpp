@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/CodePage437.h"
 
 namespace zanth {
@@ -19,6 +21,14 @@ TEST(Cp437ToUtf8, ConvertsTheProgramsOwnBytesAndKeepsAscii) {
       {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Cp437ToUtf8(c.cp437), c.utf8) << c.cp437;
+}
+
+TEST(Cp437CodePoint, GivesEveryByteACharacterOfItsOwn) {
+  std::set<char32_t> characters;
+  for (int byte = 0; byte < 256; ++byte) characters.insert(Cp437CodePoint(static_cast<unsigned char>(byte)));
+  EXPECT_EQ(characters.size(), 256u);
+  EXPECT_EQ(Cp437CodePoint(0x7F), 0x7Fu);
+  EXPECT_EQ(Cp437CodePoint(0x80), 0xC7u);
 }
 
 }  // namespace

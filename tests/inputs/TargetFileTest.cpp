@@ -169,6 +169,8 @@ TEST(ReadTargetFile, BadLineStopsTheReadingWithItsNumber) {
       {"zero mass on line 1", CrLf({"0 0 0 29 0 Cu"}), 1},
       {"x beyond the double range", CrLf({"0 0 0 29 63.546", "1e400 1 0 29 63.546"}), 2},
       {"missing mass", CrLf({"0 0 0 29 63.546", "1 1 0 29", "2 2 0 29 63.546", "3 3 0 29 63.546"}), 4},
+      {"line written twice", CrLf({"0 0 0 29 63.546", "1 1 0 29 63.546", "1 1 0 29 63.546"}), 3},
+      {"atom within 0.5 A of line 1", CrLf({"0 0 0 29 63.546", "2 2 0 29 63.546", "0.3 0.3 -0.2 29 63.546"}), 3},
   };
   for (const Case& c : cases) {
     TargetFixture f(c.bytes, StaticCopper);
@@ -179,6 +181,18 @@ TEST(ReadTargetFile, BadLineStopsTheReadingWithItsNumber) {
   }
 }
 
+TEST(ReadTargetFile, AtomsCloserThanHalfAnAngstromAreAMistakeOfTheLaterLine) {
+  // The check compares the positions as read, before any thermal displacement.
+  TargetFixture f(CrLf({"0 0 0 29 63.546 Cu", "2.55 0 0 29 63.546", "2.55 0.2 0.2 29 63.546"}));
+  EXPECT_FALSE(ReadTargetFile(f.state));
+  EXPECT_EQ(f.host.Logs().back(), ": Atom of line 3 lies within 0.50 A of the atom of line 2");
+  EXPECT_EQ(f.Errors(), std::vector<std::string>{"File format error in .TRG file at line 3 - aborting"});
+  // Exactly half an angstrom apart is still a target.
+  TargetFixture apart(CrLf({"0 0 0 29 63.546 Cu", "0.3 0.4 0 29 63.546", "0 0 -0.5 29 63.546"}), StaticCopper);
+  EXPECT_TRUE(ReadTargetFile(apart.state));
+  EXPECT_TRUE(apart.Errors().empty());
+}
+
 TEST(ReadTargetFile, AtomicNumber100IsTheLastAccepted) {
   TargetFixture f(CrLf({"0 0 0 29 63.546", "1 1 0 100 257.1", "1 1 -1 1 1.008"}), StaticCopper);
   EXPECT_TRUE(ReadTargetFile(f.state));
@@ -187,7 +201,13 @@ TEST(ReadTargetFile, AtomicNumber100IsTheLastAccepted) {
 }
 
 TEST(ReadTargetFile, EightThousandOneHundredNinetyFirstLineIsNeverRead) {
-  const std::string bytes = Lines(8190, "0 0 0 29 63.546") + "not an atom\r\n";
+  std::string bytes;
+  for (int i = 0; i < 8190; ++i) {
+    // Distinct sites 2.55 Å apart on a 20 x 20 grid of columns.
+    bytes += std::to_string(2.55 * (i % 20)) + " " + std::to_string(2.55 * (i / 20 % 20)) + " " +
+             std::to_string(-2.55 * (i / 400)) + " 29 63.546\r\n";
+  }
+  bytes += "not an atom\r\n";
   TargetFixture f(bytes, StaticCopper);
   EXPECT_EQ(f.Warnings(), std::vector<std::string>{"Too many entries in .TRG file - truncating"});
   ASSERT_EQ(f.state.AtomCount, 8190);

@@ -1,13 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <string>
 
 #include "PotentialFixture.h"
 #include "potentials/ForceStep.h"
 #include "potentials/PairForce.h"
 #include "potentials/PairPotentials.h"
+
+// Every allocation of this test program is counted, so that a test can show that a
+// call allocates nothing.
+namespace {
+std::atomic<long> allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  ++allocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zanth {
 namespace {
@@ -153,25 +170,27 @@ TEST(ForceStep, ConstantForceGivesTheExactUniformAcceleration) {
   EXPECT_DOUBLE_EQ(s.PredForceX[2], force);
 }
 
-// Argon striking a small copper cluster: every pair force is applied with opposite
-// signs, so the total force vanishes in both passes.
+// Argon striking a small copper cluster (one fcc cube: 8 corners, 6 face centres, each
+// displaced a little): every pair force is applied with opposite signs, so the total
+// force vanishes in both passes.
 TEST(ForceStep, TotalForceVanishes) {
   const int32_t n = 14;
   PotentialFixture f(n);
   ASSERT_TRUE(f.SetUpCopper(0, 5 * Angstrom));
-  const double a = 3.615 * Angstrom / 2;
-  int32_t i = 1;
-  for (int ix = 0; ix < 3 && i <= n; ++ix)
-    for (int iy = 0; iy < 3 && i <= n; ++iy)
-      for (int iz = 0; iz < 2 && i <= n; ++iz)
-        if ((ix + iy + iz) % 2 == 0 || i < 3) {
-          f.Place(i, ix * a + 0.03e-10 * i, iy * a - 0.02e-10 * i, -iz * a, 50.0 * i, -30.0 * i, 10);
-          ++i;
-        }
-  ASSERT_GT(i, n / 2);
-  f.Place(0, a, a, 1.0 * Angstrom, 0, 0, -60000);
+  const double a = 3.615 * Angstrom;
+  const double sites[n][3] = {{0, 0, 0},  {1, 0, 0},   {0, 1, 0},   {1, 1, 0},   {0, 0, -1},
+                              {1, 0, -1}, {0, 1, -1},  {1, 1, -1},  {.5, .5, 0}, {.5, .5, -1},
+                              {.5, 0, -.5}, {.5, 1, -.5}, {0, .5, -.5}, {1, .5, -.5}};
+  for (int32_t i = 1; i <= n; ++i) {
+    const double* p = sites[i - 1];
+    f.Place(i, p[0] * a + 0.03e-10 * i, p[1] * a - 0.02e-10 * i, p[2] * a + 0.01e-10 * i,
+            50.0 * i, -30.0 * i, 10);
+  }
+  f.Place(0, 0.4 * a, 0.5 * a, 1.0 * Angstrom, 0, 0, -60000);
   f.ListAllPairs();
+  const long before = allocations;
   ForceStep(f.state, n, 0.2 * Femtosecond);
+  EXPECT_EQ(allocations - before, 0) << "the step allocates nothing";
   const SimulationState& s = f.state;
   for (const auto* arrays : {&s.ForceX, &s.ForceY, &s.ForceZ, &s.PredForceX, &s.PredForceY, &s.PredForceZ}) {
     double sum = 0, magnitude = 0;

@@ -102,7 +102,7 @@ TrajectoryReport SampleReport(uint16_t run, int32_t sputtered) {
   r.SputteredFraction = sputtered / 3.0;
   r.MeanSputteredEnergy = sputtered > 0 ? 4.25 : 0;
   r.LargestPartnerRow = 17;
-  r.EndedBy = run == 1 ? TrajectoryEnd::Energy : TrajectoryEnd::Request;
+  r.EndedBy = run == 1 ? TrajectoryStop::Energy : TrajectoryStop::Request;
   r.ProjectileX = 1.5e-10;
   r.ProjectileY = -2.5e-10;
   r.ProjectileZ = 4e-10;
@@ -228,7 +228,8 @@ TEST(ResultsTables, UnwritableFileIsRefusedWithTheSystemsReason) {
     std::string error;
   };
   for (const Case& c : {Case{dir / "no/such/folder.csv", "No such file or directory"},
-                        Case{dir.path().string(), "Is a directory"}}) {
+                        Case{dir.path().string(), "Is a directory"},
+                        Case{"/dev/full", "No space left on device"}}) {
     ResultsTable results;
     EmittedTable emitted;
     std::string error;

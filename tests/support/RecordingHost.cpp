@@ -26,6 +26,8 @@ void RecordingHost::ProcessPendingInput() {
 }
 void RecordingHost::Beep() { events.push_back({Kind::Beep, {}}); }
 
+void RecordingHost::TrajectoryEnded(const TrajectoryReport& report) { reports.push_back(report); }
+
 std::vector<std::string> RecordingHost::Logs() const { return Boxes(Kind::Log); }
 
 std::vector<std::string> RecordingHost::Boxes(Kind kind) const {

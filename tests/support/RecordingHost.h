@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/HostChannel.h"
+#include "engine/TrajectoryReport.h"
 
 namespace zanth::testing {
 
@@ -29,6 +30,7 @@ class RecordingHost : public HostChannel {
   bool Confirm(std::string_view text) override;
   void ProcessPendingInput() override;
   void Beep() override;
+  void TrajectoryEnded(const TrajectoryReport& report) override;
 
   // Log lines only, in order.
   std::vector<std::string> Logs() const;
@@ -37,6 +39,7 @@ class RecordingHost : public HostChannel {
   int Count(HostEvent::Kind kind) const;
 
   std::vector<HostEvent> events;
+  std::vector<TrajectoryReport> reports;     // every TrajectoryEnded, in order
   std::deque<bool> answers;                  // scripted answers to Confirm
   std::function<void()> onPendingInput;      // runs at every ProcessPendingInput
   std::function<void(const GraphSnapshot&)> onPositions;

@@ -1,0 +1,46 @@
+// Builds the report of the trajectory in progress for HostChannel::TrajectoryEnded.
+// The trajectory loop calls it at three moments: at the initial-conditions state, after
+// the final analysis (before the surface barrier) and after the final sample.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/SimulationState.h"
+#include "engine/TrajectoryReport.h"
+#include "potentials/Analysis.h"
+
+namespace zanth {
+
+// The trajectory loop's own figures of a finished trajectory.
+struct TrajectoryClosingFigures {
+  int32_t StepCount = 0;
+  double ElapsedTime = 0;    // s
+  double InitialEnergy = 0;  // eV
+  double FinalEnergy = 0;    // eV
+  double EnergyError = 0;    // %
+  int32_t LargestPartnerRow = 0;
+  TrajectoryStop EndedBy = TrajectoryStop::Time;
+};
+
+class TrajectoryReporter {
+ public:
+  // At the initial-conditions state: keeps the positions (m) of particles 0..n.
+  TrajectoryReporter(const SimulationState& state, int32_t n);
+
+  // After the final analysis, before the surface barrier: the analysis' sputtering
+  // figures (counted by its own rule when it did not compute them, in terse mode) and
+  // the sputtered atoms, with the barrier's emission test.
+  void FinalAnalysis(const SimulationState& state, const TargetBox& box,
+                     ConfigurationAnalysis analysis);
+
+  // After the final sample: the final motion of the sputtered atoms and the projectile,
+  // then the report to the host.
+  void Send(SimulationState& state, const TrajectoryClosingFigures& figures);
+
+ private:
+  std::vector<double> initialX_, initialY_, initialZ_;  // m
+  TrajectoryReport report_;
+};
+
+}  // namespace zanth

@@ -1,0 +1,37 @@
+// Batch runs of the main window: every item of a batch information file whose input
+// files exist runs as one simulation without questions.
+#include "engine/Simulation.h"
+#include "inputs/BatchFile.h"
+#include "ui/FileNames.h"
+#include "ui/MessageBoxes.h"
+#include "ui/prezanth.h"
+
+void TMainForm::RunBatch() {
+  OpenDialog1->selectFile("*");
+  if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return;
+  const QString name = OpenDialog1->selectedFiles().first();
+  zanth::BatchFileReader reader;
+  // A file that exists but cannot be read is as unusable as a missing one.
+  if (!zanth::FileExists(name.toStdString()) || !reader.Open(name.toStdString())) {
+    ShowErrorBox(this, "File not found: " + name);
+    return;
+  }
+  int itemCounter = 0;  // numbers only the items that run
+  do {
+    const zanth::BatchItem item = reader.ReadItem();
+    static_cast<zanth::SimulationFiles&>(selection_) = item.Files;
+    if (!zanth::BatchItemIsRunnable(item)) continue;  // skipped without a word
+    ++itemCounter;
+    EnterRunningState();
+    SetHint(SpeedButton2, "Abort current batch job.");
+    setWindowTitle("Zanth 2.0 (batch item #" + QString::number(itemCounter) + " " +
+                   QString::fromStdString(item.Label) + ")");
+    SetStatusText("Running in batch mode");
+    zanth::RunSimulation(program_, *this, selection_, true);
+    SetHint(SpeedButton2, "Halt simulation.");
+    LeaveRunningState();
+    SetStatusText("Ready to run");
+  } while (!closeRequested_ && !reader.AtEnd());
+  reader.Close();
+  CloseIfRequested();
+}

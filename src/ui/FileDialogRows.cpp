@@ -1,0 +1,37 @@
+#include "ui/FileDialogRows.h"
+
+QLabel* MakeRowLabel(QWidget* box, const char* name, const QString& caption, int top) {
+  auto* label = new QLabel(caption, box);
+  label->setObjectName(name);
+  label->setGeometry(4, top, 100, 21);
+  return label;
+}
+
+QPushButton* MakeSelectButton(QWidget* box, const char* name, const QString& caption, int top) {
+  auto* button = new QPushButton("Select", box);
+  button->setObjectName(name);
+  button->setAccessibleName("Select " + caption);
+  button->setGeometry(108, top, 75, 21);
+  return button;
+}
+
+QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& caption, const QString& text, int top) {
+  auto* field = new QLineEdit(text, box);
+  field->setObjectName(name);
+  field->setAccessibleName(caption);
+  field->setGeometry(188, top, 185, 21);
+  field->setReadOnly(true);
+  field->setFocusPolicy(Qt::NoFocus);
+  return field;
+}
+
+QFileDialog* MakeNameDialog(QWidget* owner, const char* name, const QString& filter, NameDialog kind) {
+  auto* dialog = new QFileDialog(owner, kind == NameDialog::Open ? "Open" : "Save As");
+  dialog->setObjectName(name);
+  dialog->setNameFilter(filter);
+  dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
+                     QFileDialog::DontConfirmOverwrite);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  dialog->setAcceptMode(kind == NameDialog::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  return dialog;
+}

@@ -1,0 +1,18 @@
+// The rows of the two file dialogs: a label, a Select button and a read-only name
+// field that the Tab key skips, in a group box; and the file dialog behind each button.
+#pragma once
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+QLabel* MakeRowLabel(QWidget* box, const char* name, const QString& caption, int top);
+// The row's caption names its button and field for screen readers.
+QPushButton* MakeSelectButton(QWidget* box, const char* name, const QString& caption, int top);
+QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& caption, const QString& text, int top);
+
+enum class NameDialog { Open, Save };
+// Any typed name is taken as it stands: no existence check, no added extension, no
+// question before an existing file is chosen.
+QFileDialog* MakeNameDialog(QWidget* owner, const char* name, const QString& filter, NameDialog kind);

@@ -1,0 +1,34 @@
+#include "ui/StartUp.h"
+
+#include <QApplication>
+
+#include "ui/GraphWin.h"
+#include "ui/HelpViewer.h"
+#include "ui/Pictures.h"
+#include "ui/about.h"
+#include "ui/filedlg.h"
+#include "ui/outfiles.h"
+#include "ui/prezanth.h"
+
+void SetUpApplication(QApplication& application) {
+  application.setApplicationName(ApplicationTitle);
+  application.setDesktopFileName("zanth");
+  application.setWindowIcon(pictures::ProgramIcon());
+}
+
+ProgramWindows::ProgramWindows(zanth::ProgramContext& program) {
+  MainForm = std::make_unique<TMainForm>(program);
+  FileDialog = std::make_unique<TFileDialog>(MainForm->Selection(), MainForm.get());
+  AboutForm = std::make_unique<TAboutForm>(MainForm.get());
+  OutfileDlg = std::make_unique<TOutfileDlg>(MainForm->Selection(), MainForm.get());
+  Graph = std::make_unique<TGraph>();
+  Help = std::make_unique<HelpWindow>();
+  HelpKeys = std::make_unique<HelpKeyFilter>(*Help);
+  qApp->installEventFilter(HelpKeys.get());
+  // Closing the main window ends the program, whatever else is open.
+  Graph->setAttribute(Qt::WA_QuitOnClose, false);
+  Help->setAttribute(Qt::WA_QuitOnClose, false);
+  MainForm->AttachWindows(FileDialog.get(), AboutForm.get(), OutfileDlg.get(), Graph.get(), Help.get());
+}
+
+ProgramWindows::~ProgramWindows() = default;

@@ -1,0 +1,24 @@
+// The About box: a picture, the product name and two notices; OK closes it.
+#pragma once
+
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+class TAboutForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TAboutForm(QWidget* parent = nullptr);
+
+  QFrame* Panel1;
+  QLabel* Image1;
+  QLabel* ProductName;
+  QLabel* Version;
+  QLabel* Copyright;
+  QPushButton* OKButton;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+};

@@ -1,0 +1,422 @@
+#include "ui/prezanth.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "engine/Simulation.h"
+#include "inputs/BatchFile.h"
+#include "ui/FileDialogRows.h"
+#include "ui/FileNames.h"
+#include "ui/GraphWin.h"
+#include "ui/HelpViewer.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Pictures.h"
+#include "ui/SiblingTools.h"
+#include "ui/WindowPlacement.h"
+#include "ui/about.h"
+#include "ui/filedlg.h"
+#include "ui/outfiles.h"
+
+namespace {
+
+constexpr char ProgramCaption[] = "Zanth 2.0";
+constexpr QSize OuterSize(444, 323);
+constexpr int ToolbarHeight = 37;
+constexpr int StatusBarHeight = 21;
+// A line arriving when the log holds more than MaxLogLines cuts it to the newest
+// KeptLogLines, so that appending stays cheap during long simulations.
+constexpr int MaxLogLines = 500;
+constexpr int KeptLogLines = 49;
+constexpr char AbortQuestion[] = "Do you really wish to abort the simulation?";
+
+
+QToolButton* MakeSpeedButton(QWidget* panel, const char* name, int left, int width,
+                             const QString& hint, const QIcon& picture) {
+  auto* button = new QToolButton(panel);
+  button->setObjectName(name);
+  button->setGeometry(left, 4, width, 25);
+  button->setIcon(picture);
+  button->setIconSize(QSize(16, 16));
+  SetHint(button, hint);
+  return button;
+}
+
+}  // namespace
+
+void SetHint(QToolButton* button, const QString& hint) {
+  button->setToolTip(hint);
+  button->setAccessibleName(hint);
+}
+
+TMainForm::TMainForm(zanth::ProgramContext& program, QWidget* parent)
+    : QMainWindow(parent), program_(program) {
+  setObjectName("MainForm");
+  setWindowIcon(pictures::ProgramIcon());
+  CreateToolbar();
+  CreateLog();
+  CreateStatusBar();
+  CreateMenus();
+  CreateDialogs();
+
+  auto* centre = new QWidget(this);
+  auto* layout = new QVBoxLayout(centre);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(Panel1);
+  layout->addWidget(Panel2, 1);
+  setCentralWidget(centre);
+  resize(OuterSize);
+
+  ShowStartState();
+}
+
+void TMainForm::AttachWindows(TFileDialog* fileDialog, TAboutForm* aboutForm,
+                              TOutfileDlg* outfileDlg, TGraph* graph, HelpWindow* help) {
+  fileDialog_ = fileDialog;
+  aboutForm_ = aboutForm;
+  outfileDlg_ = outfileDlg;
+  graph_ = graph;
+  help_ = help;
+}
+
+void TMainForm::CreateToolbar() {
+  Panel1 = new QFrame(this);
+  Panel1->setObjectName("Panel1");
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Panel1->setFixedHeight(ToolbarHeight);
+  SpeedButton3 = MakeSpeedButton(Panel1, "SpeedButton3", 4, 29, "Specify input files", pictures::OpenFolder());
+  SpeedButton1 = MakeSpeedButton(Panel1, "SpeedButton1", 32, 25, "Begin simulation", pictures::Lightning());
+  SpeedButton6 = MakeSpeedButton(Panel1, "SpeedButton6", 56, 25, "Go to next run", pictures::NextRunArrow());
+  SpeedButton2 = MakeSpeedButton(Panel1, "SpeedButton2", 80, 25, "Halt simulation", pictures::StopSign());
+  SpeedButton5 = MakeSpeedButton(Panel1, "SpeedButton5", 144, 25, "Clear editor", pictures::BlankSheet());
+  SpeedButton4 = MakeSpeedButton(Panel1, "SpeedButton4", 172, 25, "Show graphing window", pictures::LineChart());
+  connect(SpeedButton3, &QToolButton::clicked, this, &TMainForm::SpeedButton3Click);
+  connect(SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
+  connect(SpeedButton6, &QToolButton::clicked, this, &TMainForm::SpeedButton6Click);
+  connect(SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
+  connect(SpeedButton5, &QToolButton::clicked, this, &TMainForm::SpeedButton5Click);
+  connect(SpeedButton4, &QToolButton::clicked, this, &TMainForm::SpeedButton4Click);
+}
+
+void TMainForm::CreateLog() {
+  Panel2 = new QFrame(this);
+  Panel2->setObjectName("Panel2");
+  Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  RichEdit1 = new QTextEdit(Panel2);
+  RichEdit1->setObjectName("RichEdit1");
+  RichEdit1->setFrameStyle(QFrame::NoFrame);
+  RichEdit1->setAcceptRichText(false);
+  RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
+  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  QFont font("Arial");
+  font.setPointSize(8);
+  font.setFixedPitch(true);
+  RichEdit1->setFont(font);
+  QPalette palette = RichEdit1->palette();
+  palette.setColor(QPalette::Base, Qt::white);
+  palette.setColor(QPalette::Text, QColor(0, 0, 128));  // navy
+  RichEdit1->setPalette(palette);
+  QTextOption option = RichEdit1->document()->defaultTextOption();
+  option.setAlignment(Qt::AlignRight);
+  RichEdit1->document()->setDefaultTextOption(option);
+  RichEdit1->setAccessibleName("Simulation log");
+  auto* layout = new QVBoxLayout(Panel2);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->addWidget(RichEdit1);
+}
+
+void TMainForm::CreateStatusBar() {
+  Statusbar1 = new QStatusBar(this);
+  Statusbar1->setObjectName("Statusbar1");
+  Statusbar1->setFixedHeight(StatusBarHeight);
+  // A permanent label: shown messages would vanish whenever a menu or tool tip passes.
+  statusText_ = new QLabel(Statusbar1);
+  statusText_->setObjectName("Statusbar1Text");
+  Statusbar1->addPermanentWidget(statusText_, 1);
+  setStatusBar(Statusbar1);
+}
+
+void TMainForm::CreateMenus() {
+  const auto entry = [this](QMenu* menu, const char* name, const QString& caption, int helpContext,
+                            void (TMainForm::*handler)(), const QKeySequence& shortcut = {}) {
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    action->setShortcut(shortcut);
+    SetHelpContext(action, helpContext);
+    connect(action, &QAction::triggered, this, handler);
+    return action;
+  };
+  const auto topLevel = [this](const char* name, const QString& caption, int helpContext) {
+    QMenu* menu = menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    SetHelpContext(menu, helpContext);
+    SetHelpContext(menu->menuAction(), helpContext);
+    return menu;
+  };
+
+  File1 = topLevel("File1", "&File", 0);
+  Specifyinputfiles1 = entry(File1, "Specifyinputfiles1", "Specify &input files", 101, &TMainForm::Specifyinputfiles1Click);
+  Specifyoutputfiles1 = entry(File1, "Specifyoutputfiles1", "Specify &output files", 102, &TMainForm::Specifyoutputfiles1Click);
+  Run1 = entry(File1, "Run1", "&Run", 103, &TMainForm::Run1Click);
+  Batchrun1 = entry(File1, "Batchrun1", "&Batch run", 104, &TMainForm::Batchrun1Click);
+  Graphcoordinates1 = entry(File1, "Graphcoordinates1", "&Graph coordinates", 105, &TMainForm::Graphcoordinates1Click);
+  Verbose1 = entry(File1, "Verbose1", "&Verbose mode", 106, &TMainForm::Verbose1Click);
+  Verbose1->setCheckable(true);
+  Verbose1->setChecked(program_.VerboseMode);
+  MainMenu = File1->addSeparator();
+  MainMenu->setObjectName("MainMenu");
+  SetHelpContext(MainMenu, 100);
+  Tarsel1 = entry(File1, "Tarsel1", "&Tarsel", 107, &TMainForm::Tarsel1Click);
+  Molvex1 = entry(File1, "Molvex1", "&Molvex", 108, &TMainForm::Molvex1Click);
+
+  Edit1 = topLevel("Edit1", "&Edit", 200);
+  connect(Edit1, &QMenu::aboutToShow, this, &TMainForm::Edit1Click);
+  Cut1 = entry(Edit1, "Cut1", "Cu&t", 0, &TMainForm::Cut1Click, QKeySequence("Ctrl+X"));
+  Copy1 = entry(Edit1, "Copy1", "&Copy", 0, &TMainForm::Copy1Click, QKeySequence("Ctrl+C"));
+  Paste1 = entry(Edit1, "Paste1", "&Paste", 0, &TMainForm::Paste1Click, QKeySequence("Ctrl+V"));
+  Delete1 = entry(Edit1, "Delete1", "&Delete", 0, &TMainForm::Delete1Click, QKeySequence("Ctrl+Del"));
+  SelectAll1 = entry(Edit1, "SelectAll1", "&Select All", 0, &TMainForm::SelectAll1Click);
+
+  // Seven entries without caption or command only widen the menu bar before Help.
+  for (int spacer = 0; spacer < 7; ++spacer) menuBar()->addAction(QString());
+
+  Help1 = topLevel("Help1", "&Help", 0);
+  Contents1 = entry(Help1, "Contents1", "&Contents", 0, &TMainForm::Contents1Click);
+  HowtouseHelp1 = entry(Help1, "HowtouseHelp1", "&How to use Help", 301, &TMainForm::HowtouseHelp1Click);
+  About1 = entry(Help1, "About1", "&About", 0, &TMainForm::About1Click);
+}
+
+void TMainForm::CreateDialogs() {
+  // "*" is every file here: a batch file needs no extension.
+  OpenDialog1 = MakeNameDialog(this, "OpenDialog1", "Zanth batch information file (*)", NameDialog::Open);
+}
+
+// --- Command states --------------------------------------------------------------
+
+void TMainForm::ShowStartState() {
+  SpeedButton3->setEnabled(true);
+  SpeedButton1->setEnabled(false);
+  Run1->setEnabled(false);
+  SpeedButton6->setEnabled(false);
+  SpeedButton2->setEnabled(false);
+  SpeedButton5->setEnabled(true);
+  SpeedButton4->setEnabled(false);
+  Graphcoordinates1->setEnabled(false);
+  File1->menuAction()->setEnabled(true);
+  About1->setEnabled(true);
+  setWindowTitle(ProgramCaption);
+  SetStatusText("Specify input files");
+}
+
+void TMainForm::ShowReadyState() {
+  Run1->setEnabled(true);
+  SpeedButton1->setEnabled(true);
+  SpeedButton4->setEnabled(true);
+  Graphcoordinates1->setEnabled(true);
+  setWindowTitle(QString("%1 (%2...)")
+                     .arg(ProgramCaption, QString::fromStdString(zanth::FileNamePart(selection_.TargetFile))));
+  SetStatusText("Ready to run");
+}
+
+// The graph commands keep their state: a picture may still be worth looking at.
+void TMainForm::ShowNotReadyState() {
+  Run1->setEnabled(false);
+  SpeedButton1->setEnabled(false);
+  setWindowTitle(ProgramCaption);
+  SetStatusText("Specify input files");
+}
+
+// Everything that could start a second simulation or change the selection is disabled.
+void TMainForm::EnterRunningState() {
+  running_ = true;
+  SpeedButton1->setEnabled(false);
+  SpeedButton2->setEnabled(true);
+  SpeedButton3->setEnabled(false);
+  SpeedButton6->setEnabled(true);
+  File1->menuAction()->setEnabled(false);
+  About1->setEnabled(false);
+}
+
+void TMainForm::LeaveRunningState() {
+  SpeedButton1->setEnabled(true);
+  SpeedButton2->setEnabled(false);
+  SpeedButton6->setEnabled(false);
+  SpeedButton3->setEnabled(true);
+  File1->menuAction()->setEnabled(true);
+  About1->setEnabled(true);
+  running_ = false;
+}
+
+void TMainForm::SetStatusText(const QString& text) { statusText_->setText(text); }
+
+// --- Commands ----------------------------------------------------------------------
+
+void TMainForm::SpeedButton3Click() {
+  fileDialog_->exec();  // Ok or Cancel: the stored names decide
+  // The window's input check is the batch item's: five names, each naming a file.
+  if (zanth::BatchItemIsRunnable({{}, selection_})) {
+    ShowReadyState();
+  } else {
+    ShowNotReadyState();
+  }
+}
+
+void TMainForm::Specifyinputfiles1Click() { SpeedButton3Click(); }
+
+void TMainForm::SpeedButton1Click() {
+  SetStatusText("Loading simulation data");
+  EnterRunningState();
+  zanth::RunSimulation(program_, *this, selection_, false);
+  LeaveRunningState();
+  SetStatusText("Ready to run");
+  CloseIfRequested();
+}
+
+void TMainForm::Run1Click() { SpeedButton1Click(); }
+
+void TMainForm::SpeedButton2Click() { program_.HaltRequested = true; }
+
+void TMainForm::SpeedButton6Click() { program_.NextRunRequested = true; }
+
+void TMainForm::SpeedButton5Click() { RichEdit1->clear(); }
+
+void TMainForm::SpeedButton4Click() {
+  graph_->show();
+  graph_->raise();
+  graph_->activateWindow();
+}
+
+void TMainForm::Graphcoordinates1Click() { SpeedButton4Click(); }
+
+void TMainForm::Specifyoutputfiles1Click() { outfileDlg_->exec(); }
+
+void TMainForm::Batchrun1Click() { RunBatch(); }
+
+void TMainForm::Verbose1Click() {
+  program_.VerboseMode = !program_.VerboseMode;
+  Verbose1->setChecked(program_.VerboseMode);
+}
+
+void TMainForm::Tarsel1Click() { StartSiblingTool(this, "/zt/bin/tarsel.exe", "TARSEL.EXE was not found."); }
+
+void TMainForm::Molvex1Click() { StartSiblingTool(this, "/zt/bin/molvex.exe", "MOLVEX.EXE was not found."); }
+
+void TMainForm::Edit1Click() {
+  const bool selection = RichEdit1->textCursor().hasSelection();
+  Cut1->setEnabled(selection);
+  Copy1->setEnabled(selection);
+  Delete1->setEnabled(selection);
+  Paste1->setEnabled(true);
+  SelectAll1->setEnabled(true);
+}
+
+void TMainForm::Cut1Click() { RichEdit1->cut(); }
+
+void TMainForm::Copy1Click() { RichEdit1->copy(); }
+
+void TMainForm::Paste1Click() { RichEdit1->paste(); }
+
+void TMainForm::Delete1Click() { RichEdit1->textCursor().removeSelectedText(); }
+
+void TMainForm::SelectAll1Click() { RichEdit1->selectAll(); }
+
+void TMainForm::Contents1Click() { help_->ShowTopic(0); }
+
+void TMainForm::HowtouseHelp1Click() { help_->ShowTopic(301); }
+
+void TMainForm::About1Click() { aboutForm_->exec(); }
+
+// --- Host channel ----------------------------------------------------------------------
+
+int TMainForm::LogLineCount() const {
+  const QTextDocument* log = RichEdit1->document();
+  return log->isEmpty() ? 0 : log->blockCount();
+}
+
+void TMainForm::TrimLog() {
+  const QString status = StatusText();
+  SetStatusText("Pause to update editor buffer.");
+  statusText_->repaint();
+  QTextCursor cut(RichEdit1->document());
+  cut.movePosition(QTextCursor::Start);
+  cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, LogLineCount() - KeptLogLines);
+  cut.removeSelectedText();
+  SetStatusText(status);
+}
+
+void TMainForm::AppendLogLine(const QString& text) {
+  QScrollBar* scroll = RichEdit1->verticalScrollBar();
+  const bool following = scroll->value() == scroll->maximum();
+  QTextCursor end(RichEdit1->document());
+  end.movePosition(QTextCursor::End);
+  if (LogLineCount() > 0) end.insertBlock();
+  end.insertText(text);
+  if (following) scroll->setValue(scroll->maximum());
+}
+
+void TMainForm::LogLine(std::string_view line) {
+  if (LogLineCount() > MaxLogLines) TrimLog();
+  // One notification is one line of the log, whatever bytes it holds.
+  QString text = DisplayText(line);
+  text.replace('\n', ' ');
+  AppendLogLine(text);
+}
+
+void TMainForm::StepCount(int steps) { SetStatusText(QString("Timesteps executed: %1").arg(steps)); }
+
+void TMainForm::Positions(const zanth::GraphSnapshot& snapshot) {
+  if (graph_ != nullptr && graph_->isVisible()) graph_->DrawSnapshot(snapshot);
+}
+
+void TMainForm::NewTrajectory() {
+  if (graph_ != nullptr) graph_->ClearPicture();
+}
+
+void TMainForm::ShowError(std::string_view text) { ShowErrorBox(this, DisplayText(text)); }
+
+void TMainForm::ShowWarning(std::string_view text) { ShowWarningBox(this, DisplayText(text)); }
+
+bool TMainForm::Confirm(std::string_view text) {
+  // After the window was asked to close, the halt question was answered already.
+  if (closeRequested_) return true;
+  return AskYesNo(this, DisplayText(text));
+}
+
+void TMainForm::ProcessPendingInput() { QCoreApplication::processEvents(); }
+
+void TMainForm::Beep() { QApplication::beep(); }
+
+// --- Window events ---------------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!placed_) {
+    placed_ = true;
+    PlaceCentred(*this, OuterSize);
+  }
+}
+
+// Closing during a run asks first; Yes halts the run as a confirmed halt does (the
+// trajectory ends with its reports, a batch stops) and the window closes when it returns.
+void TMainForm::closeEvent(QCloseEvent* event) {
+  if (!running_) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  if (closeRequested_ || !AskYesNo(this, AbortQuestion)) return;
+  closeRequested_ = true;
+  program_.HaltRequested = true;
+}
+
+void TMainForm::CloseIfRequested() {
+  if (!closeRequested_) return;
+  closeRequested_ = false;
+  close();
+}

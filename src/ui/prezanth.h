@@ -1,0 +1,154 @@
+// The main window: the file selection, the log, the commands and their states, batch
+// runs, and the engine's host. A simulation runs inside the Run (or Batch run) handler;
+// pending input reaches the window only at the engine's service steps and in its boxes.
+#pragma once
+
+#include <QAction>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTextEdit>
+#include <QToolButton>
+
+#include "engine/HostChannel.h"
+#include "engine/ProgramContext.h"
+#include "ui/FileSelection.h"
+
+// A picture button's hint is its tool tip and, for screen readers, its name.
+void SetHint(QToolButton* button, const QString& hint);
+
+class TFileDialog;
+class TOutfileDlg;
+class TAboutForm;
+class TGraph;
+class HelpWindow;
+
+class TMainForm : public QMainWindow, public zanth::HostChannel {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(zanth::ProgramContext& program, QWidget* parent = nullptr);
+
+  // The windows that start-up creates after this one.
+  void AttachWindows(TFileDialog* fileDialog, TAboutForm* aboutForm, TOutfileDlg* outfileDlg,
+                     TGraph* graph, HelpWindow* help);
+
+  FileSelection& Selection() { return selection_; }
+  QString StatusText() const { return statusText_->text(); }
+  bool Running() const { return running_; }
+
+  // Host channel: the engine's notifications, boxes, pending input and beep.
+  void LogLine(std::string_view line) override;
+  void StepCount(int steps) override;
+  void Positions(const zanth::GraphSnapshot& snapshot) override;
+  void NewTrajectory() override;
+  void ShowError(std::string_view text) override;
+  void ShowWarning(std::string_view text) override;
+  bool Confirm(std::string_view text) override;
+  void ProcessPendingInput() override;
+  void Beep() override;
+
+  // Command handlers.
+  void SpeedButton3Click();
+  void Specifyinputfiles1Click();
+  void SpeedButton1Click();
+  void Run1Click();
+  void SpeedButton2Click();
+  void SpeedButton6Click();
+  void SpeedButton5Click();
+  void SpeedButton4Click();
+  void Graphcoordinates1Click();
+  void Specifyoutputfiles1Click();
+  void Batchrun1Click();
+  void Verbose1Click();
+  void Tarsel1Click();
+  void Molvex1Click();
+  void Edit1Click();
+  void Cut1Click();
+  void Copy1Click();
+  void Paste1Click();
+  void Delete1Click();
+  void SelectAll1Click();
+  void Contents1Click();
+  void HowtouseHelp1Click();
+  void About1Click();
+
+  // Runs every item of a batch information file chosen in OpenDialog1.
+  void RunBatch();
+
+  // Toolbar.
+  QFrame* Panel1;
+  QToolButton* SpeedButton3;  // Specify input files
+  QToolButton* SpeedButton1;  // Run
+  QToolButton* SpeedButton6;  // Go to next run
+  QToolButton* SpeedButton2;  // Halt
+  QToolButton* SpeedButton5;  // Clear editor
+  QToolButton* SpeedButton4;  // Show graphing window
+  // Log and status.
+  QFrame* Panel2;
+  QTextEdit* RichEdit1;
+  QStatusBar* Statusbar1;
+  // Menus.
+  QMenu* File1;
+  QAction* Specifyinputfiles1;
+  QAction* Specifyoutputfiles1;
+  QAction* Run1;
+  QAction* Batchrun1;
+  QAction* Graphcoordinates1;
+  QAction* Verbose1;
+  QAction* MainMenu;  // separator
+  QAction* Tarsel1;
+  QAction* Molvex1;
+  QMenu* Edit1;
+  QAction* Cut1;
+  QAction* Copy1;
+  QAction* Paste1;
+  QAction* Delete1;
+  QAction* SelectAll1;
+  QMenu* Help1;
+  QAction* Contents1;
+  QAction* HowtouseHelp1;
+  QAction* About1;
+  // Picks the batch information file.
+  QFileDialog* OpenDialog1;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void CreateToolbar();
+  void CreateLog();
+  void CreateStatusBar();
+  void CreateMenus();
+  void CreateDialogs();
+
+  // Command states.
+  void ShowStartState();
+  void ShowReadyState();
+  void ShowNotReadyState();
+  void EnterRunningState();
+  void LeaveRunningState();
+
+  void SetStatusText(const QString& text);
+  int LogLineCount() const;
+  void TrimLog();
+  void AppendLogLine(const QString& text);
+  // Closes the window once a run it was asked to end has returned.
+  void CloseIfRequested();
+
+  zanth::ProgramContext& program_;
+  FileSelection selection_;
+  QLabel* statusText_ = nullptr;
+  TFileDialog* fileDialog_ = nullptr;
+  TAboutForm* aboutForm_ = nullptr;
+  TOutfileDlg* outfileDlg_ = nullptr;
+  TGraph* graph_ = nullptr;
+  HelpWindow* help_ = nullptr;
+  bool running_ = false;
+  bool closeRequested_ = false;
+  bool placed_ = false;
+};

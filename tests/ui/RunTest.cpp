@@ -1,0 +1,212 @@
+// Run, Halt, Go to next run and closing during a run, on the real engine with a tiny
+// input set; the user's clicks arrive at the engine's service steps.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <algorithm>
+
+#include "UiDriver.h"
+#include "UiFixtures.h"
+
+namespace zanth::testing {
+namespace {
+
+constexpr char ProceedQuestion[] = "Proceed with simulation(s) now?";
+constexpr char AbortQuestion[] = "Do you really wish to abort the simulation?";
+
+class RunTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  ScopedCurrentDir inDir{dir.path()};  // STATS.TXT goes here
+  Program program;
+  TMainForm& form = program.form;
+  UiDriver driver;
+
+  // Specify input files with the set already stored, as after an earlier Ok.
+  void Specify(const InputSet& set) {
+    FileSelection& selection = form.Selection();
+    selection.ProjectileFile = set.projectile;
+    selection.TargetFile = set.target;
+    selection.ModelFile = set.model;
+    selection.RunFile = set.run;
+    selection.ImpactFile = set.impact;
+    driver.Then([&](QWidget* modal) { RejectLater(qobject_cast<QDialog*>(modal)); });
+    form.SpeedButton3->click();
+    ASSERT_TRUE(form.SpeedButton1->isEnabled());
+  }
+
+  QStringList Log() const { return form.RichEdit1->toPlainText().split('\n'); }
+  int Count(const QString& line) const { return static_cast<int>(Log().count(line)); }
+  bool Contains(const QString& start) const {
+    const QStringList log = Log();
+    return std::any_of(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(start); });
+  }
+  std::vector<QString> BoxTexts() const {
+    std::vector<QString> texts;
+    for (const SeenBox& box : driver.boxes) texts.push_back(box.text);
+    return texts;
+  }
+
+  // Runs `action` once, at the first service step of the run at which the step counter
+  // shows at least `steps`.
+  void AtServiceStep(int steps, std::function<void()> action) {
+    driver.onIdle = [this, steps, action, done = false]() mutable {
+      if (done || !form.Running()) return;
+      const QString status = form.StatusText();
+      if (!status.startsWith("Timesteps executed: ") || status.mid(20).toInt() < steps) return;
+      done = true;
+      action();
+    };
+  }
+
+  void ExpectReady() {
+    EXPECT_FALSE(form.Running());
+    EXPECT_TRUE(form.SpeedButton1->isEnabled());
+    EXPECT_TRUE(form.SpeedButton3->isEnabled());
+    EXPECT_FALSE(form.SpeedButton2->isEnabled());
+    EXPECT_FALSE(form.SpeedButton6->isEnabled());
+    EXPECT_TRUE(form.File1->menuAction()->isEnabled());
+    EXPECT_TRUE(form.About1->isEnabled());
+    EXPECT_EQ(form.StatusText(), "Ready to run");
+    EXPECT_EQ(form.windowTitle(), "Zanth 2.0 (run.trg...)");
+  }
+};
+
+TEST_F(RunTest, YesRunsEveryImpactPointInTheRunningStateAndReturnsToReady) {
+  Specify(WriteInputSet(dir, "run", 2));
+  struct Seen {
+    bool run, halt, specify, next, fileMenu, about, clear, graph, edit;
+    QString status, caption;
+  };
+  std::vector<Seen> seen;
+  driver.Answer(QMessageBox::Yes);
+  driver.onIdle = [&] {
+    if (!form.Running()) return;
+    seen.push_back({form.SpeedButton1->isEnabled(), form.SpeedButton2->isEnabled(),
+                    form.SpeedButton3->isEnabled(), form.SpeedButton6->isEnabled(),
+                    form.File1->menuAction()->isEnabled(), form.About1->isEnabled(),
+                    form.SpeedButton5->isEnabled(), form.SpeedButton4->isEnabled(),
+                    form.Edit1->menuAction()->isEnabled(), form.StatusText(), form.windowTitle()});
+  };
+  form.Run1->trigger();
+
+  ASSERT_EQ(driver.boxes.size(), 1u);
+  EXPECT_EQ(driver.boxes[0].caption, "Confirm");
+  EXPECT_EQ(driver.boxes[0].text, ProceedQuestion);
+  ASSERT_FALSE(seen.empty());
+  for (const Seen& s : seen) {
+    EXPECT_FALSE(s.run);
+    EXPECT_TRUE(s.halt);
+    EXPECT_FALSE(s.specify);
+    EXPECT_TRUE(s.next);
+    EXPECT_FALSE(s.fileMenu);
+    EXPECT_FALSE(s.about);
+    EXPECT_TRUE(s.clear);
+    EXPECT_TRUE(s.graph);
+    EXPECT_TRUE(s.edit);
+    EXPECT_EQ(s.caption, "Zanth 2.0 (run.trg...)");
+  }
+  // Until the first step counter arrives the status tells what is going on.
+  EXPECT_EQ(seen.front().status, "Loading simulation data");
+  EXPECT_EQ(seen.back().status.left(20), "Timesteps executed: ");
+  EXPECT_EQ(Count(": Run count: 1"), 1);
+  EXPECT_EQ(Count(": Run count: 2"), 1);
+  EXPECT_FALSE(dir.Read("STATS.TXT").empty());
+  ExpectReady();
+}
+
+TEST_F(RunTest, NoAtTheParameterSummaryRunsNothing) {
+  Specify(WriteInputSet(dir, "run"));
+  driver.Answer(QMessageBox::No);
+  form.SpeedButton1->click();
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{ProceedQuestion});
+  EXPECT_EQ(Count(": ...Aborted"), 1);
+  EXPECT_FALSE(Contains(": Run count:"));
+  ExpectReady();
+}
+
+TEST_F(RunTest, HaltAsksAndYesEndsTheSimulationAfterTheTrajectorysReports) {
+  Specify(WriteInputSet(dir, "run", 2));
+  driver.Answer(QMessageBox::Yes).Answer(QMessageBox::Yes);
+  AtServiceStep(4, [&] { form.SpeedButton2->click(); });
+  form.SpeedButton1->click();
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{ProceedQuestion, AbortQuestion}));
+  EXPECT_EQ(driver.boxes[1].caption, "Confirm");
+  EXPECT_EQ(Count("Aborting simulation after next cycle..."), 1);
+  EXPECT_TRUE(Contains(": Time elapsed = "));
+  EXPECT_FALSE(Contains(": Run count: 2"));
+  EXPECT_FALSE(program.context.HaltRequested);
+  ExpectReady();
+}
+
+TEST_F(RunTest, HaltAnsweredNoCarriesOnWithEveryImpactPoint) {
+  Specify(WriteInputSet(dir, "run", 2));
+  driver.Answer(QMessageBox::Yes).Answer(QMessageBox::No);
+  AtServiceStep(4, [&] { form.SpeedButton2->click(); });
+  form.SpeedButton1->click();
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{ProceedQuestion, AbortQuestion}));
+  EXPECT_FALSE(Contains("Aborting simulation"));
+  EXPECT_EQ(Count(": Run count: 2"), 1);
+  ExpectReady();
+}
+
+TEST_F(RunTest, GoToNextRunEndsTheTrajectoryAfterTheStepInProgress) {
+  Specify(WriteInputSet(dir, "run", 2));
+  driver.Answer(QMessageBox::Yes);
+  // Clicked during the service step that counts 8 steps (partner refresh every 4):
+  // the trajectory ends after step 9 and the next impact point runs.
+  AtServiceStep(4, [&] { form.SpeedButton6->click(); });
+  form.SpeedButton1->click();
+  const QStringList log = Log();
+  const auto executed = log.filter(": No. of timesteps executed = ");
+  ASSERT_EQ(executed.size(), 2);
+  EXPECT_EQ(executed[0], ": No. of timesteps executed = 9");
+  EXPECT_NE(executed[1], ": No. of timesteps executed = 9");
+  EXPECT_EQ(Count(": Run count: 2"), 1);
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{ProceedQuestion});
+  ExpectReady();
+}
+
+TEST_F(RunTest, ClosingDuringARunAsksAndYesHaltsThenCloses) {
+  Specify(WriteInputSet(dir, "run", 2));
+  form.show();
+  driver.Answer(QMessageBox::Yes).Answer(QMessageBox::Yes);
+  AtServiceStep(4, [&] { QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection); });
+  form.SpeedButton1->click();
+  // The engine's own halt question is not asked a second time.
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{ProceedQuestion, AbortQuestion}));
+  EXPECT_EQ(Count("Aborting simulation after next cycle..."), 1);
+  EXPECT_TRUE(Contains(": Time elapsed = "));
+  EXPECT_FALSE(Contains(": Run count: 2"));
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(RunTest, ClosingDuringARunAnsweredNoKeepsRunning) {
+  Specify(WriteInputSet(dir, "run", 2));
+  form.show();
+  driver.Answer(QMessageBox::Yes).Answer(QMessageBox::No);
+  AtServiceStep(4, [&] { QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection); });
+  form.SpeedButton1->click();
+  EXPECT_EQ(BoxTexts(), (std::vector<QString>{ProceedQuestion, AbortQuestion}));
+  EXPECT_EQ(Count(": Run count: 2"), 1);
+  EXPECT_TRUE(form.isVisible());
+  ExpectReady();
+}
+
+TEST_F(RunTest, EngineBoxesShowTheirKindAndLineBreaks) {
+  InputSet set = WriteInputSet(dir, "run");
+  dir.Write("run.trg", CrLf({"0.0 0.0 0.0 29 63.546 Cu", "1.0 1.0 0.0 0 63.546"}));  // Z = 0
+  Specify(set);
+  driver.Answer(QMessageBox::Yes).Answer(QMessageBox::Ok).Answer(QMessageBox::Ok);
+  form.SpeedButton1->click();
+  ASSERT_EQ(driver.boxes.size(), 3u);
+  EXPECT_EQ(driver.boxes[1].caption, "Error");
+  EXPECT_EQ(driver.boxes[1].text, "File format error in .TRG file at line 2 - aborting");
+  EXPECT_EQ(driver.boxes[2].caption, "Error");
+  EXPECT_EQ(driver.boxes[2].text, "Initialisation error - aborting.\n.RUN, .IMP or .TRG file format/data error.");
+  ExpectReady();
+}
+
+}  // namespace
+}  // namespace zanth::testing
