@@ -154,6 +154,17 @@ TEST(OutputFaults, EachLostFileIsSaidOnceAndTheRunGoesOn) {
   }
 }
 
+TEST(OutputFaults, LogOnAFullDeviceIsSaidOnceOnStderr) {
+  Workspace w;
+  ZanthRunOptions options;
+  options.stdoutFile = "/dev/full";
+  const ZanthRunResult r = w.Run(options);
+  ExpectNoCrash(r);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.err, "Warning: Cannot write the log to stdout (No space left on device) - the rest of it is lost\n");
+  EXPECT_EQ(w.dir.Read(Stats), EarlierRecord + w.NewRecord());
+}
+
 TEST(OutputFaults, ReadOnlyOutputFileKeepsItsContents) {
   Workspace w(true);
   w.dir.Write("ini.znt", "earlier contents");

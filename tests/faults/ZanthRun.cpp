@@ -97,9 +97,15 @@ ZanthRunResult RunZanth(const ZanthRunOptions& options) {
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe2 failed");
+  int childOut = outPipe[1];
+  if (!options.stdoutFile.empty()) {
+    childOut = open(options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (childOut < 0) throw std::runtime_error("cannot open " + options.stdoutFile.string());
+  }
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) BecomeZanthRun(options, argv.data(), envp.data(), outPipe[1], errPipe[1]);
+  if (child == 0) BecomeZanthRun(options, argv.data(), envp.data(), childOut, errPipe[1]);
+  if (childOut != outPipe[1]) close(childOut);
   close(outPipe[1]);
   close(errPipe[1]);
 

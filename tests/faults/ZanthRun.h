@@ -30,6 +30,8 @@ struct ZanthRunOptions {
   long long fileSizeLimit = -1;   // bytes (ulimit -f), with SIGXFSZ ignored; -1 none
   // Run as user nobody when the suite runs as root; workDir must then be open to it.
   bool unprivileged = false;
+  // When set, stdout goes to this file (truncated) instead of being captured.
+  std::filesystem::path stdoutFile;
   // NAME=value entries added to the child's environment (or replacing the same NAME).
   std::vector<std::string> environment;
   // Called for every complete stdout line while the child runs.
