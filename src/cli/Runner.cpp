@@ -1,7 +1,6 @@
 #include "cli/Runner.h"
 
 #include <algorithm>
-#include <functional>
 
 #include "inputs/BatchFile.h"
 
@@ -36,38 +35,41 @@ int ExitStatusFor(SimulationOutcome outcome) {
   return kExitStopped;
 }
 
-// A simulation with its summary on stderr and in the results table, when tables were
-// asked for; simulate runs it and gives its exit status.
-int WithSummary(ConsoleHost& host, const std::string& summaryTitle,
-                const std::function<int()>& simulate) {
+namespace {
+
+// A simulation (a slice of its impact file, or all of it) with its provenance and
+// summary in the results table and the summary on stderr, when tables were asked for.
+int Recorded(ProgramContext& program, ConsoleHost& host, const std::string& summaryTitle,
+             const SimulationFiles& files, const ImpactSlice& slice) {
   results::ResultsRecorder* recorder = host.Recorder();
-  if (recorder != nullptr) recorder->BeginSimulation();
-  const int status = simulate();
   if (recorder != nullptr) {
+    recorder->BeginSimulation();
+    recorder->RecordProvenance(files, slice);
+  }
+  ImpactProgress progress;
+  const SimulationOutcome outcome = RunSimulation(program, host, files, true, slice, progress);
+  if (progress.BeyondWholeRun) {
+    host.Note("No trajectory: the whole run of " + files.ImpactFile + " ends at impact point " +
+              std::to_string(progress.WholeRunLast) + ", before impact point " +
+              std::to_string(slice.First));
+  }
+  if (recorder != nullptr) {
+    recorder->RecordEnd(results::DescribeEnd(slice, progress, outcome));
     for (const std::string& line : recorder->EndSimulation(summaryTitle)) host.Note(line);
     for (const std::string& message : recorder->TakeLossMessages()) host.Note("Warning: " + message);
   }
-  return status;
+  return ExitStatusFor(outcome);
 }
 
+}  // namespace
+
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files) {
-  return WithSummary(host, "Summary", [&] {
-    return ExitStatusFor(RunSimulation(program, host, files, true));
-  });
+  return RunSingle(program, host, files, ImpactSlice{});
 }
 
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
               const ImpactSlice& slice) {
-  return WithSummary(host, "Summary", [&] {
-    ImpactProgress progress;
-    const SimulationOutcome outcome = RunSimulation(program, host, files, true, slice, progress);
-    if (progress.BeyondWholeRun) {
-      host.Note("No trajectory: the whole run of " + files.ImpactFile + " ends at impact point " +
-                std::to_string(progress.WholeRunLast) + ", before impact point " +
-                std::to_string(slice.First));
-    }
-    return ExitStatusFor(outcome);
-  });
+  return Recorded(program, host, "Summary", files, slice);
 }
 
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile) {
@@ -87,10 +89,8 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
                 "\" not found");
       continue;
     }
-    const int itemStatus =
-        WithSummary(host, "Summary of batch item " + std::to_string(position), [&] {
-          return ExitStatusFor(RunSimulation(program, host, item.Files, true));
-        });
+    const int itemStatus = Recorded(program, host, "Summary of batch item " +
+                                        std::to_string(position), item.Files, ImpactSlice{});
     if (Severity(itemStatus) > Severity(status)) status = itemStatus;
   } while (!reader.AtEnd());
   reader.Close();

@@ -334,7 +334,7 @@ std::string Comments(const std::vector<std::string>& lines) {
 }  // namespace
 
 bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
-                 std::string& error) {
+                 std::vector<std::string>& summaryLines, std::string& error) {
   if (request.Slices.empty()) {
     error = "no slices to merge";
     return false;
@@ -397,8 +397,8 @@ bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
     }
     for (const EmittedRow& row : slice.Emitted.Rows) emittedTable += row.Text;
   }
-  std::vector<std::string> lines =
-      summary.Lines(first.Results.SummaryTitle.empty() ? "Summary" : first.Results.SummaryTitle);
+  std::vector<std::string>& lines = summaryLines;
+  lines = summary.Lines(first.Results.SummaryTitle.empty() ? "Summary" : first.Results.SummaryTitle);
   if (!withEmitted) {
     for (std::string& line : lines) {
       if (line.starts_with("Mean emitted energy:")) {

@@ -25,8 +25,9 @@ struct MergeRequest {
 // points of the whole run from 1, without gap or overlap, up to where the whole run
 // ends, and writes the merged files. A slice that stopped early (an input error or a
 // partner overflow) ends the merge there, as it ends the whole run; notes say what
-// was left out. False, with nothing written, when the slices are refused.
+// was left out; summary is the merged table's summary. False, with nothing written,
+// when the slices are refused.
 bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
-                 std::string& error);
+                 std::vector<std::string>& summary, std::string& error);
 
 }  // namespace zanth::merge

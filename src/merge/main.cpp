@@ -28,6 +28,9 @@ const char Help[] =
     "of the end of the impact file. A slice that stopped early (an input error or a\n"
     "partner overflow) ends the merge there, as it would have ended the whole run.\n"
     "\n"
+    "The merged table's summary (yield with its standard error, reflection coefficient,\n"
+    "mean emitted energy, energy-error range) is recomputed from the rows and printed.\n"
+    "\n"
     "Exit status: 0 merged, 1 refused or not written, 2 bad arguments.\n";
 
 struct Group {
@@ -98,13 +101,14 @@ int main(int argc, char** argv) {
     request.Slices.push_back({results.Inputs[s], emitted.Given ? emitted.Inputs[s] : "",
                               dynvars.Given ? dynvars.Inputs[s] : ""});
   }
-  std::vector<std::string> notes;
+  std::vector<std::string> notes, summary;
   std::string error;
-  const bool merged = zanth::merge::MergeSlices(request, notes, error);
+  const bool merged = zanth::merge::MergeSlices(request, notes, summary, error);
   for (const std::string& note : notes) std::fprintf(stderr, "zanth-merge: %s\n", note.c_str());
   if (!merged) {
     std::fprintf(stderr, "zanth-merge: %s\n", error.c_str());
     return ExitRefused;
   }
+  for (const std::string& line : summary) std::puts(line.c_str());
   return ExitMerged;
 }

@@ -22,9 +22,15 @@ bool CsvFile::Create(const std::string& fileName, std::string& error) {
 
 void CsvFile::Write(std::string_view text) {
   if (file_ == nullptr || failed_) return;
+  errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), file_) != text.size() || std::fflush(file_) != 0) {
     failed_ = true;
+    failure_ = errno;
   }
+}
+
+std::string CsvFile::FailureText() const {
+  return "Cannot write " + fileName_ + ": " + std::strerror(failure_ != 0 ? failure_ : EIO);
 }
 
 void AppendNumber(std::string& text, double value) {

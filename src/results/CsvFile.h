@@ -24,11 +24,14 @@ class CsvFile {
   void Write(std::string_view text);
   // True once a write has failed; what followed is lost.
   bool Failed() const { return failed_; }
+  // "Cannot write NAME: reason" of the failure.
+  std::string FailureText() const;
 
  private:
   std::FILE* file_ = nullptr;
   std::string fileName_;
   bool failed_ = false;
+  int failure_ = 0;  // the system's error number of the failed write
 };
 
 // Appends value as the shortest text that reads back as the same double.

@@ -30,6 +30,14 @@ void ResultsRecorder::BeginSimulation() {
   summary_ = RunSummary();
 }
 
+void ResultsRecorder::RecordProvenance(const SimulationFiles& files, const ImpactSlice& slice) {
+  if (results_) results_->AppendComments(HeadLines(simulation_, DigestInputFiles(files), slice));
+}
+
+void ResultsRecorder::RecordEnd(const SimulationEnd& end) {
+  if (results_) results_->AppendComments({EndLine(simulation_, end)});
+}
+
 void ResultsRecorder::TrajectoryEnded(const TrajectoryReport& report) {
   if (results_) results_->Append(simulation_, report);
   if (emitted_) emitted_->Append(simulation_, report);
@@ -46,7 +54,7 @@ std::vector<std::string> ResultsRecorder::TakeLossMessages() {
   std::vector<std::string> messages;
   auto tell = [&messages](const CsvFile& file, bool& told) {
     if (file.Failed() && !told) {
-      messages.push_back("Cannot write " + file.FileName() + " - rows after the failure are lost");
+      messages.push_back(file.FailureText() + " - rows from then on are lost");
       told = true;
     }
   };

@@ -9,6 +9,7 @@
 #include "engine/TrajectoryReport.h"
 #include "results/ResultsTables.h"
 #include "results/RunSummary.h"
+#include "results/SimulationProvenance.h"
 
 namespace zanth::results {
 
@@ -22,6 +23,11 @@ class ResultsRecorder {
 
   // Starts the rows and the summary of the next simulation.
   void BeginSimulation();
+  // Where the simulation's rows come from, in the results table before them: the input
+  // files with their SHA-256 and the impact points asked for; after them, how it ended.
+  // What lets zanth-merge check and join slices of one impact file.
+  void RecordProvenance(const SimulationFiles& files, const ImpactSlice& slice);
+  void RecordEnd(const SimulationEnd& end);
   void TrajectoryEnded(const TrajectoryReport& report);
   // The summary of the simulation (headed by title), appended to the results table.
   std::vector<std::string> EndSimulation(const std::string& title);

@@ -157,7 +157,8 @@ constexpr char EmittedComments[] =
 bool ResultsTable::Create(const std::string& fileName, std::string& error) {
   if (!file_.Create(fileName, error)) return false;
   file_.Write(ResultsComments + HeaderLines(TrajectoryColumns));
-  return true;
+  if (file_.Failed()) error = file_.FailureText();
+  return !file_.Failed();
 }
 
 void ResultsTable::Append(int simulation, const TrajectoryReport& report) {
@@ -175,7 +176,8 @@ void ResultsTable::AppendComments(const std::vector<std::string>& lines) {
 bool EmittedTable::Create(const std::string& fileName, std::string& error) {
   if (!file_.Create(fileName, error)) return false;
   file_.Write(EmittedComments + HeaderLines(AtomColumns));
-  return true;
+  if (file_.Failed()) error = file_.FailureText();
+  return !file_.Failed();
 }
 
 void EmittedTable::Append(int simulation, const TrajectoryReport& report) {

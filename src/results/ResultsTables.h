@@ -13,7 +13,8 @@ namespace zanth::results {
 
 class ResultsTable {
  public:
-  // Creates the file with its header; false with the reason when it cannot be written.
+  // Creates the file with its header; false with the reason when it cannot be written
+  // (nor its header, as on a full disk).
   bool Create(const std::string& fileName, std::string& error);
   // One row; simulation counts the simulations of this program run from 1.
   void Append(int simulation, const TrajectoryReport& report);

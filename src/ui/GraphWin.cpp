@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QScreen>
 #include <QStatusBar>
 #include <algorithm>
 #include <cmath>
@@ -18,8 +17,11 @@
 #include <string>
 
 #include "engine/NumberFormats.h"
+#include "ui/HelpViewer.h"
 #include "ui/PictureView.h"
 #include "ui/SortByDepth.h"
+#include "ui/StartUp.h"
+#include "ui/WindowPlacement.h"
 
 namespace {
 
@@ -61,7 +63,7 @@ TGraph::~TGraph() {
 void TGraph::FormCreate() {
   setObjectName("Graph");
   setWindowTitle("Graph coordinates");
-  setProperty("helpContext", WindowHelpContext);
+  SetHelpContext(this, WindowHelpContext);
   Symbols = zanth::DrawGraphSymbols();
   prjStamp = zanth::IconStamp(Symbols.prjIcon);
   TrgStamp = zanth::IconStamp(Symbols.TrgIcon);
@@ -89,20 +91,11 @@ void TGraph::FormCreate() {
   StatusText->setObjectName("StatusBar1Text");
   bar->addPermanentWidget(StatusText, 1);
 
-  PlaceOnScreen();
+  PlaceCentred(*this, QSize(OuterWidth, OuterHeight));
 
   SetDefaults();
   ShowPlane(PlaneXZ);
   ClearPicture();
-}
-
-// The outer size, frame included, centred on the screen. The frame is known only once
-// the window is shown; until then it counts as empty.
-void TGraph::PlaceOnScreen() {
-  const QSize frame = frameGeometry().size() - size();
-  resize(QSize(OuterWidth, OuterHeight) - frame);
-  if (const QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->geometry().center() - QPoint(OuterWidth / 2, OuterHeight / 2));
 }
 
 void TGraph::CreateMenus() {
@@ -112,7 +105,7 @@ void TGraph::CreateMenus() {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setObjectName(name);
     action->setShortcut(shortcut);
-    action->setProperty("helpContext", helpContext);
+    SetHelpContext(action, helpContext);
     action->setCheckable(checkable);
     connect(action, &QAction::triggered, this, command);
     return action;
@@ -120,7 +113,8 @@ void TGraph::CreateMenus() {
   auto nameMenu = [](QMenu* menu, const char* name, int helpContext) {
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
-    menu->menuAction()->setProperty("helpContext", helpContext);
+    SetHelpContext(menu, helpContext);
+    SetHelpContext(menu->menuAction(), helpContext);
     return menu;
   };
 
@@ -392,7 +386,7 @@ void TGraph::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
 
 void TGraph::Image1DblClick() {
   QString title = QGuiApplication::applicationDisplayName();
-  if (title.isEmpty()) title = "Zanth 2.0";
+  if (title.isEmpty()) title = ApplicationTitle;
   QMessageBox box(QMessageBox::NoIcon, title, "Pause in routine...", QMessageBox::Ok, this);
   box.exec();
 }
@@ -401,7 +395,7 @@ void TGraph::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!placed_) {
     placed_ = true;
-    PlaceOnScreen();
+    PlaceCentred(*this, QSize(OuterWidth, OuterHeight));
   }
 }
 

@@ -30,7 +30,7 @@ class TGraph : public QMainWindow {
   // 0x404 and whenever an option changes what the picture means).
   void ClearPicture();
   // Draws atoms 0..min(AtomCount, 1999) of one reported step (notification 0x403). The
-  // arrays are read only during the call; nothing is allocated per drawing.
+  // arrays are read only during the call; the drawing works in fixed buffers.
   void DrawSnapshot(const zanth::GraphSnapshot& snapshot);
 
   // The time label: " t = ", the elapsed time (s) in femtoseconds held in single
@@ -67,7 +67,6 @@ class TGraph : public QMainWindow {
   enum Plane : int32_t { PlaneXZ = 0, PlaneXY = 1, PlaneYZ = 2 };
 
   void FormCreate();
-  void PlaceOnScreen();
   void CreateMenus();
   void SetDefaults();
   void ShowPlane(int32_t projection);

@@ -1,6 +1,5 @@
 #include "ui/HelpViewer.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>

@@ -1,7 +1,6 @@
 #include "ui/Pictures.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <functional>

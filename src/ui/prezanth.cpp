@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QVBoxLayout>
 

@@ -1,11 +1,13 @@
 """ASE reads zanth-convert's extended XYZ with the positions, species, masses,
 momenta and frames of the record file it came from; the numpy reading of
-docs/records.md finds the same frames.
+docs/records.md finds the same frames. First on a record file made here, then on the
+files of a real simulation (zanth-run on the input set in INPUTS).
 
-usage: ase_reads_xyz.py ZANTH_CONVERT
+usage: ase_reads_xyz.py ZANTH_CONVERT ZANTH_RUN INPUTS
 """
 import math
 import os
+import shutil
 import struct
 import subprocess
 import sys
@@ -68,6 +70,31 @@ def check(condition, message):
         sys.exit("FAILED: " + message)
 
 
+def check_simulation(convert_binary, run_binary, inputs):
+    """The initial-conditions and dynamical-variables files of a real run, every frame."""
+    with tempfile.TemporaryDirectory() as tmp:
+        for name in os.listdir(inputs):
+            shutil.copy(os.path.join(inputs, name), tmp)
+        result = subprocess.run([run_binary, "--terse", "ar1kev.prj", "cu.trg", "cu.mdl",
+                                 "normal.run", "points.imp"], cwd=tmp, capture_output=True)
+        check(result.returncode == 0, f"zanth-run failed: {result.stderr}")
+        for znt in ("inivars.znt", "dynvars.znt"):
+            path = os.path.join(tmp, znt)
+            xyz = path + ".xyz"
+            convert(convert_binary, ["--target", os.path.join(tmp, "cu.trg"), "--projectile",
+                                     os.path.join(tmp, "ar1kev.prj"), "--output", xyz, path])
+            frames = ase.io.read(xyz, index=":")
+            records = read_with_numpy(path)
+            check(len(frames) == len(records) and len(frames) > (znt == "dynvars.znt"),
+                  f"{znt}: ASE reads {len(frames)} frames, the records hold {len(records)}")
+            for n, (atoms, data) in enumerate(zip(frames, records)):
+                check(np.allclose(atoms.positions, data["pos"].astype(float) * 1e10,
+                                  rtol=2e-7, atol=1e-12), f"{znt} frame {n}: positions")
+                check(list(atoms.arrays["index"]) == list(data["index"]), f"{znt} frame {n}: index")
+                symbols = ["Ar" if i == 0 else "Cu" for i in data["index"]]
+                check(atoms.get_chemical_symbols() == symbols, f"{znt} frame {n}: species")
+
+
 def main():
     binary = sys.argv[1]
     frames = make_frames()
@@ -122,6 +149,7 @@ def main():
         velocities = momenta / np.array([single(r[5]) for r in frame])[:, None] * 1e-5
         check(np.allclose(atoms_v.arrays["velo"], velocities, rtol=2e-7, atol=1e-12),
               f"{where}: velocities in A/fs")
+    check_simulation(binary, sys.argv[2], sys.argv[3])
     print("1 passed, 0 failed")
 
 

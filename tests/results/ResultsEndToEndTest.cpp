@@ -63,7 +63,10 @@ Table ReadTable(const std::string& text) {
   Table table;
   for (const std::string& line : Lines(text)) {
     if (line.starts_with("#")) {
-      if (!table.Names.empty()) table.Trailing.push_back(line);
+      // Each simulation's provenance lines ("# Simulation N ...") are not summaries.
+      if (!table.Names.empty() && !line.starts_with("# Simulation ")) {
+        table.Trailing.push_back(line);
+      }
       continue;
     }
     if (table.Names.empty()) {
@@ -364,6 +367,7 @@ TEST_F(ResultsEndToEnd, UnwritableTablesAreRefusedBeforeAnythingRuns) {
       {{"--results", "no/such/dir/results.csv"},
        "zanth-run: Cannot write no/such/dir/results.csv: No such file or directory\n"},
       {{"--emitted", "folder"}, "zanth-run: Cannot write folder: Is a directory\n"},
+      {{"--results", "/dev/full"}, "zanth-run: Cannot write /dev/full: No space left on device\n"},
       {{"--results", "same.csv", "--emitted", "./same.csv"},
        "zanth-run: The results and emitted tables cannot share the file same.csv\n"},
   };

@@ -228,7 +228,8 @@ TEST(ResultsTables, UnwritableFileIsRefusedWithTheSystemsReason) {
     std::string error;
   };
   for (const Case& c : {Case{dir / "no/such/folder.csv", "No such file or directory"},
-                        Case{dir.path().string(), "Is a directory"}}) {
+                        Case{dir.path().string(), "Is a directory"},
+                        Case{"/dev/full", "No space left on device"}}) {
     ResultsTable results;
     EmittedTable emitted;
     std::string error;

@@ -89,6 +89,12 @@ TEST_F(HelpTest, HelpMenuAndF1ShowTheirTopics) {
   EXPECT_EQ(help.Topic(), 104);
   EXPECT_FALSE(form.File1->isVisible());
 
+  // F1 in the graph window shows the graph window's topic.
+  program.windows.Graph->show();
+  QApplication::setActiveWindow(program.windows.Graph.get());
+  QTest::keyClick(program.windows.Graph.get(), Qt::Key_F1);
+  EXPECT_EQ(help.Topic(), 2);
+
   // A link leads on, Back returns.
   help.Browser->setSource(QUrl("qrc:/zanth2.hlp/0.html"));
   help.Browser->setSource(QUrl("qrc:/zanth2.hlp/104.html"));

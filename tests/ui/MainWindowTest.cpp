@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 #include "UiDriver.h"
 #include "UiFixtures.h"
@@ -14,6 +15,8 @@
 #include "ui/HelpViewer.h"
 #include "ui/PictureView.h"
 #include "ui/about.h"
+#include "ui/filedlg.h"
+#include "ui/outfiles.h"
 
 namespace zanth::testing {
 namespace {
@@ -328,10 +331,38 @@ TEST_F(MainWindowTest, AboutBoxOpensModallyAndOkClosesIt) {
   EXPECT_FALSE(program.windows.AboutForm->isVisible());
 }
 
-TEST_F(MainWindowTest, ClosingWithoutARunClosesAtOnce) {
+TEST_F(MainWindowTest, ClosingWithoutARunClosesAtOnceAndEndsTheProgramWhateverElseIsOpen) {
   form.show();
-  EXPECT_TRUE(form.close());
+  program.windows.Graph->show();
+  program.windows.Help->ShowTopic(0);
+  // The program's event loop ends when the main window closes (exit status 1 would mean
+  // it waited for the other windows).
+  QTimer::singleShot(0, &form, &QWidget::close);
+  QTimer stillRunning;
+  QObject::connect(&stillRunning, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  stillRunning.start(20000);
+  EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST(StartUp, SetsTheTitleAndShowsOnlyTheMainWindow) {
+  SetUpApplication(*qApp);
+  EXPECT_EQ(QApplication::applicationName(), "Zanth 2.0");
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "zanth");
+  EXPECT_FALSE(QApplication::windowIcon().isNull());
+  Program program;
+  program.form.show();
+  QCoreApplication::processEvents();
+  std::vector<QString> shown;
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (window->isVisible()) shown.push_back(window->objectName());
+  }
+  EXPECT_EQ(shown, std::vector<QString>{"MainForm"});
+  // Every window exists from the start, hidden, with its initial contents.
+  EXPECT_EQ(program.windows.FileDialog->Edit1->text(), "*.prj");
+  EXPECT_EQ(program.windows.Graph->windowTitle(), "Graph coordinates");
+  EXPECT_EQ(program.windows.AboutForm->windowTitle(), "About");
+  EXPECT_EQ(program.windows.OutfileDlg->windowTitle(), "Output files");
 }
 
 }  // namespace

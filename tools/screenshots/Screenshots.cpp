@@ -2,15 +2,21 @@
 //   zanth-screenshots OUTPUT_FOLDER      (run with QT_QPA_PLATFORM=offscreen)
 // Each row of Shots below is one picture; add a row to show another window. Exits 1
 // when a picture comes out empty.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTextStream>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include "engine/HostChannel.h"
 #include "engine/ProgramContext.h"
+#include "engine/Simulation.h"
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
 #include "ui/StartUp.h"
@@ -42,6 +48,90 @@ void WriteSampleLog(TMainForm& form) {
   };
   for (const char* line : lines) form.LogLine(line);
   form.StepCount(1234);
+}
+
+// Atom positions of the bundled example in the middle of its first trajectory.
+struct ExampleSnapshot {
+  std::vector<double> X, Y, Z;
+  float ElapsedTime = 0;
+  zanth::GraphSnapshot Snapshot() const {
+    return {X.data(), Y.data(), Z.data(), static_cast<int32_t>(X.size()) - 1, ElapsedTime};
+  }
+};
+
+// Copies the positions at the given reported step, then halts the run there.
+class CapturingHost : public zanth::HostChannel {
+ public:
+  CapturingHost(zanth::ProgramContext& program, int step, ExampleSnapshot& into)
+      : program_(program), step_(step), into_(into) {}
+  void LogLine(std::string_view) override {}
+  void StepCount(int) override {}
+  void Positions(const zanth::GraphSnapshot& snapshot) override {
+    if (++reported_ != step_) return;
+    const std::size_t count = static_cast<std::size_t>(snapshot.AtomCount) + 1;
+    into_.X.assign(snapshot.PosX, snapshot.PosX + count);
+    into_.Y.assign(snapshot.PosY, snapshot.PosY + count);
+    into_.Z.assign(snapshot.PosZ, snapshot.PosZ + count);
+    into_.ElapsedTime = snapshot.ElapsedTime;
+    program_.HaltRequested = true;
+  }
+  void NewTrajectory() override {}
+  void ShowError(std::string_view text) override { QTextStream(stderr) << text.data() << "\n"; }
+  void ShowWarning(std::string_view) override {}
+  bool Confirm(std::string_view) override { return true; }
+  void ProcessPendingInput() override {}
+  void Beep() override {}
+
+ private:
+  zanth::ProgramContext& program_;
+  int step_;
+  ExampleSnapshot& into_;
+  int reported_ = 0;
+};
+
+constexpr int MidTrajectoryStep = 20;  // of about 45 reported steps in the first trajectory
+
+const ExampleSnapshot& MidTrajectory() {
+  static const ExampleSnapshot snapshot = [] {
+    ExampleSnapshot captured;
+    const QDir example(ZANTH_EXAMPLE_DIR);
+    auto path = [&](const char* name) { return example.filePath(name).toStdString(); };
+    zanth::SimulationFiles files;
+    files.ProjectileFile = path("ar1kev.prj");
+    files.TargetFile = path("cu100.trg");
+    files.ModelFile = path("cu.mdl");
+    files.RunFile = path("cu100.run");
+    files.ImpactFile = path("points.imp");
+    // STATS.TXT and the output files of the run stay out of the way.
+    QTemporaryDir work;
+    const QString home = QDir::currentPath();
+    QDir::setCurrent(work.path());
+    zanth::ProgramContext program;
+    CapturingHost host(program, MidTrajectoryStep, captured);
+    zanth::RunSimulation(program, host, files, true);
+    QDir::setCurrent(home);
+    if (captured.X.empty()) {
+      QTextStream(stderr) << "the example in " << ZANTH_EXAMPLE_DIR << " reported no step "
+                          << MidTrajectoryStep << "\n";
+      std::exit(1);
+    }
+    return captured;
+  }();
+  return snapshot;
+}
+
+// The graph window showing the example mid-trajectory with the given options.
+Shot GraphShot(const char* file, std::vector<const char*> entries) {
+  return {file, [entries](ProgramWindows& w) -> QWidget* {
+            TGraph& graph = *w.Graph;
+            graph.findChild<QAction*>("Resetdefaults1")->trigger();
+            for (const char* entry : entries) graph.findChild<QAction*>(entry)->trigger();
+            graph.DrawSnapshot(MidTrajectory().Snapshot());
+            // Highlight outlives Reset defaults: switch it back off for the next picture.
+            for (const char* entry : entries)
+              if (std::string(entry) == "Highlight1") graph.findChild<QAction*>(entry)->trigger();
+            return &graph;
+          }};
 }
 
 const std::vector<Shot> Shots = {
@@ -86,8 +176,30 @@ const std::vector<Shot> Shots = {
      [](ProgramWindows& w) -> QWidget* {
        w.Help->hide();
        w.MainForm->SpeedButton4Click();
+       QCoreApplication::processEvents();
+       // A projectile above a small slab of a (100) surface, as at a reported step.
+       static double x[10], y[10], z[10];
+       x[0] = 0.9e-10, y[0] = 0.9e-10, z[0] = 4e-10;
+       for (int i = 1; i < 10; ++i) {
+         x[i] = ((i - 1) % 3 - 1) * 3.61e-10 + ((i - 1) / 3 % 2) * 1.805e-10;
+         y[i] = 0;
+         z[i] = -((i - 1) / 3) * 1.805e-10;
+       }
+       w.MainForm->Positions({x, y, z, 9, 12.5e-15f});
        return w.Graph.get();
      }},
+    GraphShot("graph-xz-icons.png", {"xzplane1", "Icons1"}),
+    GraphShot("graph-xy-icons.png", {"xyplane1", "Icons1"}),
+    GraphShot("graph-yz-icons.png", {"yzplane1", "Icons1"}),
+    GraphShot("graph-xz-circles.png", {"xzplane1", "Circles1"}),
+    GraphShot("graph-xy-circles.png", {"xyplane1", "Circles1"}),
+    GraphShot("graph-yz-circles.png", {"yzplane1", "Circles1"}),
+    GraphShot("graph-xz-points.png", {"xzplane1", "Points1"}),
+    GraphShot("graph-xy-points.png", {"xyplane1", "Points1"}),
+    GraphShot("graph-yz-points.png", {"yzplane1", "Points1"}),
+    GraphShot("graph-xz-small-icons.png", {"xzplane1", "Icons1", "Drawsmall1"}),
+    GraphShot("graph-xz-small-circles.png", {"xzplane1", "Circles1", "Drawsmall1"}),
+    GraphShot("graph-xy-highlight.png", {"xyplane1", "Icons1", "Highlight1"}),
 };
 
 }  // namespace

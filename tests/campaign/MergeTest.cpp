@@ -1,0 +1,346 @@
+// The real zanth-merge binary on slices written by the program's own table writers:
+// the merged files equal the whole run's byte for byte, a stop ends the merge, and
+// every inconsistent set of slices is refused with a message that says why.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "engine/OutputFiles.h"
+#include "results/ResultsTables.h"
+#include "results/RunSummary.h"
+#include "results/SimulationProvenance.h"
+
+namespace zanth {
+namespace {
+
+using results::EndKind;
+using results::SimulationEnd;
+using testing::TempDir;
+
+struct ToolResult {
+  int status = -1;
+  std::string out, err;
+};
+
+ToolResult RunMerge(const std::vector<std::string>& arguments, const TempDir& dir) {
+  std::string command = "cd '" + dir.path().string() + "' && '" ZANTH_MERGE_BINARY "'";
+  for (const std::string& argument : arguments) command += " '" + argument + "'";
+  command += " >merge.out 2>merge.err";
+  const int raw = std::system(command.c_str());
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.Read("merge.out"), dir.Read("merge.err")};
+}
+
+// The figures of impact point p, different for every point: some sputter, some reflect.
+TrajectoryReport Report(uint64_t p) {
+  TrajectoryReport r;
+  r.Run = static_cast<uint16_t>(p);
+  r.ImpactX = 0.1 * static_cast<double>(p);
+  r.ImpactY = -0.05 * static_cast<double>(p);
+  r.StepCount = 100 + static_cast<int32_t>(p);
+  r.ElapsedTime = 1e-13 + 1e-15 * static_cast<double>(p);
+  r.InitialEnergy = 1000.0 + static_cast<double>(p) / 7;
+  r.FinalEnergy = r.InitialEnergy - 0.3;
+  r.EnergyError = (r.FinalEnergy - r.InitialEnergy) * 100 / r.InitialEnergy;
+  r.SputteredCount = static_cast<int32_t>(p % 3);
+  r.SputteredFraction = r.SputteredCount / 24.0;
+  r.MeanSputteredEnergy = 1.5 * static_cast<double>(p);
+  r.LargestPartnerRow = 20 + static_cast<int32_t>(p % 5);
+  const bool reflected = p % 4 == 0;
+  r.ProjectileZ = reflected ? 5e-10 : -2e-10;
+  r.ProjectileVelZ = reflected ? 900 : -900;
+  r.ProjectileMass = 39.948 * 1.66053e-27;
+  for (int32_t k = 0; k < r.SputteredCount; ++k) {
+    SputteredAtom atom;
+    atom.Index = 3 + k;
+    atom.Z = 4e-10;
+    atom.VelX = 100.0 * static_cast<double>(p);
+    atom.VelZ = 3000.0 + 10 * k;
+    atom.Mass = 63.546 * 1.66053e-27;
+    r.Sputtered.push_back(atom);
+  }
+  return r;
+}
+
+struct SliceSpec {
+  std::string Name;        // the files are NAME.csv, NAME-emitted.csv and NAME.znt
+  ImpactSlice Slice;       // {} for the whole run
+  uint64_t Trajectories;   // rows, from Slice.First on
+  SimulationEnd End;
+  std::string ModelName = "cu.mdl";
+  std::string ModelDigest = std::string(64, 'a');
+  bool Finished = true;    // false: no end line and no summary, as when killed
+  bool SecondSimulation = false;
+};
+
+// Writes a slice's three files as zanth-run does: the tables through the program's
+// writers with the provenance lines around the rows, and two records per trajectory.
+void WriteSlice(const TempDir& dir, const SliceSpec& spec) {
+  results::InputFiles inputs;
+  const char* names[] = {"ar.prj", "cu.trg", "", "cu.run", "cu.imp"};
+  for (std::size_t k = 0; k < inputs.size(); ++k) {
+    inputs[k] = {names[k], std::string(64, static_cast<char>('0' + k))};
+  }
+  inputs[2] = {spec.ModelName, spec.ModelDigest};
+
+  std::string error;
+  results::ResultsTable table;
+  results::EmittedTable emitted;
+  ASSERT_TRUE(table.Create(dir / (spec.Name + ".csv"), error)) << error;
+  ASSERT_TRUE(emitted.Create(dir / (spec.Name + "-emitted.csv"), error)) << error;
+  table.AppendComments(results::HeadLines(1, inputs, spec.Slice));
+  results::RunSummary summary;
+  std::string records;
+  for (uint64_t k = 0; k < spec.Trajectories; ++k) {
+    const TrajectoryReport report = Report(spec.Slice.First + k);
+    table.Append(1, report);
+    emitted.Append(1, report);
+    summary.Add(report);
+    for (uint16_t index : {0, 2}) {
+      const auto bytes = EncodeParticleRecord(
+          {1e-10f * index, 0, 2e-10f, 0, 0, 1e-22f, 1e-13f, 1e-25f, index, report.Run});
+      records.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
+  }
+  if (spec.SecondSimulation) table.AppendComments(results::HeadLines(2, inputs, spec.Slice));
+  if (spec.Finished) {
+    table.AppendComments({results::EndLine(1, spec.End)});
+    table.AppendComments(summary.Lines("Summary"));
+  }
+  dir.Write(spec.Name + ".znt", records);
+}
+
+SliceSpec Whole(uint64_t points) {
+  return {"whole", {}, points, {EndKind::ImpactFileEnded, points}};
+}
+
+// The merge arguments for slices given by name.
+std::vector<std::string> Arguments(const std::vector<std::string>& slices) {
+  std::vector<std::string> arguments = {"--results", "merged.csv"};
+  for (const std::string& s : slices) arguments.push_back(s + ".csv");
+  arguments.insert(arguments.end(), {"--emitted", "merged-emitted.csv"});
+  for (const std::string& s : slices) arguments.push_back(s + "-emitted.csv");
+  arguments.insert(arguments.end(), {"--dynvars", "merged.znt"});
+  for (const std::string& s : slices) arguments.push_back(s + ".znt");
+  return arguments;
+}
+
+void ExpectMergedEqualsWhole(const TempDir& dir, const std::string& what) {
+  EXPECT_EQ(dir.Read("merged.csv"), dir.Read("whole.csv")) << what;
+  EXPECT_EQ(dir.Read("merged-emitted.csv"), dir.Read("whole-emitted.csv")) << what;
+  EXPECT_TRUE(dir.Read("merged.znt") == dir.Read("whole.znt")) << what;
+}
+
+TEST(ZanthMerge, SlicesInAnyOrderGiveTheWholeRunsFiles) {
+  struct Case {
+    const char* what;
+    std::vector<SliceSpec> slices;  // in the order given to the merge
+    uint64_t points;                // of the whole run
+  };
+  const Case cases[] = {
+      {"three slices, given out of order",
+       {{"s3", {3, 2}, 2, {EndKind::SliceDone, 4}},
+        {"s1", {1, 2}, 2, {EndKind::SliceDone, 2}},
+        {"s5", {5, 2}, 1, {EndKind::ImpactFileEnded, 5}}},
+       5},
+      {"one slice to the end of the file",
+       {{"s1", {1, 0}, 4, {EndKind::ImpactFileEnded, 4}}}, 4},
+      {"slices past the end merge as nothing",
+       {{"s1", {1, 3}, 3, {EndKind::ImpactFileEnded, 3}},
+        {"s4", {4, 3}, 0, {EndKind::BeyondWholeRun, 3}},
+        {"s7", {7, 3}, 0, {EndKind::BeyondWholeRun, 3}}},
+       3},
+      // Run numbers are 16 bits in the records and the tables; they wrap alike.
+      {"across the wrap of the run number",
+       {{"s1", {1, 65534}, 65534, {EndKind::SliceDone, 65534}},
+        {"s65535", {65535, 4}, 3, {EndKind::ImpactFileEnded, 65537}}},
+       65537},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteSlice(dir, Whole(c.points));
+    std::vector<std::string> names;
+    for (const SliceSpec& slice : c.slices) {
+      WriteSlice(dir, slice);
+      names.push_back(slice.Name);
+    }
+    const ToolResult merged = RunMerge(Arguments(names), dir);
+    EXPECT_EQ(merged.status, 0) << c.what << ": " << merged.err;
+    EXPECT_EQ(merged.err, "") << c.what;
+    ExpectMergedEqualsWhole(dir, c.what);
+  }
+}
+
+TEST(ZanthMerge, AStoppedSliceEndsTheMergeAsItEndsTheWholeRun) {
+  struct Case {
+    const char* what;
+    SliceSpec stopped;
+    uint64_t rows;  // of the whole run up to the stop
+  };
+  const Case cases[] = {
+      // A partner overflow ends its trajectory with a row; a bad impact line has none.
+      {"partner overflow at 4", {"s3", {3, 2}, 2, {EndKind::Stopped, 4}}, 4},
+      {"bad impact line 4", {"s3", {3, 2}, 1, {EndKind::Stopped, 4}}, 3},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    SliceSpec whole = {"whole", {}, c.rows, {EndKind::Stopped, 4}};
+    WriteSlice(dir, whole);
+    WriteSlice(dir, {"s1", {1, 2}, 2, {EndKind::SliceDone, 2}});
+    WriteSlice(dir, c.stopped);
+    WriteSlice(dir, {"s5", {5, 2}, 2, {EndKind::SliceDone, 6}});  // never reached in the whole run
+    WriteSlice(dir, {"s7", {7, 2}, 0, {EndKind::BeyondWholeRun, 4}});
+    const ToolResult merged = RunMerge(Arguments({"s1", "s3", "s5", "s7"}), dir);
+    EXPECT_EQ(merged.status, 0) << c.what << ": " << merged.err;
+    EXPECT_NE(merged.err.find("stops at impact point 4"), std::string::npos) << merged.err;
+    EXPECT_NE(merged.err.find("leaves out s5.csv"), std::string::npos) << merged.err;
+    ExpectMergedEqualsWhole(dir, c.what);
+  }
+}
+
+TEST(ZanthMerge, WithoutTheEmittedTablesTheMeanEmittedEnergyIsNotKnown) {
+  TempDir dir;
+  WriteSlice(dir, Whole(3));
+  WriteSlice(dir, {"s1", {1, 2}, 2, {EndKind::SliceDone, 2}});
+  WriteSlice(dir, {"s3", {3, 2}, 1, {EndKind::ImpactFileEnded, 3}});
+  const ToolResult merged = RunMerge({"--results", "merged.csv", "s1.csv", "s3.csv"}, dir);
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  std::string expected = dir.Read("whole.csv");
+  const std::size_t at = expected.find("# Mean emitted energy: ");
+  ASSERT_NE(at, std::string::npos);
+  expected.replace(at, expected.find('\n', at) - at,
+                   "# Mean emitted energy: not known (merged without the emitted tables)");
+  EXPECT_EQ(dir.Read("merged.csv"), expected);
+}
+
+TEST(ZanthMerge, InconsistentSlicesAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<SliceSpec> slices;
+    std::string message;  // part of the refusal
+    std::vector<std::string> arguments = {};  // instead of all three groups
+  };
+  const SliceSpec first = {"s1", {1, 3}, 3, {EndKind::SliceDone, 3}};
+  const SliceSpec last = {"s4", {4, 3}, 2, {EndKind::ImpactFileEnded, 5}};
+  SliceSpec otherModel = last;
+  otherModel.ModelDigest = std::string(64, 'b');
+  SliceSpec renamedModel = last;
+  renamedModel.ModelName = "cu-other.mdl";
+  SliceSpec killed = last;
+  killed.Finished = false;
+  SliceSpec batch = last;
+  batch.SecondSimulation = true;
+  const Case cases[] = {
+      {"overlap", {first, {"s3", {3, 3}, 3, {EndKind::ImpactFileEnded, 5}}},
+       "s1.csv (impact points 1 to 3) and s3.csv (impact points 3 to 5) overlap"},
+      {"gap", {first, {"s5", {5, 3}, 2, {EndKind::ImpactFileEnded, 6}}},
+       "impact points 4 to 4 are in no slice"},
+      {"no slice from 1", {{"s2", {2, 3}, 3, {EndKind::ImpactFileEnded, 4}}},
+       "impact points 1 to 1 are in no slice"},
+      {"a slice to the end before others", {{"s1", {1, 0}, 3, {EndKind::ImpactFileEnded, 3}}, last},
+       "overlap"},
+      {"different model file", {first, otherModel}, "come from different model files"},
+      {"renamed model file", {first, renamedModel}, "come from different model files"},
+      {"the impact file goes on", {first}, "the impact file goes on after impact point 3"},
+      {"halted", {first, {"s4", {4, 3}, 1, {EndKind::Halted, 4}}}, "was halted at impact point 4"},
+      {"did not finish", {first, killed}, "s4.csv: has no end line"},
+      {"two simulations", {first, batch}, "holds more than one simulation"},
+      {"beyond after a slice that goes on", {first, {"s4", {4, 3}, 0, {EndKind::BeyondWholeRun, 2}}},
+       "says the whole run ends at impact point 2"},
+      {"rows that disagree with the end", {first, {"s4", {4, 3}, 2, {EndKind::ImpactFileEnded, 6}}},
+       "its rows do not agree with its end line"},
+      {"emitted tables paired wrongly", {first, last},
+       "s4-emitted.csv: a row of run 4 is not one of s1.csv",
+       {"--results", "merged.csv", "s1.csv", "s4.csv", "--emitted", "merged-emitted.csv",
+        "s4-emitted.csv", "s1-emitted.csv"}},
+      {"dynamical variables paired wrongly", {first, last},
+       "s4.znt: record 1 has run number 4, which is not one of s1.csv",
+       {"--results", "merged.csv", "s1.csv", "s4.csv", "--dynvars", "merged.znt", "s4.znt",
+        "s1.znt"}},
+      {"output over an input", {first, last}, "s1.znt is one of the slices' files",
+       {"--results", "merged.csv", "s1.csv", "s4.csv", "--dynvars", "s1.znt", "s1.znt", "s4.znt"}},
+      {"missing slice file", {first}, "s9.csv: cannot be read",
+       {"--results", "merged.csv", "s1.csv", "s9.csv"}},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<std::string> names;
+    for (const SliceSpec& slice : c.slices) {
+      WriteSlice(dir, slice);
+      names.push_back(slice.Name);
+    }
+    const std::string s1 = dir.Read("s1.znt");
+    const ToolResult merged = RunMerge(c.arguments.empty() ? Arguments(names) : c.arguments, dir);
+    EXPECT_EQ(merged.status, 1) << c.what;
+    EXPECT_NE(merged.err.find(c.message), std::string::npos) << c.what << ": " << merged.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "merged.csv")) << c.what;
+    EXPECT_TRUE(dir.Read("s1.znt") == s1) << c.what;
+  }
+}
+
+TEST(ZanthMerge, DamagedFilesAreRefused) {
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string bytes;  // its new content
+    std::string message;
+  };
+  TempDir source;
+  WriteSlice(source, {"s1", {1, 2}, 2, {EndKind::ImpactFileEnded, 2}});
+  const std::string table = source.Read("s1.csv");
+  const std::string records = source.Read("s1.znt");
+  const std::size_t lastRow = table.rfind("\n1,2,") + 1;
+  const Case cases[] = {
+      {"records cut short", "s1.znt", records.substr(0, records.size() - 5),
+       "s1.znt: ends inside a record"},
+      {"a table cut inside a line", "s1.csv", table.substr(0, lastRow + 10),
+       "s1.csv: ends inside a line"},
+      {"a row with a field too few", "s1.csv",
+       table.substr(0, lastRow) + "1,2\n" + table.substr(table.find('\n', lastRow) + 1),
+       "has 2 fields"},
+      {"a run that is no number", "s1.csv",
+       table.substr(0, lastRow) + "1,x" + table.substr(lastRow + 3), "run is not a number"},
+      {"not a table", "s1.csv", "hello\n", "not a table of zanth-run"},
+      {"emitted rows missing", "s1-emitted.csv",
+       source.Read("s1-emitted.csv").substr(0, source.Read("s1-emitted.csv").find("\n1,2,") + 1),
+       "run 2 has 0 rows, but s1.csv counts 2 sputtered atoms"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteSlice(dir, {"s1", {1, 2}, 2, {EndKind::ImpactFileEnded, 2}});
+    dir.Write(c.file, c.bytes);
+    const ToolResult merged = RunMerge(Arguments({"s1"}), dir);
+    EXPECT_EQ(merged.status, 1) << c.what;
+    EXPECT_NE(merged.err.find(c.message), std::string::npos) << c.what << ": " << merged.err;
+  }
+}
+
+TEST(ZanthMerge, BadArgumentsGiveTheUsageAndStatusTwo) {
+  const std::vector<std::vector<std::string>> cases = {
+      {},
+      {"--emitted", "e.csv", "s1-emitted.csv"},
+      {"--results", "merged.csv"},
+      {"--results", "merged.csv", "s1.csv", "--dynvars", "m.znt", "a.znt", "b.znt"},
+      {"--results", "merged.csv", "s1.csv", "--results", "m2.csv", "s2.csv"},
+      {"s1.csv", "--results", "merged.csv"},
+      {"--results", "merged.csv", "s1.csv", "--frobnicate"},
+  };
+  TempDir dir;
+  for (const std::vector<std::string>& arguments : cases) {
+    const ToolResult merged = RunMerge(arguments, dir);
+    EXPECT_EQ(merged.status, 2) << merged.err;
+    EXPECT_NE(merged.err.find("usage: zanth-merge --results OUT.csv SLICE.csv..."),
+              std::string::npos)
+        << merged.err;
+  }
+  const ToolResult help = RunMerge({"--help"}, dir);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: zanth-merge", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zanth
