@@ -176,7 +176,7 @@ TEST(OutputFaults, ReadOnlyOutputFileKeepsItsContents) {
 }
 
 // Which input file the run reads through a FIFO, and what happens to it once the
-// first impact point has read it.
+// first impact point has opened it.
 struct InputChange {
   const char* what;
   bool target;  // the target file; otherwise the model file
