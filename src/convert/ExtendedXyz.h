@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/Species.h"
+#include "convert/ElementSymbols.h"
 #include "engine/OutputFiles.h"
 
 namespace zanth::convert {

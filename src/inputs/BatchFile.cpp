@@ -7,6 +7,8 @@ namespace zanth {
 
 bool FileIsSpecified(const std::string& name) {
   if (name.find('*') != std::string::npos) return false;
+  // The system would look only at the part before a NUL byte: such a name names no file.
+  if (name.find('\0') != std::string::npos) return false;
   std::error_code error;
   const auto status = std::filesystem::status(name, error);
   return !error && std::filesystem::exists(status) && !std::filesystem::is_directory(status);

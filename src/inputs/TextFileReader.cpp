@@ -111,6 +111,11 @@ void TextFileReader::OpenForReading(const std::string& fileName) {
     ::close(descriptor_);
     descriptor_ = -1;
   }
+  // A NUL byte would cut the name short at the system call: no file has such a name.
+  if (fileName.find('\0') != std::string::npos) {
+    Fail(ENOENT);
+    return;
+  }
   int descriptor;
   do {
     descriptor = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);

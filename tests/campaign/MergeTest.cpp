@@ -2,14 +2,13 @@
 // the merged files equal the whole run's byte for byte, a stop ends the merge, and
 // every inconsistent set of slices is refused with a message that says why.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "TempDir.h"
+#include "Tool.h"
 #include "engine/OutputFiles.h"
 #include "results/ResultsTables.h"
 #include "results/RunSummary.h"
@@ -22,17 +21,10 @@ using results::EndKind;
 using results::SimulationEnd;
 using testing::TempDir;
 
-struct ToolResult {
-  int status = -1;
-  std::string out, err;
-};
+using testing::ToolResult;
 
 ToolResult RunMerge(const std::vector<std::string>& arguments, const TempDir& dir) {
-  std::string command = "cd '" + dir.path().string() + "' && '" ZANTH_MERGE_BINARY "'";
-  for (const std::string& argument : arguments) command += " '" + argument + "'";
-  command += " >merge.out 2>merge.err";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.Read("merge.out"), dir.Read("merge.err")};
+  return testing::RunTool(ZANTH_MERGE_BINARY, arguments, dir.path());
 }
 
 // The figures of impact point p, different for every point: some sputter, some reflect.
@@ -66,7 +58,7 @@ TrajectoryReport Report(uint64_t p) {
   return r;
 }
 
-struct SliceSpec {
+struct SliceFixture {
   std::string Name;        // the files are NAME.csv, NAME-emitted.csv and NAME.znt
   ImpactSlice Slice;       // {} for the whole run
   uint64_t Trajectories;   // rows, from Slice.First on
@@ -79,24 +71,24 @@ struct SliceSpec {
 
 // Writes a slice's three files as zanth-run does: the tables through the program's
 // writers with the provenance lines around the rows, and two records per trajectory.
-void WriteSlice(const TempDir& dir, const SliceSpec& spec) {
+void WriteSlice(const TempDir& dir, const SliceFixture& fixture) {
   results::InputFiles inputs;
   const char* names[] = {"ar.prj", "cu.trg", "", "cu.run", "cu.imp"};
   for (std::size_t k = 0; k < inputs.size(); ++k) {
     inputs[k] = {names[k], std::string(64, static_cast<char>('0' + k))};
   }
-  inputs[2] = {spec.ModelName, spec.ModelDigest};
+  inputs[2] = {fixture.ModelName, fixture.ModelDigest};
 
   std::string error;
   results::ResultsTable table;
   results::EmittedTable emitted;
-  ASSERT_TRUE(table.Create(dir / (spec.Name + ".csv"), error)) << error;
-  ASSERT_TRUE(emitted.Create(dir / (spec.Name + "-emitted.csv"), error)) << error;
-  table.AppendComments(results::HeadLines(1, inputs, spec.Slice));
+  ASSERT_TRUE(table.Create(dir / (fixture.Name + ".csv"), error)) << error;
+  ASSERT_TRUE(emitted.Create(dir / (fixture.Name + "-emitted.csv"), error)) << error;
+  table.AppendComments(results::HeadLines(1, inputs, fixture.Slice));
   results::RunSummary summary;
   std::string records;
-  for (uint64_t k = 0; k < spec.Trajectories; ++k) {
-    const TrajectoryReport report = Report(spec.Slice.First + k);
+  for (uint64_t k = 0; k < fixture.Trajectories; ++k) {
+    const TrajectoryReport report = Report(fixture.Slice.First + k);
     table.Append(1, report);
     emitted.Append(1, report);
     summary.Add(report);
@@ -106,15 +98,15 @@ void WriteSlice(const TempDir& dir, const SliceSpec& spec) {
       records.append(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     }
   }
-  if (spec.SecondSimulation) table.AppendComments(results::HeadLines(2, inputs, spec.Slice));
-  if (spec.Finished) {
-    table.AppendComments({results::EndLine(1, spec.End)});
+  if (fixture.SecondSimulation) table.AppendComments(results::HeadLines(2, inputs, fixture.Slice));
+  if (fixture.Finished) {
+    table.AppendComments({results::EndLine(1, fixture.End)});
     table.AppendComments(summary.Lines("Summary"));
   }
-  dir.Write(spec.Name + ".znt", records);
+  dir.Write(fixture.Name + ".znt", records);
 }
 
-SliceSpec Whole(uint64_t points) {
+SliceFixture Whole(uint64_t points) {
   return {"whole", {}, points, {EndKind::ImpactFileEnded, points}};
 }
 
@@ -138,7 +130,7 @@ void ExpectMergedEqualsWhole(const TempDir& dir, const std::string& what) {
 TEST(ZanthMerge, SlicesInAnyOrderGiveTheWholeRunsFiles) {
   struct Case {
     const char* what;
-    std::vector<SliceSpec> slices;  // in the order given to the merge
+    std::vector<SliceFixture> slices;  // in the order given to the merge
     uint64_t points;                // of the whole run
   };
   const Case cases[] = {
@@ -164,7 +156,7 @@ TEST(ZanthMerge, SlicesInAnyOrderGiveTheWholeRunsFiles) {
     TempDir dir;
     WriteSlice(dir, Whole(c.points));
     std::vector<std::string> names;
-    for (const SliceSpec& slice : c.slices) {
+    for (const SliceFixture& slice : c.slices) {
       WriteSlice(dir, slice);
       names.push_back(slice.Name);
     }
@@ -178,7 +170,7 @@ TEST(ZanthMerge, SlicesInAnyOrderGiveTheWholeRunsFiles) {
 TEST(ZanthMerge, AStoppedSliceEndsTheMergeAsItEndsTheWholeRun) {
   struct Case {
     const char* what;
-    SliceSpec stopped;
+    SliceFixture stopped;
     uint64_t rows;  // of the whole run up to the stop
   };
   const Case cases[] = {
@@ -188,7 +180,7 @@ TEST(ZanthMerge, AStoppedSliceEndsTheMergeAsItEndsTheWholeRun) {
   };
   for (const Case& c : cases) {
     TempDir dir;
-    SliceSpec whole = {"whole", {}, c.rows, {EndKind::Stopped, 4}};
+    SliceFixture whole = {"whole", {}, c.rows, {EndKind::Stopped, 4}};
     WriteSlice(dir, whole);
     WriteSlice(dir, {"s1", {1, 2}, 2, {EndKind::SliceDone, 2}});
     WriteSlice(dir, c.stopped);
@@ -220,19 +212,19 @@ TEST(ZanthMerge, WithoutTheEmittedTablesTheMeanEmittedEnergyIsNotKnown) {
 TEST(ZanthMerge, InconsistentSlicesAreRefused) {
   struct Case {
     const char* what;
-    std::vector<SliceSpec> slices;
+    std::vector<SliceFixture> slices;
     std::string message;  // part of the refusal
     std::vector<std::string> arguments = {};  // instead of all three groups
   };
-  const SliceSpec first = {"s1", {1, 3}, 3, {EndKind::SliceDone, 3}};
-  const SliceSpec last = {"s4", {4, 3}, 2, {EndKind::ImpactFileEnded, 5}};
-  SliceSpec otherModel = last;
+  const SliceFixture first = {"s1", {1, 3}, 3, {EndKind::SliceDone, 3}};
+  const SliceFixture last = {"s4", {4, 3}, 2, {EndKind::ImpactFileEnded, 5}};
+  SliceFixture otherModel = last;
   otherModel.ModelDigest = std::string(64, 'b');
-  SliceSpec renamedModel = last;
+  SliceFixture renamedModel = last;
   renamedModel.ModelName = "cu-other.mdl";
-  SliceSpec killed = last;
+  SliceFixture killed = last;
   killed.Finished = false;
-  SliceSpec batch = last;
+  SliceFixture batch = last;
   batch.SecondSimulation = true;
   const Case cases[] = {
       {"overlap", {first, {"s3", {3, 3}, 3, {EndKind::ImpactFileEnded, 5}}},
@@ -269,7 +261,7 @@ TEST(ZanthMerge, InconsistentSlicesAreRefused) {
   for (const Case& c : cases) {
     TempDir dir;
     std::vector<std::string> names;
-    for (const SliceSpec& slice : c.slices) {
+    for (const SliceFixture& slice : c.slices) {
       WriteSlice(dir, slice);
       names.push_back(slice.Name);
     }

@@ -11,7 +11,7 @@
 #include "TempDir.h"
 #include "convert/Elements.h"
 #include "convert/ExtendedXyz.h"
-#include "convert/Species.h"
+#include "convert/ElementSymbols.h"
 
 namespace zanth::convert {
 namespace {

@@ -121,6 +121,8 @@ TEST(FileIsSpecified, NeedsAnExistingFileWithoutWildcard) {
   const Case cases[] = {
       {dir / "cu.trg", true},     {dir / "absent.trg", false}, {dir / "*.trg", false},
       {dir / "star*.trg", false}, {dir / "folder", false},     {"", false},
+      // A garbage batch line may hold a NUL: the name before it must not pass for the whole.
+      {dir / "cu.trg" + std::string(1, '\0') + "junk", false},
   };
   for (const Case& c : cases) EXPECT_EQ(FileIsSpecified(c.name), c.expected) << c.name;
 }

@@ -357,7 +357,9 @@ TEST(TextFileReaderOpen, FailedOpenStoresTheSystemCodeAndLeavesTheReaderClosed) 
     int code;
   };
   for (const Case& c : {Case{dir / "missing.prj", ENOENT}, Case{dir / "sub", EISDIR},
-                        Case{dir / "sub/file.txt/x", ENOTDIR}, Case{"", ENOENT}}) {
+                        Case{dir / "sub/file.txt/x", ENOTDIR}, Case{"", ENOENT},
+                        // The system would see only "sub/file.txt": a NUL names no file.
+                        Case{dir / "sub/file.txt" + std::string(1, '\0') + "x", ENOENT}}) {
     SCOPED_TRACE(c.name);
     TextFileReader r;
     r.OpenForReading(c.name);

@@ -1,4 +1,4 @@
-#include "convert/Species.h"
+#include "convert/ElementSymbols.h"
 
 #include <cstring>
 #include <utility>

@@ -1,0 +1,146 @@
+// A campaign of twelve impact points on a small copper target, run by the real
+// zanth-run and zanth-merge: the serial run, four slices of three and twelve slices of
+// one give the same results and emitted tables and dynamical-variables records, byte
+// for byte, and every slice logs its trajectories exactly as the serial run does.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+#include "Tool.h"
+
+namespace zanth {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RunTool;
+using testing::ToolResult;
+
+const fs::path Data = fs::path(ZANTH_TEST_DATA) / "data";
+
+// The log lines of each trajectory, ": Run count:" to the dE line, without the figures
+// that run over the whole simulation: the "(Cumulative: ...)" part of the dE line and
+// the largest partner row so far.
+std::vector<std::vector<std::string>> Trajectories(const std::string& log) {
+  std::vector<std::vector<std::string>> trajectories;
+  bool inside = false;
+  std::size_t start = 0;
+  while (start < log.size()) {
+    const std::size_t end = log.find('\n', start);
+    std::string line = log.substr(start, end - start);
+    start = end == std::string::npos ? log.size() : end + 1;
+    if (line.starts_with(": Run count: ")) {
+      trajectories.emplace_back();
+      inside = true;
+    }
+    if (!inside || line.starts_with(": Maximum no. of collision partners required was: ")) {
+      continue;
+    }
+    const bool last = line.starts_with(": dE = ");
+    if (last) line = line.substr(0, line.find("  (Cumulative: "));
+    trajectories.back().push_back(line);
+    inside = !last;
+  }
+  return trajectories;
+}
+
+struct Campaign {
+  std::string Model;  // file in the data folder
+  std::vector<std::string> Inputs() const {
+    return {(Data / "ar1kev.prj").string(), (Data / "cu-small.trg").string(),
+            (Data / Model).string(), (Data / "campaign.run").string(),
+            (Data / "twelve.imp").string()};
+  }
+};
+
+// zanth-run in dir, with both tables and both output data files there.
+ToolResult RunZanth(const Campaign& campaign, const fs::path& dir, std::vector<std::string> options) {
+  options.insert(options.end(), {"--results", "results.csv", "--emitted", "emitted.csv"});
+  for (const std::string& input : campaign.Inputs()) options.push_back(input);
+  options.insert(options.end(), {"inivars.znt", "dynvars.znt"});
+  return RunTool(ZANTH_RUN_BINARY, options, dir);
+}
+
+TEST(Campaign, SlicesMergeIntoTheSerialRunByteForByte) {
+  for (const Campaign& campaign : {Campaign{"cu.mdl"}, Campaign{"cu-static.mdl"}}) {
+    testing::TempDir dir;
+    const fs::path serialDir = dir.path() / "serial";
+    const ToolResult serial = RunZanth(campaign, serialDir, {});
+    ASSERT_EQ(serial.status, 0) << campaign.Model << serial.err;
+    const std::vector<std::vector<std::string>> serialTrajectories = Trajectories(serial.out);
+    ASSERT_EQ(serialTrajectories.size(), 12u) << campaign.Model;
+    const std::string serialRecords = testing::ReadWhole(serialDir / "dynvars.znt");
+    ASSERT_FALSE(serialRecords.empty());
+
+    // Slices of three with one past the end, which runs nothing; slices of one.
+    for (const uint64_t size : {3u, 1u}) {
+      const std::string what = campaign.Model + ", slices of " + std::to_string(size);
+      const fs::path slicesDir = dir.path() / ("slices-of-" + std::to_string(size));
+      std::vector<std::string> results, emitted, records;
+      for (uint64_t first = 1; first <= (size == 3 ? 13u : 12u); first += size) {
+        const fs::path sliceDir = slicesDir / std::to_string(first);
+        const ToolResult slice =
+            RunZanth(campaign, sliceDir, {"--impacts", std::to_string(first) + ":" + std::to_string(size)});
+        ASSERT_EQ(slice.status, 0) << what << ", from " << first << ": " << slice.err;
+        const std::vector<std::vector<std::string>> own = Trajectories(slice.out);
+        if (first > 12) {
+          EXPECT_TRUE(own.empty()) << what;
+          EXPECT_NE(slice.err.find("No trajectory: the whole run of " + campaign.Inputs()[4] +
+                                   " ends at impact point 12, before impact point 13"),
+                    std::string::npos)
+              << slice.err;
+        }
+        for (std::size_t k = 0; k < own.size(); ++k) {
+          ASSERT_LT(first - 1 + k, serialTrajectories.size()) << what;
+          EXPECT_EQ(own[k], serialTrajectories[first - 1 + k]) << what << ", impact " << first + k;
+        }
+        results.push_back((sliceDir / "results.csv").string());
+        emitted.push_back((sliceDir / "emitted.csv").string());
+        records.push_back((sliceDir / "dynvars.znt").string());
+      }
+      std::vector<std::string> arguments = {"--results", "results.csv"};
+      arguments.insert(arguments.end(), results.begin(), results.end());
+      arguments.insert(arguments.end(), {"--emitted", "emitted.csv"});
+      arguments.insert(arguments.end(), emitted.begin(), emitted.end());
+      arguments.insert(arguments.end(), {"--dynvars", "dynvars.znt"});
+      arguments.insert(arguments.end(), records.begin(), records.end());
+      const ToolResult merged = RunTool(ZANTH_MERGE_BINARY, arguments, slicesDir);
+      ASSERT_EQ(merged.status, 0) << what << ": " << merged.err;
+      EXPECT_EQ(testing::ReadWhole(slicesDir / "results.csv"),
+                testing::ReadWhole(serialDir / "results.csv"))
+          << what;
+      EXPECT_EQ(testing::ReadWhole(slicesDir / "emitted.csv"),
+                testing::ReadWhole(serialDir / "emitted.csv"))
+          << what;
+      EXPECT_TRUE(testing::ReadWhole(slicesDir / "dynvars.znt") == serialRecords) << what;
+      // The merged summary is the serial run's, on stdout.
+      EXPECT_NE(serial.err.find(merged.out), std::string::npos) << merged.out;
+    }
+  }
+}
+
+TEST(Campaign, BadImpactsArgumentsAreUsageErrors) {
+  const std::vector<std::string> values = {"0:3", "1:0", "3", ":3", "3:", "a:1", "1:b", "-1:2",
+                                           "2:-1", "1:2:3", "+1:2", "1 :2", "99999999999999999999:1"};
+  testing::TempDir dir;
+  for (const std::string& value : values) {
+    const ToolResult run = RunZanth(Campaign{"cu.mdl"}, dir.path(), {"--impacts", value});
+    EXPECT_EQ(run.status, 2) << value;
+    EXPECT_NE(run.err.find("--impacts needs FIRST:COUNT"), std::string::npos) << value << run.err;
+    EXPECT_EQ(run.out, "") << value;
+  }
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"--impacts"},
+        std::vector<std::string>{"--impacts", "1:2", "--impacts", "3:2"},
+        std::vector<std::string>{"--impacts", "1:2", "--batch", "batch.txt"}}) {
+    const ToolResult run = RunTool(ZANTH_RUN_BINARY, arguments, dir.path());
+    EXPECT_EQ(run.status, 2) << arguments.back();
+    EXPECT_NE(run.err.find("--impacts"), std::string::npos) << run.err;
+  }
+  EXPECT_FALSE(fs::exists(dir.path() / "STATS.TXT"));
+}
+
+}  // namespace
+}  // namespace zanth
