@@ -1,5 +1,8 @@
 #include "cli/ConsoleHost.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "engine/CodePage437.h"
 
 namespace zanth::cli {
@@ -30,7 +33,12 @@ void ConsoleHost::LogLine(std::string_view line) {
   std::fwrite(shown.data(), 1, shown.size(), out_);
   std::fputc('\n', out_);
   // Line by line, so that a pipe or a log file follows the run as it goes.
-  std::fflush(out_);
+  if (std::fflush(out_) != 0 && !logLost_) {
+    // A log on a full disk is lost like an output file: said once, and the run goes on.
+    logLost_ = true;
+    Note(std::string("Warning: Cannot write the log to stdout (") + std::strerror(errno) +
+         ") - the rest of it is lost");
+  }
 }
 
 void ConsoleHost::StepCount(int steps) {

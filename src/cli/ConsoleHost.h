@@ -50,6 +50,7 @@ class ConsoleHost : public HostChannel {
   bool raw_;
   bool showProgress_;
   bool progressShown_ = false;
+  bool logLost_ = false;
   results::ResultsRecorder* recorder_ = nullptr;
 };
 

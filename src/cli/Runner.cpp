@@ -63,10 +63,6 @@ int Recorded(ProgramContext& program, ConsoleHost& host, const std::string& summ
 
 }  // namespace
 
-int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files) {
-  return RunSingle(program, host, files, ImpactSlice{});
-}
-
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
               const ImpactSlice& slice) {
   return Recorded(program, host, "Summary", files, slice);

@@ -17,9 +17,8 @@ inline constexpr int kExitHalted = 130;  // halted by Ctrl-C, as a shell reports
 
 int ExitStatusFor(SimulationOutcome outcome);
 
-// One simulation as a batch item runs it: no confirmation question.
-int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files);
-// The same for a slice of the impact file (zanth-run --impacts). A slice that the whole
+// One simulation as a batch item runs it: no confirmation question; the whole impact
+// file unless the slice names part of it (zanth-run --impacts). A slice that the whole
 // run never gets to runs no trajectory, says so on stderr and counts as completed.
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
               const ImpactSlice& slice);

@@ -154,6 +154,17 @@ TEST(OutputFaults, EachLostFileIsSaidOnceAndTheRunGoesOn) {
   }
 }
 
+TEST(OutputFaults, LogOnAFullDeviceIsSaidOnceOnStderr) {
+  Workspace w;
+  ZanthRunOptions options;
+  options.stdoutFile = "/dev/full";
+  const ZanthRunResult r = w.Run(options);
+  ExpectNoCrash(r);
+  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.err, "Warning: Cannot write the log to stdout (No space left on device) - the rest of it is lost\n");
+  EXPECT_EQ(w.dir.Read(Stats), EarlierRecord + w.NewRecord());
+}
+
 TEST(OutputFaults, ReadOnlyOutputFileKeepsItsContents) {
   Workspace w(true);
   w.dir.Write("ini.znt", "earlier contents");
@@ -165,7 +176,7 @@ TEST(OutputFaults, ReadOnlyOutputFileKeepsItsContents) {
 }
 
 // Which input file the run reads through a FIFO, and what happens to it once the
-// first impact point has read it.
+// first impact point has opened it.
 struct InputChange {
   const char* what;
   bool target;  // the target file; otherwise the model file

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 struct Sample {
   int impact;
   long residentKb;
-  long descriptors;
+  std::vector<std::string> openFiles;  // what the process's descriptors point to
 };
 
 long ResidentKb(pid_t pid) {
@@ -33,14 +33,16 @@ long ResidentKb(pid_t pid) {
   return -1;
 }
 
-long Descriptors(pid_t pid) {
+std::vector<std::string> OpenFiles(pid_t pid) {
+  std::vector<std::string> files;
   std::error_code error;
-  long count = 0;
   for (fs::directory_iterator it("/proc/" + std::to_string(pid) + "/fd", error), end;
        !error && it != end; it.increment(error)) {
-    ++count;
+    std::error_code closed;  // between the listing and the look: nothing to count
+    const fs::path file = fs::read_symlink(it->path(), closed);
+    if (!closed) files.push_back(file.string());
   }
-  return error ? -1 : count;
+  return files;
 }
 
 TEST(Soak, MemoryAndDescriptorsStayFlatOverFortyImpactPoints) {
@@ -65,8 +67,8 @@ TEST(Soak, MemoryAndDescriptorsStayFlatOverFortyImpactPoints) {
   const std::string runCount = ": Run count: ";
   options.onOutLine = [&](pid_t child, const std::string& line) {
     if (line.rfind(runCount, 0) != 0) return;
-    const Sample s{std::stoi(line.substr(runCount.size())), ResidentKb(child), Descriptors(child)};
-    if (s.residentKb > 0 && s.descriptors > 0) samples.push_back(s);
+    const Sample s{std::stoi(line.substr(runCount.size())), ResidentKb(child), OpenFiles(child)};
+    if (s.residentKb > 0 && !s.openFiles.empty()) samples.push_back(s);
   };
   const testing::ZanthRunResult r = testing::RunZanth(options);
 
@@ -81,14 +83,24 @@ TEST(Soak, MemoryAndDescriptorsStayFlatOverFortyImpactPoints) {
   for (auto s = settled; s != samples.end(); ++s) {
     EXPECT_LE(s->residentKb, settled->residentKb + GrowthAllowedKb) << "at impact point " << s->impact;
   }
-  // The run opens and closes input and output files all the time, so a sample may
-  // catch one open: a leak shows as a rising floor.
-  const auto fewest = [](auto first, auto last) {
-    return std::min_element(first, last, [](const Sample& a, const Sample& b) {
-             return a.descriptors < b.descriptors;
-           })->descriptors;
+  // The run opens and closes its input and output files all the time, so a sample may
+  // catch one of them open, but never twice: a descriptor left open at each impact
+  // point would show its file again and again. Everything else stays as it started.
+  const std::string inWorkDir = dir.path().string() + "/";
+  const auto elsewhere = [&](const Sample& s) {
+    return std::count_if(s.openFiles.begin(), s.openFiles.end(),
+                         [&](const std::string& f) { return f.rfind(inWorkDir, 0) != 0; });
   };
-  EXPECT_LE(fewest(samples.end() - 10, samples.end()), fewest(samples.begin(), samples.begin() + 10));
+  for (const Sample& s : samples) {
+    std::vector<std::string> files = s.openFiles;
+    std::sort(files.begin(), files.end());
+    const auto twice = std::adjacent_find(files.begin(), files.end(), [&](const auto& a, const auto& b) {
+      return a == b && a.rfind(inWorkDir, 0) == 0;
+    });
+    EXPECT_TRUE(twice == files.end()) << (twice == files.end() ? "" : *twice)
+                                      << " open twice at impact point " << s.impact;
+    EXPECT_LE(elsewhere(s), elsewhere(samples.front())) << "at impact point " << s.impact;
+  }
 }
 
 }  // namespace

@@ -97,9 +97,15 @@ ZanthRunResult RunZanth(const ZanthRunOptions& options) {
   int outPipe[2], errPipe[2];
   if (pipe2(outPipe, O_CLOEXEC) != 0 || pipe2(errPipe, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe2 failed");
+  int childOut = outPipe[1];
+  if (!options.stdoutFile.empty()) {
+    childOut = open(options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (childOut < 0) throw std::runtime_error("cannot open " + options.stdoutFile.string());
+  }
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) BecomeZanthRun(options, argv.data(), envp.data(), outPipe[1], errPipe[1]);
+  if (child == 0) BecomeZanthRun(options, argv.data(), envp.data(), childOut, errPipe[1]);
+  if (childOut != outPipe[1]) close(childOut);
   close(outPipe[1]);
   close(errPipe[1]);
 
@@ -149,7 +155,7 @@ ZanthRunResult RunZanth(const ZanthRunOptions& options) {
 }
 
 bool ServeFifoOnce(const std::filesystem::path& path, const std::string& bytes,
-                   const std::atomic<bool>& childGone, const std::function<void()>& beforeEnd) {
+                   const std::atomic<bool>& childGone, const std::function<void()>& replace) {
   const auto deadline = std::chrono::steady_clock::now() + FifoPatience;
   int fd;
   // A non-blocking open for writing succeeds only once a reader has the FIFO open.
@@ -159,6 +165,11 @@ bool ServeFifoOnce(const std::filesystem::path& path, const std::string& bytes,
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // The reader has this FIFO open but no byte of it yet, so it cannot have come to its
+  // next open of the path: whatever is put there now is what that open finds. (A
+  // reader need not wait for the end of the data: the target reader stops after its
+  // last atom.)
+  replace();
   bool written = true;
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t count = write(fd, bytes.data() + done, bytes.size() - done);
@@ -169,9 +180,6 @@ bool ServeFifoOnce(const std::filesystem::path& path, const std::string& bytes,
     }
     done += static_cast<std::size_t>(count);
   }
-  // The reader cannot reach the end of the data, nor open the path again, before the
-  // close below: whatever beforeEnd puts in place is what its next open finds.
-  beforeEnd();
   close(fd);
   return written;
 }

@@ -30,6 +30,8 @@ struct ZanthRunOptions {
   long long fileSizeLimit = -1;   // bytes (ulimit -f), with SIGXFSZ ignored; -1 none
   // Run as user nobody when the suite runs as root; workDir must then be open to it.
   bool unprivileged = false;
+  // When set, stdout goes to this file (truncated) instead of being captured.
+  std::filesystem::path stdoutFile;
   // NAME=value entries added to the child's environment (or replacing the same NAME).
   std::vector<std::string> environment;
   // Called for every complete stdout line while the child runs.
@@ -41,12 +43,12 @@ struct ZanthRunOptions {
 
 ZanthRunResult RunZanth(const ZanthRunOptions& options);
 
-// Serves one open of the FIFO at `path` with `bytes`. Before the reader can see the
-// end of the data, `beforeEnd` runs: it may put a fresh FIFO, a regular file or
-// nothing in the FIFO's place, and the reader's next open of the path meets that.
-// False when the child ended before it opened the FIFO.
+// Serves one open of the FIFO at `path` with `bytes`. Once the reader has opened it,
+// and before it has any of the data, `replace` runs: it may put a fresh FIFO, a
+// regular file or nothing in the FIFO's place, and the reader's next open of the path
+// meets that. False when the child ended before it opened the FIFO.
 bool ServeFifoOnce(const std::filesystem::path& path, const std::string& bytes,
-                   const std::atomic<bool>& childGone, const std::function<void()>& beforeEnd);
+                   const std::atomic<bool>& childGone, const std::function<void()>& replace);
 
 // Makes a FIFO at `path`, atomically replacing whatever is there.
 void PlaceFifo(const std::filesystem::path& path);
