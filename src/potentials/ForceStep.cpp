@@ -18,6 +18,22 @@ struct Vectors {
 
 void Clear(std::vector<double>& a, std::size_t count) { std::fill_n(a.data(), count, 0.0); }
 
+// A row of the partner tables lies MaxPartners+1 slots after the one before, and only its
+// first lines are in use: jumping from row to row would wait for memory at every particle.
+// Asking for the rows a few particles ahead hides that wait.
+constexpr int32_t PrefetchAhead = 4;  // rows
+constexpr int PrefetchLines = 3;      // cache lines of each row: 24 doubles, 48 indices
+
+template <int ForWriting, typename T>
+void PrefetchRow(const PartnerTable<T>& table, int32_t i) {
+  constexpr std::size_t slotsPerLine = 64 / sizeof(T);
+  const T* row = table.Slots.data() + static_cast<std::size_t>(i) * table.RowLength;
+  for (std::size_t slot = 0; slot < PrefetchLines * slotsPerLine && slot < table.RowLength;
+       slot += slotsPerLine) {
+    __builtin_prefetch(row + slot, ForWriting);
+  }
+}
+
 // Start-of-step pair forces of every listed pair; pairs beyond the cut-off get 0.
 void FirstForcePass(SimulationState& s, int32_t n, const Vectors& force) {
   const PotentialModel& model = s.Model;
@@ -27,6 +43,12 @@ void FirstForcePass(SimulationState& s, int32_t n, const Vectors& force) {
   const double* z = s.PosZ.data();
   const uint16_t* type = s.AtomType.data();
   for (int32_t i = 0; i <= n; ++i) {
+    if (i + PrefetchAhead <= n) {
+      PrefetchRow<0>(s.PartnerList, i + PrefetchAhead);
+      PrefetchRow<1>(s.PairForceX, i + PrefetchAhead);
+      PrefetchRow<1>(s.PairForceY, i + PrefetchAhead);
+      PrefetchRow<1>(s.PairForceZ, i + PrefetchAhead);
+    }
     const int32_t* partner = s.PartnerList.Row(i);
     double* pairX = s.PairForceX.Row(i);
     double* pairY = s.PairForceY.Row(i);
@@ -71,6 +93,15 @@ void SecondForcePass(SimulationState& s, int32_t n, const Vectors& force) {
   const double* z = s.PredZ.data();
   const uint16_t* type = s.AtomType.data();
   for (int32_t i = 0; i <= n; ++i) {
+    if (i + PrefetchAhead <= n) {
+      PrefetchRow<0>(s.PartnerList, i + PrefetchAhead);
+      PrefetchRow<0>(s.PairForceX, i + PrefetchAhead);
+      PrefetchRow<0>(s.PairForceY, i + PrefetchAhead);
+      PrefetchRow<0>(s.PairForceZ, i + PrefetchAhead);
+      PrefetchRow<1>(s.PredPairForceX, i + PrefetchAhead);
+      PrefetchRow<1>(s.PredPairForceY, i + PrefetchAhead);
+      PrefetchRow<1>(s.PredPairForceZ, i + PrefetchAhead);
+    }
     const int32_t* partner = s.PartnerList.Row(i);
     const double* pairX = s.PairForceX.Row(i);
     const double* pairY = s.PairForceY.Row(i);
