@@ -1,10 +1,11 @@
 // How the cost of a trajectory grows with the target: for each target file, the partner
-// rebuild, the force step (per step and per listed pair) and a whole trajectory (per
-// atom-step), as one table. tools/bench.sh runs it on copper slabs of 500 to 8000 atoms.
+// rebuild (binned, and the direct search for comparison), the force step (per step and
+// per listed pair) and a whole trajectory (per atom-step), as one table. tools/bench.sh runs it on copper slabs of 500 to 8000 atoms.
 //
 //     scaling_bench [--repetitions N] PRJ MDL RUN IMP TRG...
 //
-// Each figure is the fastest of N repetitions (default 5; 3 for whole trajectories):
+// Each figure is the fastest of several repetitions (2N rebuilds, 4N force steps, 3N/5
+// whole trajectories; N defaults to 5):
 // other work on the machine only ever adds time. Every repetition starts from a fresh
 // program, so it follows the same trajectory (the first impact point of IMP).
 #include <algorithm>
@@ -100,7 +101,8 @@ struct Launched {
 struct Row {
   int32_t atoms = 0;
   long pairs = 0;
-  double rebuild = 1e300;     // s
+  double rebuild = 1e300;     // s, the binned search the trajectory loop uses
+  double direct = 1e300;      // s, the direct search over all pairs
   double forceStep = 1e300;   // s per step
   long steps = 0;
   double atomStep = 1e300;    // s per atom-step of a whole trajectory
@@ -114,8 +116,11 @@ Row Measure(const SimulationFiles& files, int repetitions) {
     const int32_t n = launched.n;
     row.atoms = n;
     launched.SetFirstSearchRadius();
-    for (int r = 0; r < repetitions; ++r) {
-      const Clock::time_point start = Clock::now();
+    for (int r = 0; r < 2 * repetitions; ++r) {
+      Clock::time_point start = Clock::now();
+      BuildPartnerListsDirect(s, n);
+      row.direct = std::min(row.direct, Seconds(start));
+      start = Clock::now();
       const PartnerSearchResult built = BuildPartnerLists(s, n);
       row.rebuild = std::min(row.rebuild, Seconds(start));
       if (built.Overflowed) Launched::Fail("partner rows overflowed");
@@ -160,16 +165,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::filesystem::path scratch = std::filesystem::temp_directory_path();
-  std::printf("%7s %8s %12s %15s %14s %7s %16s\n", "atoms", "pairs", "rebuild ms", "force step ms",
-              "per pair ns", "steps", "per atom-step ns");
+  std::printf("%7s %8s %12s %11s %15s %14s %7s %16s\n", "atoms", "pairs", "rebuild ms", "direct ms",
+              "force step ms", "per pair ns", "steps", "per atom-step ns");
   std::vector<Row> rows;
   for (std::size_t t = 4; t < words.size(); ++t) {
     const SimulationFiles files{words[0], words[t], words[1], words[2], words[3],
                                 (scratch / "zanth-scaling-ini.znt").string(),
                                 (scratch / "zanth-scaling-dyn.znt").string()};
     const Row row = Measure(files, repetitions);
-    std::printf("%7d %8ld %12.3f %15.3f %14.1f %7ld %16.1f\n", row.atoms, row.pairs, row.rebuild * 1e3,
-                row.forceStep * 1e3, row.forceStep / static_cast<double>(row.pairs) * 1e9, row.steps,
+    std::printf("%7d %8ld %12.3f %11.2f %15.3f %14.1f %7ld %16.1f\n", row.atoms, row.pairs,
+                row.rebuild * 1e3, row.direct * 1e3, row.forceStep * 1e3, row.forceStep / static_cast<double>(row.pairs) * 1e9, row.steps,
                 row.atomStep * 1e9);
     std::fflush(stdout);
     rows.push_back(row);
@@ -182,8 +187,9 @@ int main(int argc, char** argv) {
   };
   const Row small = nearest(2000), large = nearest(8000);
   if (small.atoms != large.atoms) {
-    std::printf("rebuild(%d)/rebuild(%d) = %.2f (linear growth: %.2f)\n", large.atoms, small.atoms,
-                large.rebuild / small.rebuild, static_cast<double>(large.atoms) / small.atoms);
+    std::printf("rebuild(%d)/rebuild(%d) = %.2f, direct search %.2f (linear growth: %.2f)\n",
+                large.atoms, small.atoms, large.rebuild / small.rebuild, large.direct / small.direct,
+                static_cast<double>(large.atoms) / small.atoms);
   }
   return 0;
 }
