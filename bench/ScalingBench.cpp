@@ -1,19 +1,21 @@
 // How the cost of a trajectory grows with the target: for each target file, the partner
 // rebuild (binned, and the direct search for comparison), the force step (per step and
-// per listed pair) and a whole trajectory (per atom-step), as one table. tools/bench.sh runs it on copper slabs of 500 to 8000 atoms.
+// per listed pair) and a whole trajectory (per atom-step), as one table. tools/bench.sh
+// runs it on copper slabs of 500 to 8000 atoms.
 //
 //     scaling_bench [--repetitions N] PRJ MDL RUN IMP TRG...
 //
-// Each figure is the fastest of several repetitions (2N rebuilds, 4N force steps, 3N/5
-// whole trajectories; N defaults to 5):
-// other work on the machine only ever adds time. Every repetition starts from a fresh
-// program, so it follows the same trajectory (the first impact point of IMP).
+// Each figure is the fastest of several repetitions (10N binned and 2N direct rebuilds,
+// 4N force steps, 3N/5 whole trajectories; N defaults to 5): other work on the machine
+// only ever adds time. Every trajectory starts from a fresh program, so each repetition
+// follows the same one (the first impact point of IMP).
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -108,45 +110,72 @@ struct Row {
   double atomStep = 1e300;    // s per atom-step of a whole trajectory
 };
 
-Row Measure(const SimulationFiles& files, int repetitions) {
-  Row row;
-  {
-    Launched launched(files);
-    SimulationState& s = launched.state;
-    const int32_t n = launched.n;
-    row.atoms = n;
+// The launched state of one target, with its partner rows built and the positions and
+// velocities to restore before each timed force step.
+struct Prepared {
+  explicit Prepared(const SimulationFiles& files) : launched(files) {
     launched.SetFirstSearchRadius();
-    for (int r = 0; r < 2 * repetitions; ++r) {
-      Clock::time_point start = Clock::now();
-      BuildPartnerListsDirect(s, n);
-      row.direct = std::min(row.direct, Seconds(start));
-      start = Clock::now();
-      const PartnerSearchResult built = BuildPartnerLists(s, n);
-      row.rebuild = std::min(row.rebuild, Seconds(start));
-      if (built.Overflowed) Launched::Fail("partner rows overflowed");
+    SimulationState& s = launched.state;
+    if (BuildPartnerLists(s, launched.n).Overflowed) Launched::Fail("partner rows overflowed");
+    x = s.PosX, y = s.PosY, z = s.PosZ, vx = s.VelX, vy = s.VelY, vz = s.VelZ;
+  }
+  void Restore() {
+    SimulationState& s = launched.state;
+    s.PosX = x, s.PosY = y, s.PosZ = z, s.VelX = vx, s.VelY = vy, s.VelZ = vz;
+  }
+  Launched launched;
+  std::vector<double> x, y, z, vx, vy, vz;
+};
+
+// The repetitions run in turns over all targets, so that a busy spell of the machine
+// falls on every target alike and the ratios between them hold within one run.
+std::vector<Row> Measure(const std::vector<SimulationFiles>& targets, int repetitions) {
+  std::vector<Row> rows(targets.size());
+  {
+    std::vector<std::unique_ptr<Prepared>> prepared;
+    for (const SimulationFiles& files : targets) prepared.push_back(std::make_unique<Prepared>(files));
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+      const SimulationState& s = prepared[t]->launched.state;
+      rows[t].atoms = prepared[t]->launched.n;
+      for (int32_t i = 0; i <= rows[t].atoms; ++i) {
+        for (const int32_t* k = s.PartnerList.Row(i); *k != constants::PartnerRowEnd; ++k) ++rows[t].pairs;
+      }
     }
-    for (int32_t i = 0; i <= n; ++i) {
-      for (const int32_t* k = s.PartnerList.Row(i); *k != constants::PartnerRowEnd; ++k) ++row.pairs;
+    for (int r = 0; r < 10 * repetitions; ++r) {
+      for (std::size_t t = 0; t < targets.size(); ++t) {
+        Launched& l = prepared[t]->launched;
+        Clock::time_point start = Clock::now();
+        BuildPartnerLists(l.state, l.n);
+        rows[t].rebuild = std::min(rows[t].rebuild, Seconds(start));
+        if (r % 5 != 0) continue;
+        start = Clock::now();
+        BuildPartnerListsDirect(l.state, l.n);
+        rows[t].direct = std::min(rows[t].direct, Seconds(start));
+      }
     }
-    const std::vector<double> x = s.PosX, y = s.PosY, z = s.PosZ;
-    const std::vector<double> vx = s.VelX, vy = s.VelY, vz = s.VelZ;
     for (int r = 0; r < 4 * repetitions; ++r) {
-      s.PosX = x, s.PosY = y, s.PosZ = z, s.VelX = vx, s.VelY = vy, s.VelZ = vz;
-      const Clock::time_point start = Clock::now();
-      ForceStep(s, n, s.InitialTimeStep);
-      row.forceStep = std::min(row.forceStep, Seconds(start));
+      for (std::size_t t = 0; t < targets.size(); ++t) {
+        Launched& l = prepared[t]->launched;
+        prepared[t]->Restore();
+        const Clock::time_point start = Clock::now();
+        ForceStep(l.state, l.n, l.state.InitialTimeStep);
+        rows[t].forceStep = std::min(rows[t].forceStep, Seconds(start));
+      }
     }
   }
   for (int r = 0; r < std::max(1, repetitions * 3 / 5); ++r) {
-    Launched launched(files);
-    SimulationState& s = launched.state;
-    const Clock::time_point start = Clock::now();
-    FollowTrajectory(s, s.Box, launched.n, s.InitialTimeStep);
-    const double elapsed = Seconds(start);
-    row.steps = launched.host.steps;
-    row.atomStep = std::min(row.atomStep, elapsed / (static_cast<double>(row.steps) * (launched.n + 1)));
+    for (std::size_t t = 0; t < targets.size(); ++t) {
+      Launched launched(targets[t]);
+      SimulationState& s = launched.state;
+      const Clock::time_point start = Clock::now();
+      FollowTrajectory(s, s.Box, launched.n, s.InitialTimeStep);
+      const double elapsed = Seconds(start);
+      Row& row = rows[t];
+      row.steps = launched.host.steps;
+      row.atomStep = std::min(row.atomStep, elapsed / (static_cast<double>(row.steps) * (launched.n + 1)));
+    }
   }
-  return row;
+  return rows;
 }
 
 }  // namespace
@@ -167,17 +196,17 @@ int main(int argc, char** argv) {
   const std::filesystem::path scratch = std::filesystem::temp_directory_path();
   std::printf("%7s %8s %12s %11s %15s %14s %7s %16s\n", "atoms", "pairs", "rebuild ms", "direct ms",
               "force step ms", "per pair ns", "steps", "per atom-step ns");
-  std::vector<Row> rows;
+  std::vector<SimulationFiles> targets;
   for (std::size_t t = 4; t < words.size(); ++t) {
-    const SimulationFiles files{words[0], words[t], words[1], words[2], words[3],
-                                (scratch / "zanth-scaling-ini.znt").string(),
-                                (scratch / "zanth-scaling-dyn.znt").string()};
-    const Row row = Measure(files, repetitions);
+    targets.push_back({words[0], words[t], words[1], words[2], words[3],
+                       (scratch / "zanth-scaling-ini.znt").string(),
+                       (scratch / "zanth-scaling-dyn.znt").string()});
+  }
+  const std::vector<Row> rows = Measure(targets, repetitions);
+  for (const Row& row : rows) {
     std::printf("%7d %8ld %12.3f %11.2f %15.3f %14.1f %7ld %16.1f\n", row.atoms, row.pairs,
-                row.rebuild * 1e3, row.direct * 1e3, row.forceStep * 1e3, row.forceStep / static_cast<double>(row.pairs) * 1e9, row.steps,
-                row.atomStep * 1e9);
-    std::fflush(stdout);
-    rows.push_back(row);
+                row.rebuild * 1e3, row.direct * 1e3, row.forceStep * 1e3,
+                row.forceStep / static_cast<double>(row.pairs) * 1e9, row.steps, row.atomStep * 1e9);
   }
   // The slabs nearest 2000 and 8000 atoms give the growth of the rebuild.
   auto nearest = [&](int32_t atoms) {
