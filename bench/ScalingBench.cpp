@@ -156,6 +156,9 @@ std::vector<Row> Measure(const std::vector<SimulationFiles>& targets, int repeti
     for (int r = 0; r < 4 * repetitions; ++r) {
       for (std::size_t t = 0; t < targets.size(); ++t) {
         Launched& l = prepared[t]->launched;
+        // A step untimed first: within a trajectory the tables are warm from the last one.
+        prepared[t]->Restore();
+        ForceStep(l.state, l.n, l.state.InitialTimeStep);
         prepared[t]->Restore();
         const Clock::time_point start = Clock::now();
         ForceStep(l.state, l.n, l.state.InitialTimeStep);
