@@ -14,26 +14,16 @@
 #include "RecordFiles.h"
 #include "SimulationInputs.h"
 #include "TempDir.h"
+#include "TextLines.h"
 #include "ZanthRunProcess.h"
 
 namespace zanth {
 namespace {
 
 using testing::CrLf;
+using testing::Lines;
 using testing::ZanthRunResult;
 using testing::SimulationInputs;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 long CountLines(const std::string& text, const std::string& line) {
   const std::vector<std::string> lines = Lines(text);

@@ -15,6 +15,7 @@
 
 #include "RecordFiles.h"
 #include "TempDir.h"
+#include "TextLines.h"
 #include "ZanthRunProcess.h"
 #include "engine/NumberFormats.h"
 
@@ -22,26 +23,11 @@ namespace zanth {
 namespace {
 
 using testing::ZanthRunResult;
+using testing::CsvFields;
+using testing::Lines;
 using testing::TempDir;
 
 constexpr double EVPerJoule = 6.241449214576030838e18;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
-    fields.push_back(line.substr(start, comma - start));
-  }
-  fields.push_back(line.substr(start));
-  return fields;
-}
 
 // A results or emitted table: leading comments, names, units, rows, and the comment
 // lines that follow the header (the summaries).
@@ -70,11 +56,11 @@ Table ReadTable(const std::string& text) {
       continue;
     }
     if (table.Names.empty()) {
-      table.Names = Fields(line);
+      table.Names = CsvFields(line);
     } else if (table.Units.empty()) {
-      table.Units = Fields(line);
+      table.Units = CsvFields(line);
     } else {
-      table.Rows.push_back(Fields(line));
+      table.Rows.push_back(CsvFields(line));
       EXPECT_EQ(table.Rows.back().size(), table.Names.size()) << line;
     }
   }
