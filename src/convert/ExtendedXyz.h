@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/ElementSymbols.h"
+#include "convert/ParticleElements.h"
 #include "engine/OutputFiles.h"
 
 namespace zanth::convert {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "convert/ExtendedXyz.h"
-#include "convert/ElementSymbols.h"
+#include "convert/ParticleElements.h"
 #include "engine/ParticleRecordReader.h"
 
 namespace {

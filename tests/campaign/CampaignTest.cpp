@@ -9,14 +9,13 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "Tool.h"
+#include "ZanthRunProcess.h"
 
 namespace zanth {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::RunTool;
-using testing::ToolResult;
+using testing::ZanthRunResult;
 
 const fs::path Data = fs::path(ZANTH_TEST_DATA) / "data";
 
@@ -55,23 +54,24 @@ struct Campaign {
   }
 };
 
-// zanth-run in dir, with both tables and both output data files there.
-ToolResult RunZanth(const Campaign& campaign, const fs::path& dir, std::vector<std::string> options) {
+// zanth-run in dir, made if need be, with both tables and both output data files there.
+ZanthRunResult RunZanth(const Campaign& campaign, const fs::path& dir, std::vector<std::string> options) {
   options.insert(options.end(), {"--results", "results.csv", "--emitted", "emitted.csv"});
   for (const std::string& input : campaign.Inputs()) options.push_back(input);
   options.insert(options.end(), {"inivars.znt", "dynvars.znt"});
-  return RunTool(ZANTH_RUN_BINARY, options, dir);
+  fs::create_directories(dir);
+  return testing::RunZanth(options, dir);
 }
 
 TEST(Campaign, SlicesMergeIntoTheSerialRunByteForByte) {
   for (const Campaign& campaign : {Campaign{"cu.mdl"}, Campaign{"cu-static.mdl"}}) {
     testing::TempDir dir;
     const fs::path serialDir = dir.path() / "serial";
-    const ToolResult serial = RunZanth(campaign, serialDir, {});
+    const ZanthRunResult serial = RunZanth(campaign, serialDir, {});
     ASSERT_EQ(serial.status, 0) << campaign.Model << serial.err;
     const std::vector<std::vector<std::string>> serialTrajectories = Trajectories(serial.out);
     ASSERT_EQ(serialTrajectories.size(), 12u) << campaign.Model;
-    const std::string serialRecords = testing::ReadWhole(serialDir / "dynvars.znt");
+    const std::string serialRecords = testing::ReadFile(serialDir / "dynvars.znt");
     ASSERT_FALSE(serialRecords.empty());
 
     // Slices of three with one past the end, which runs nothing; slices of one.
@@ -81,7 +81,7 @@ TEST(Campaign, SlicesMergeIntoTheSerialRunByteForByte) {
       std::vector<std::string> results, emitted, records;
       for (uint64_t first = 1; first <= (size == 3 ? 13u : 12u); first += size) {
         const fs::path sliceDir = slicesDir / std::to_string(first);
-        const ToolResult slice =
+        const ZanthRunResult slice =
             RunZanth(campaign, sliceDir, {"--impacts", std::to_string(first) + ":" + std::to_string(size)});
         ASSERT_EQ(slice.status, 0) << what << ", from " << first << ": " << slice.err;
         const std::vector<std::vector<std::string>> own = Trajectories(slice.out);
@@ -106,15 +106,16 @@ TEST(Campaign, SlicesMergeIntoTheSerialRunByteForByte) {
       arguments.insert(arguments.end(), emitted.begin(), emitted.end());
       arguments.insert(arguments.end(), {"--dynvars", "dynvars.znt"});
       arguments.insert(arguments.end(), records.begin(), records.end());
-      const ToolResult merged = RunTool(ZANTH_MERGE_BINARY, arguments, slicesDir);
+      const ZanthRunResult merged =
+          testing::RunZanth({.args = arguments, .workDir = slicesDir, .program = ZANTH_MERGE_BINARY});
       ASSERT_EQ(merged.status, 0) << what << ": " << merged.err;
-      EXPECT_EQ(testing::ReadWhole(slicesDir / "results.csv"),
-                testing::ReadWhole(serialDir / "results.csv"))
+      EXPECT_EQ(testing::ReadFile(slicesDir / "results.csv"),
+                testing::ReadFile(serialDir / "results.csv"))
           << what;
-      EXPECT_EQ(testing::ReadWhole(slicesDir / "emitted.csv"),
-                testing::ReadWhole(serialDir / "emitted.csv"))
+      EXPECT_EQ(testing::ReadFile(slicesDir / "emitted.csv"),
+                testing::ReadFile(serialDir / "emitted.csv"))
           << what;
-      EXPECT_TRUE(testing::ReadWhole(slicesDir / "dynvars.znt") == serialRecords) << what;
+      EXPECT_TRUE(testing::ReadFile(slicesDir / "dynvars.znt") == serialRecords) << what;
       // The merged summary is the serial run's, on stdout.
       EXPECT_NE(serial.err.find(merged.out), std::string::npos) << merged.out;
     }
@@ -126,7 +127,7 @@ TEST(Campaign, BadImpactsArgumentsAreUsageErrors) {
                                            "2:-1", "1:2:3", "+1:2", "1 :2", "99999999999999999999:1"};
   testing::TempDir dir;
   for (const std::string& value : values) {
-    const ToolResult run = RunZanth(Campaign{"cu.mdl"}, dir.path(), {"--impacts", value});
+    const ZanthRunResult run = RunZanth(Campaign{"cu.mdl"}, dir.path(), {"--impacts", value});
     EXPECT_EQ(run.status, 2) << value;
     EXPECT_NE(run.err.find("--impacts needs FIRST:COUNT"), std::string::npos) << value << run.err;
     EXPECT_EQ(run.out, "") << value;
@@ -135,7 +136,7 @@ TEST(Campaign, BadImpactsArgumentsAreUsageErrors) {
        {std::vector<std::string>{"--impacts"},
         std::vector<std::string>{"--impacts", "1:2", "--impacts", "3:2"},
         std::vector<std::string>{"--impacts", "1:2", "--batch", "batch.txt"}}) {
-    const ToolResult run = RunTool(ZANTH_RUN_BINARY, arguments, dir.path());
+    const ZanthRunResult run = testing::RunZanth(arguments, dir.path());
     EXPECT_EQ(run.status, 2) << arguments.back();
     EXPECT_NE(run.err.find("--impacts"), std::string::npos) << run.err;
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "TempDir.h"
-#include "Tool.h"
+#include "ZanthRunProcess.h"
 #include "engine/OutputFiles.h"
 #include "results/ResultsTables.h"
 #include "results/RunSummary.h"
@@ -21,10 +21,10 @@ using results::EndKind;
 using results::SimulationEnd;
 using testing::TempDir;
 
-using testing::ToolResult;
+using testing::ZanthRunResult;
 
-ToolResult RunMerge(const std::vector<std::string>& arguments, const TempDir& dir) {
-  return testing::RunTool(ZANTH_MERGE_BINARY, arguments, dir.path());
+ZanthRunResult RunMerge(const std::vector<std::string>& arguments, const TempDir& dir) {
+  return testing::RunZanth({.args = arguments, .workDir = dir.path(), .program = ZANTH_MERGE_BINARY});
 }
 
 // The figures of impact point p, different for every point: some sputter, some reflect.
@@ -160,7 +160,7 @@ TEST(ZanthMerge, SlicesInAnyOrderGiveTheWholeRunsFiles) {
       WriteSlice(dir, slice);
       names.push_back(slice.Name);
     }
-    const ToolResult merged = RunMerge(Arguments(names), dir);
+    const ZanthRunResult merged = RunMerge(Arguments(names), dir);
     EXPECT_EQ(merged.status, 0) << c.what << ": " << merged.err;
     EXPECT_EQ(merged.err, "") << c.what;
     ExpectMergedEqualsWhole(dir, c.what);
@@ -186,7 +186,7 @@ TEST(ZanthMerge, AStoppedSliceEndsTheMergeAsItEndsTheWholeRun) {
     WriteSlice(dir, c.stopped);
     WriteSlice(dir, {"s5", {5, 2}, 2, {EndKind::SliceDone, 6}});  // never reached in the whole run
     WriteSlice(dir, {"s7", {7, 2}, 0, {EndKind::BeyondWholeRun, 4}});
-    const ToolResult merged = RunMerge(Arguments({"s1", "s3", "s5", "s7"}), dir);
+    const ZanthRunResult merged = RunMerge(Arguments({"s1", "s3", "s5", "s7"}), dir);
     EXPECT_EQ(merged.status, 0) << c.what << ": " << merged.err;
     EXPECT_NE(merged.err.find("stops at impact point 4"), std::string::npos) << merged.err;
     EXPECT_NE(merged.err.find("leaves out s5.csv"), std::string::npos) << merged.err;
@@ -199,7 +199,7 @@ TEST(ZanthMerge, WithoutTheEmittedTablesTheMeanEmittedEnergyIsNotKnown) {
   WriteSlice(dir, Whole(3));
   WriteSlice(dir, {"s1", {1, 2}, 2, {EndKind::SliceDone, 2}});
   WriteSlice(dir, {"s3", {3, 2}, 1, {EndKind::ImpactFileEnded, 3}});
-  const ToolResult merged = RunMerge({"--results", "merged.csv", "s1.csv", "s3.csv"}, dir);
+  const ZanthRunResult merged = RunMerge({"--results", "merged.csv", "s1.csv", "s3.csv"}, dir);
   ASSERT_EQ(merged.status, 0) << merged.err;
   std::string expected = dir.Read("whole.csv");
   const std::size_t at = expected.find("# Mean emitted energy: ");
@@ -266,7 +266,7 @@ TEST(ZanthMerge, InconsistentSlicesAreRefused) {
       names.push_back(slice.Name);
     }
     const std::string s1 = dir.Read("s1.znt");
-    const ToolResult merged = RunMerge(c.arguments.empty() ? Arguments(names) : c.arguments, dir);
+    const ZanthRunResult merged = RunMerge(c.arguments.empty() ? Arguments(names) : c.arguments, dir);
     EXPECT_EQ(merged.status, 1) << c.what;
     EXPECT_NE(merged.err.find(c.message), std::string::npos) << c.what << ": " << merged.err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "merged.csv")) << c.what;
@@ -305,7 +305,7 @@ TEST(ZanthMerge, DamagedFilesAreRefused) {
     TempDir dir;
     WriteSlice(dir, {"s1", {1, 2}, 2, {EndKind::ImpactFileEnded, 2}});
     dir.Write(c.file, c.bytes);
-    const ToolResult merged = RunMerge(Arguments({"s1"}), dir);
+    const ZanthRunResult merged = RunMerge(Arguments({"s1"}), dir);
     EXPECT_EQ(merged.status, 1) << c.what;
     EXPECT_NE(merged.err.find(c.message), std::string::npos) << c.what << ": " << merged.err;
   }
@@ -323,13 +323,13 @@ TEST(ZanthMerge, BadArgumentsGiveTheUsageAndStatusTwo) {
   };
   TempDir dir;
   for (const std::vector<std::string>& arguments : cases) {
-    const ToolResult merged = RunMerge(arguments, dir);
+    const ZanthRunResult merged = RunMerge(arguments, dir);
     EXPECT_EQ(merged.status, 2) << merged.err;
     EXPECT_NE(merged.err.find("usage: zanth-merge --results OUT.csv SLICE.csv..."),
               std::string::npos)
         << merged.err;
   }
-  const ToolResult help = RunMerge({"--help"}, dir);
+  const ZanthRunResult help = RunMerge({"--help"}, dir);
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: zanth-merge", 0), 0u);
 }

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -62,11 +61,6 @@ std::vector<GoldenCase> Cases() {
   };
 }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void WriteFile(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -102,7 +96,7 @@ TEST_P(GoldenOutputs, AreReproducedByteForByte) {
   }
   std::vector<std::string> arguments = {"--raw"};
   arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-  const testing::RunResult result = testing::RunZanth(arguments, dir.path());
+  const testing::ZanthRunResult result = testing::RunZanth(arguments, dir.path());
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   dir.Write("log.raw", result.out);
@@ -112,7 +106,7 @@ TEST_P(GoldenOutputs, AreReproducedByteForByte) {
     fs::create_directories(expected);
     for (const char* name : OutputFiles) {
       if (fs::exists(dir.path() / name)) {
-        WriteFile(expected / name, ReadFile(dir.path() / name));
+        WriteFile(expected / name, testing::ReadFile(dir.path() / name));
       } else {
         fs::remove(expected / name);
       }
@@ -124,8 +118,8 @@ TEST_P(GoldenOutputs, AreReproducedByteForByte) {
     ASSERT_EQ(fs::exists(dir.path() / name), kept)
         << name << (kept ? " was not written" : " was written, and none is kept");
     if (!kept) continue;
-    const std::string actual = ReadFile(dir.path() / name);
-    const std::string golden = ReadFile(expected / name);
+    const std::string actual = testing::ReadFile(dir.path() / name);
+    const std::string golden = testing::ReadFile(expected / name);
     EXPECT_TRUE(actual == golden) << FirstDifference(name, actual, golden);
   }
 }

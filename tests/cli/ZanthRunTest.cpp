@@ -14,26 +14,16 @@
 #include "RecordFiles.h"
 #include "SimulationInputs.h"
 #include "TempDir.h"
+#include "TextLines.h"
 #include "ZanthRunProcess.h"
 
 namespace zanth {
 namespace {
 
 using testing::CrLf;
-using testing::RunResult;
+using testing::Lines;
+using testing::ZanthRunResult;
 using testing::SimulationInputs;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  return lines;
-}
 
 long CountLines(const std::string& text, const std::string& line) {
   const std::vector<std::string> lines = Lines(text);
@@ -60,7 +50,7 @@ std::string LinePrefixed(const std::string& text, const std::string& prefix) {
 class ZanthRunTest : public ::testing::Test {
  protected:
   // Writes the inputs and runs zanth-run on them with the options first.
-  RunResult Run(const SimulationInputs& inputs, std::vector<std::string> arguments = {},
+  ZanthRunResult Run(const SimulationInputs& inputs, std::vector<std::string> arguments = {},
                 std::vector<std::string> outputs = {}) {
     const SimulationFiles f = inputs.Write(dir);
     arguments.insert(arguments.end(),
@@ -86,7 +76,7 @@ SimulationInputs ShortTrajectory() {
 // The golden log is the stdout of zanth-run, UTF-8. When a change is meant to alter it,
 // run the test with ZANTH_REGENERATE_GOLDEN=1 to rewrite the file, and review the diff.
 TEST_F(ZanthRunTest, TheWholeLogOfAShortTrajectory) {
-  const RunResult result = Run(ShortTrajectory());
+  const ZanthRunResult result = Run(ShortTrajectory());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   const std::filesystem::path golden =
@@ -119,7 +109,7 @@ TEST_F(ZanthRunTest, RawKeepsCodePage437BytesAndTheDefaultIsUtf8) {
        "  Change potential cut-off in .RUN file.\n"},
   };
   for (const Case& c : cases) {
-    const RunResult result = Run(inputs, c.options);
+    const ZanthRunResult result = Run(inputs, c.options);
     EXPECT_EQ(result.status, 1);
     EXPECT_TRUE(HasLine(result.out, c.sampling)) << result.out;
     EXPECT_EQ(result.err.substr(0, c.box.size()), c.box);
@@ -127,7 +117,7 @@ TEST_F(ZanthRunTest, RawKeepsCodePage437BytesAndTheDefaultIsUtf8) {
 }
 
 TEST_F(ZanthRunTest, TerseLeavesOutTheVerboseLines) {
-  const RunResult result = Run(ShortTrajectory(), {"--terse"});
+  const ZanthRunResult result = Run(ShortTrajectory(), {"--terse"});
   EXPECT_EQ(result.status, 0);
   EXPECT_FALSE(HasLine(result.out, ":                 * INITIALISED *  "));
   EXPECT_FALSE(HasLine(result.out, ":                * TERMINATED *"));
@@ -141,7 +131,7 @@ TEST_F(ZanthRunTest, StatsTxtOfACompletedSimulationIsAppended) {
   SimulationInputs inputs = ShortTrajectory();
   inputs.Run.Theta = "45";
   inputs.Run.Phi = "5.5";
-  const RunResult result = Run(inputs, {}, {"out1.znt"});
+  const ZanthRunResult result = Run(inputs, {}, {"out1.znt"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(dir.Read("STATS.TXT"),
             "earlier simulation\r\n"
@@ -154,7 +144,7 @@ TEST_F(ZanthRunTest, StatsTxtOfACompletedSimulationIsAppended) {
 TEST_F(ZanthRunTest, AFailureOnTheFirstImpactLineStillWritesTheAngles) {
   SimulationInputs inputs = ShortTrajectory();
   inputs.Impact = "abc 0.0\r\n";
-  const RunResult result = Run(inputs);
+  const ZanthRunResult result = Run(inputs);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "Error: Initialisation error - aborting.\n"
@@ -186,7 +176,7 @@ TEST_F(ZanthRunTest, OneTrajectoryPerImpactLineWithTheEndTestAfterEach) {
     inputs.Run.TerminationTime = "0.05";
     inputs.Run.SamplingPeriod = "1";
     inputs.Impact = c.impact;
-    const RunResult result = Run(inputs);
+    const ZanthRunResult result = Run(inputs);
     EXPECT_EQ(result.status, 0) << c.what;
     EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.trajectories) << c.what;
     EXPECT_EQ(CountPrefixed(result.out, ": dE = "), c.trajectories) << c.what;
@@ -212,7 +202,7 @@ TEST_F(ZanthRunTest, TheDynamicalVariablesFileIsEmptiedOnceAndOnlyWhenSampling) 
     inputs.Run.SamplingMode = c.mode;
     inputs.Run.TerminationTime = "0.05";
     inputs.Impact = CrLf({"0.0 0.0", "0.5 0.5"});
-    const RunResult result = Run(inputs);
+    const ZanthRunResult result = Run(inputs);
     EXPECT_EQ(result.status, 0);
     if (c.frameRuns.empty()) {
       EXPECT_EQ(dir.Read("dynvars.znt"), "kept") << c.mode;
@@ -238,7 +228,7 @@ TEST_F(ZanthRunTest, PeriodicFramesEveryTenStepsAndTheFinalFrame) {
     inputs.Run.SamplingMode = "3";
     inputs.Run.SamplingPeriod = "10";
     inputs.Run.OutputSelection = c.selection;
-    const RunResult result = Run(inputs);
+    const ZanthRunResult result = Run(inputs);
     ASSERT_EQ(result.status, 0);
     const int steps =
         std::stoi(LinePrefixed(result.out, ": No. of timesteps executed = ").substr(30));
@@ -273,7 +263,7 @@ TEST_F(ZanthRunTest, OnePartnerOverflowsAtTheFirstRebuildAndStopsTheSimulation) 
   SimulationInputs inputs = ShortTrajectory();
   inputs.Run.MaxPartners = "1";
   inputs.Impact = CrLf({"0.0 0.0", "0.5 0.5"});
-  const RunResult result = Run(inputs);
+  const ZanthRunResult result = Run(inputs);
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "Error: Too many collision partners - aborting.\n"
@@ -289,7 +279,7 @@ TEST_F(ZanthRunTest, ATrajectoryEndingAtItsFirstStepStillWritesItsReports) {
   SimulationInputs inputs = ShortTrajectory();
   inputs.Run.TerminationTime = "0.05";
   inputs.Run.OutputSelection = "0";
-  const RunResult result = Run(inputs);
+  const ZanthRunResult result = Run(inputs);
   EXPECT_EQ(result.status, 0);
   EXPECT_TRUE(HasLine(result.out, ": No. of timesteps executed = 1"));
   EXPECT_TRUE(HasLine(result.out, ": Time elapsed = 0.10 fs."));
@@ -305,7 +295,7 @@ TEST_F(ZanthRunTest, MissingOutputFolderIsSaidOnceAndTheSimulationGoesOn) {
   inputs.Run.SamplingMode = "3";
   inputs.Run.SamplingPeriod = "5";
   inputs.Impact = CrLf({"0.0 0.0", "0.5 0.5"});
-  const RunResult result = Run(inputs, {}, {"nowhere/ini.znt", "nowhere/dyn.znt"});
+  const ZanthRunResult result = Run(inputs, {}, {"nowhere/ini.znt", "nowhere/dyn.znt"});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(CountLines(result.out, ": Cannot write nowhere/ini.znt - output to it is lost"), 1);
   EXPECT_EQ(CountLines(result.out, ": Cannot write nowhere/dyn.znt - output to it is lost"), 1);
@@ -403,7 +393,7 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
     if (std::string(c.what) == "target file missing") f.TargetFile = "missing.trg";
     if (inputs.Model.empty()) f.ModelFile = "missing.mdl";
     if (inputs.Impact.empty()) f.ImpactFile = "missing.imp";
-    const RunResult result = testing::RunZanth(
+    const ZanthRunResult result = testing::RunZanth(
         {f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile, f.ImpactFile}, caseDir.path());
     EXPECT_EQ(result.status, c.status) << c.what;
     for (const std::string& line : c.logLines)
@@ -428,7 +418,7 @@ TEST_F(ZanthRunTest, BadArgumentsGiveTheUsageAndStatusTwo) {
       {"--batch", "list.txt", "a"},
   };
   for (const auto& arguments : cases) {
-    const RunResult result = testing::RunZanth(arguments, dir.path());
+    const ZanthRunResult result = testing::RunZanth(arguments, dir.path());
     EXPECT_EQ(result.status, 2) << arguments.size();
     EXPECT_EQ(result.out, "");
     EXPECT_NE(
@@ -437,10 +427,10 @@ TEST_F(ZanthRunTest, BadArgumentsGiveTheUsageAndStatusTwo) {
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "STATS.TXT"));
 
-  const RunResult help = testing::RunZanth({"--help"}, dir.path());
+  const ZanthRunResult help = testing::RunZanth({"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: zanth-run", 0), 0u);
-  const RunResult version = testing::RunZanth({"--version"}, dir.path());
+  const ZanthRunResult version = testing::RunZanth({"--version"}, dir.path());
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "zanth-run 2.0.0\n");
 }
@@ -454,7 +444,7 @@ TEST_F(ZanthRunTest, ABatchRunsItsRunnableItemsAndNamesTheSkippedOnes) {
   const std::string missing =
       CrLf({"second", "ar.prj", "none.trg", "cu.mdl", "cu.run", "cu.imp", "i2.znt", "d2.znt"});
   dir.Write("batch.txt", item + missing + item);
-  const RunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
+  const ZanthRunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "Skipped batch item 2: input file \"none.trg\" not found\n");
   EXPECT_EQ(CountLines(result.out, ": Run count: 1"), 2);
@@ -488,7 +478,7 @@ TEST_F(ZanthRunTest, BatchFileProblemsAndTheWorstItemDecideTheStatus) {
       {"mixed.txt", "Error: Too many collision partners - aborting.\n", 1, 2},
   };
   for (const Case& c : cases) {
-    const RunResult result = testing::RunZanth({"--batch", c.file}, dir.path());
+    const ZanthRunResult result = testing::RunZanth({"--batch", c.file}, dir.path());
     EXPECT_EQ(result.status, c.status) << c.file;
     EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.file;
     EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.runs) << c.file;
@@ -509,7 +499,7 @@ std::vector<std::string> CopyExample(const testing::TempDir& dir) {
 
 TEST_F(ZanthRunTest, TheBundledExampleBatchConservesEnergyInEveryTrajectory) {
   CopyExample(dir);
-  const RunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
+  const ZanthRunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
   int trajectories = 0;
@@ -526,12 +516,12 @@ TEST_F(ZanthRunTest, TheBundledExampleBatchConservesEnergyInEveryTrajectory) {
 }
 
 TEST_F(ZanthRunTest, CtrlCHaltsAfterTheStepWithTheReportsAndStatus130) {
-  testing::ZanthRunProcess process(CopyExample(dir), dir.path());
+  testing::ZanthRunProcess process({.args = CopyExample(dir), .workDir = dir.path()});
   ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
     return out.find("* INITIALISED *") != std::string::npos;
   }));
   process.Signal(SIGINT);
-  const RunResult result = process.Finish();
+  const ZanthRunResult result = process.Finish();
   EXPECT_EQ(result.status, 130);
   EXPECT_EQ(result.err, "Question: Do you really wish to abort the simulation?\n");
   const std::vector<std::string> lines = Lines(result.out);
@@ -547,7 +537,7 @@ TEST_F(ZanthRunTest, CtrlCHaltsAfterTheStepWithTheReportsAndStatus130) {
 
 TEST_F(ZanthRunTest, CtrlCInABatchEndsOneItemAndASecondOneEndsTheProgram) {
   CopyExample(dir);
-  testing::ZanthRunProcess process({"--batch", "batch.txt"}, dir.path());
+  testing::ZanthRunProcess process({.args = {"--batch", "batch.txt"}, .workDir = dir.path()});
   ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
     return out.find("* INITIALISED *") != std::string::npos;
   }));
@@ -558,7 +548,7 @@ TEST_F(ZanthRunTest, CtrlCInABatchEndsOneItemAndASecondOneEndsTheProgram) {
     return out.find("* INITIALISED *", first + 1) != std::string::npos;
   }));
   process.Signal(SIGINT);
-  const RunResult result = process.Finish();
+  const ZanthRunResult result = process.Finish();
   EXPECT_EQ(result.signal, SIGINT);
   EXPECT_EQ(result.err, "Question: Do you really wish to abort the simulation?\n");
   EXPECT_EQ(CountPrefixed(result.out, ": Cumulative error in system energy:"), 1);
@@ -569,13 +559,14 @@ TEST_F(ZanthRunTest, TheStepCounterUpdatesOneLineOnlyOnATerminal) {
   const SimulationFiles f = inputs.Write(dir);
   const std::vector<std::string> arguments = {f.ProjectileFile, f.TargetFile, f.ModelFile,
                                               f.RunFile, f.ImpactFile};
-  testing::ZanthRunProcess onTerminal(arguments, dir.path(), true);
-  const RunResult terminal = onTerminal.Finish();
+  testing::ZanthRunProcess onTerminal(
+      {.args = arguments, .workDir = dir.path(), .stderrOnTerminal = true});
+  const ZanthRunResult terminal = onTerminal.Finish();
   EXPECT_EQ(terminal.status, 0);
   EXPECT_NE(terminal.err.find("\rTimesteps executed: 0\x1b[K"), std::string::npos);
   EXPECT_NE(terminal.err.find("\rTimesteps executed: 5\x1b[K"), std::string::npos);
   EXPECT_EQ(terminal.err.find('\n'), std::string::npos);  // one line, updated in place
-  const RunResult piped = testing::RunZanth(arguments, dir.path());
+  const ZanthRunResult piped = testing::RunZanth(arguments, dir.path());
   EXPECT_EQ(piped.err, "");
 }
 

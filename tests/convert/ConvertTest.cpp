@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -9,9 +8,10 @@
 
 #include "ParticleRecordBytes.h"
 #include "TempDir.h"
+#include "ZanthRunProcess.h"
 #include "convert/Elements.h"
 #include "convert/ExtendedXyz.h"
-#include "convert/ElementSymbols.h"
+#include "convert/ParticleElements.h"
 
 namespace zanth::convert {
 namespace {
@@ -125,17 +125,10 @@ TEST(ExtendedXyz, PowerOfTenMovesTheDecimalPointOfTheShortestDigits) {
   }
 }
 
-// The real zanth-convert, its output streams kept in files of dir.
-struct ProgramRun {
-  int status;
-  std::string out, err;
-};
-
-ProgramRun RunConvert(const TempDir& dir, const std::string& arguments) {
-  const std::string command = std::string("'") + ZANTH_CONVERT_BINARY + "' " + arguments +
-                              " >'" + (dir / "stdout.txt") + "' 2>'" + (dir / "stderr.txt") + "'";
-  const int raw = std::system(command.c_str());
-  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, dir.Read("stdout.txt"), dir.Read("stderr.txt")};
+// The real zanth-convert, run in dir.
+testing::ZanthRunResult RunConvert(const TempDir& dir, const std::vector<std::string>& arguments) {
+  return testing::RunZanth(
+      {.args = arguments, .workDir = dir.path(), .program = ZANTH_CONVERT_BINARY});
 }
 
 // Two frames of run 1: the projectile and one copper atom at 0 and 2 fs, then one
@@ -171,8 +164,8 @@ TEST(ZanthConvert, WritesOneExtendedXyzFramePerSample) {
       "Cu 0.01 0 -1.805 1.2261662 0 0 63.546 1 1\n"
       "1\n" + header + " Time=0.25 pbc=\"F F F\"\n"
       "Ar 0 0 3 0 0 0 39.948 0 2\n";
-  const ProgramRun run = RunConvert(dir, "--target '" + (dir / "cu.trg") + "' --projectile '" +
-                                      (dir / "ar.prj") + "' '" + (dir / "dyn.znt") + "'");
+  const auto run = RunConvert(
+      dir, {"--target", dir / "cu.trg", "--projectile", dir / "ar.prj", dir / "dyn.znt"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, expected);
@@ -182,8 +175,7 @@ TEST(ZanthConvert, VelocitiesInAngstromPerFemtosecond) {
   TempDir dir;
   // 1e-22 kg m/s over 39.948 amu is 1507.503 m/s, that is 0.01507503 Å/fs.
   dir.Write("one.znt", RecordBytes({.Z = 3e-10f, .Pz = -1e-22f, .Mass = 39.948f * AmuKg}));
-  const ProgramRun run = RunConvert(dir, "--velocities --output '" + (dir / "one.xyz") + "' '" +
-                                      (dir / "one.znt") + "'");
+  const auto run = RunConvert(dir, {"--velocities", "--output", dir / "one.xyz", dir / "one.znt"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(dir.Read("one.xyz"),
@@ -196,8 +188,8 @@ TEST(ZanthConvert, CutOffRecordIsConvertedUpToTheLastWholeOneWithAWarning) {
   const std::string whole = TwoRunRecords();
   dir.Write("whole.znt", whole);
   dir.Write("cut.znt", whole + whole.substr(0, 17));
-  const ProgramRun reference = RunConvert(dir, "'" + (dir / "whole.znt") + "'");
-  const ProgramRun cut = RunConvert(dir, "'" + (dir / "cut.znt") + "'");
+  const auto reference = RunConvert(dir, {dir / "whole.znt"});
+  const auto cut = RunConvert(dir, {dir / "cut.znt"});
   EXPECT_EQ(cut.status, 0);
   EXPECT_EQ(cut.out, reference.out);
   EXPECT_EQ(cut.err, "Warning: " + (dir / "cut.znt") +
@@ -209,42 +201,44 @@ TEST(ZanthConvert, BadArgumentsAndUnusableFilesAreRefused) {
   TempDir dir;
   dir.Write("dyn.znt", TwoRunRecords());
   dir.Write("bad.trg", "0 0 0 0 63.546 Cu\r\n");
-  const std::string znt = "'" + (dir / "dyn.znt") + "'";
+  const std::string znt = dir / "dyn.znt";
   struct Case {
-    std::string arguments;
+    std::vector<std::string> arguments;
     int status;
     std::string errStart;  // first line of stderr
   };
   const std::vector<Case> cases = {
-      {"", 2,
+      {{}, 2,
        "usage: zanth-convert [--velocities] [--target FILE.trg] [--projectile FILE.prj]"},
-      {"--frames " + znt, 2, "Unknown option --frames"},
-      {znt + " " + znt, 2, "Only one record file can be converted at a time"},
-      {znt + " --target", 2, "--target needs a file name"},
-      {"'" + (dir / "absent.znt") + "'", 1,
+      {{"--frames", znt}, 2, "Unknown option --frames"},
+      {{znt, znt}, 2, "Only one record file can be converted at a time"},
+      {{znt, "--target"}, 2, "--target needs a file name"},
+      {{dir / "absent.znt"}, 1,
        "Error: Cannot read " + (dir / "absent.znt") + ": No such file or directory"},
-      {"'" + dir.path().string() + "'", 1,
+      {{dir.path().string()}, 1,
        "Error: Cannot read " + dir.path().string() + ": Is a directory"},
-      {"--target '" + (dir / "absent.trg") + "' " + znt, 1,
+      {{"--target", dir / "absent.trg", znt}, 1,
        "Error: Cannot read " + (dir / "absent.trg") + ": No such file or directory"},
-      {"--target '" + (dir / "bad.trg") + "' " + znt, 1,
+      {{"--target", dir / "bad.trg", znt}, 1,
        "Error: File format error in " + (dir / "bad.trg") + " at line 1"},
-      {"--projectile '" + (dir / "absent.prj") + "' " + znt, 1,
+      {{"--projectile", dir / "absent.prj", znt}, 1,
        "Error: Cannot read " + (dir / "absent.prj") + ": No such file or directory"},
-      {"--output '" + (dir / "no/such/dir/out.xyz") + "' " + znt, 1,
+      {{"--output", dir / "no/such/dir/out.xyz", znt}, 1,
        "Error: Cannot write " + (dir / "no/such/dir/out.xyz") + ": No such file or directory"},
   };
   for (const Case& c : cases) {
-    const ProgramRun run = RunConvert(dir, c.arguments);
-    EXPECT_EQ(run.status, c.status) << c.arguments;
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.errStart) << c.arguments;
-    EXPECT_EQ(run.out, "") << c.arguments;
+    std::string shown;
+    for (const std::string& a : c.arguments) shown += " " + a;
+    const auto run = RunConvert(dir, c.arguments);
+    EXPECT_EQ(run.status, c.status) << shown;
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.errStart) << shown;
+    EXPECT_EQ(run.out, "") << shown;
   }
 }
 
 TEST(ZanthConvert, HelpGoesToStandardOutput) {
   TempDir dir;
-  const ProgramRun run = RunConvert(dir, "--help");
+  const auto run = RunConvert(dir, {"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("usage: zanth-convert", 0), 0u);
   EXPECT_EQ(run.err, "");

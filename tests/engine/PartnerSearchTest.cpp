@@ -3,29 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "AllocationCounter.h"
 #include "CopperSlab.h"
 #include "RecordingHost.h"
 
-// Counts every allocation of this test program, to show that a rebuild makes none.
-namespace {
-std::atomic<long> allocations{0};
-}
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zanth {
 namespace {
@@ -281,12 +269,12 @@ TEST(BuildPartnerLists, RebuildAllocatesNothing) {
   // The workspace comes with the partner tables; every rebuild, the first included,
   // only reuses it.
   SearchState s(ThermallyDisplaced(CopperSlab(8, 8, 8), 0.1 * Angstrom, 14), 5.6 * Angstrom, 300);
-  const long before = allocations;
+  const long before = testing::AllocationCount();
   const PartnerSearchResult first = BuildPartnerLists(s.state, s.n());
   s.state.PosZ[0] = 1.0;  // a sputtered atom far away
   s.state.PosX[5] = NaN;  // and a lost one
   const PartnerSearchResult second = BuildPartnerLists(s.state, s.n());
-  EXPECT_EQ(allocations - before, 0);
+  EXPECT_EQ(testing::AllocationCount() - before, 0);
   EXPECT_GT(first.Longest, 0);
   EXPECT_GT(second.Longest, 0);
 }

@@ -2,14 +2,13 @@
 // step and the end of the loop (the beep) is counted.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "SimulationInputs.h"
 #include "TempDir.h"
 #include "engine/TargetPreparation.h"
@@ -18,35 +17,27 @@
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
 
-namespace {
-std::atomic<bool> gCounting{false};
-std::atomic<long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  if (gCounting) ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
 namespace zanth {
 namespace {
 
-// Records nothing, so that its own work costs no memory; counting runs from the first
-// service step to the beep.
+// Records nothing, so that its own work costs no memory; it notes the allocation count
+// at the first service step and at the beep.
 class CountingHost : public HostChannel {
  public:
   void LogLine(std::string_view) override {}
-  void StepCount(int) override { gCounting = true; }
+  void StepCount(int) override {
+    if (atFirstServiceStep < 0) atFirstServiceStep = testing::AllocationCount();
+  }
   void Positions(const GraphSnapshot&) override {}
   void NewTrajectory() override {}
   void ShowError(std::string_view) override {}
   void ShowWarning(std::string_view) override {}
   bool Confirm(std::string_view) override { return true; }
   void ProcessPendingInput() override {}
-  void Beep() override { gCounting = false; }
+  void Beep() override { atBeep = testing::AllocationCount(); }
+
+  long atFirstServiceStep = -1;
+  long atBeep = -1;
 };
 
 std::string ReadExample(const char* name) {
@@ -80,8 +71,9 @@ TEST(TrajectoryLoop, ObtainsNoMemoryBetweenFirstServiceStepAndTheEnd) {
   LaunchProjectile(state, n, state.ProjectileEnergy);
 
   EXPECT_TRUE(RunTrajectory(state, state.Box, n, state.InitialTimeStep));
-  EXPECT_FALSE(gCounting);
-  EXPECT_EQ(gAllocations, 0);
+  ASSERT_GE(host.atFirstServiceStep, 0);
+  ASSERT_GE(host.atBeep, 0);
+  EXPECT_EQ(host.atBeep - host.atFirstServiceStep, 0);
 }
 
 }  // namespace

@@ -13,7 +13,8 @@
 
 #include "InputSet.h"
 #include "TempDir.h"
-#include "ZanthRun.h"
+#include "ZanthRunFifos.h"
+#include "ZanthRunProcess.h"
 
 namespace zanth {
 namespace {
@@ -134,7 +135,7 @@ TEST(OutputFaults, EachLostFileIsSaidOnceAndTheRunGoesOn) {
 
     ExpectNoCrash(r);
     // An output failure does not change the exit status, and asks nothing.
-    EXPECT_EQ(r.exitStatus, 0) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.OutLinesWith(": Run count: ").size(), 2u) << r.out;
     for (const std::string& name : c.lost) {
@@ -160,7 +161,7 @@ TEST(OutputFaults, LogOnAFullDeviceIsSaidOnceOnStderr) {
   options.stdoutFile = "/dev/full";
   const ZanthRunResult r = w.Run(options);
   ExpectNoCrash(r);
-  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.err, "Warning: Cannot write the log to stdout (No space left on device) - the rest of it is lost\n");
   EXPECT_EQ(w.dir.Read(Stats), EarlierRecord + w.NewRecord());
 }
@@ -171,7 +172,7 @@ TEST(OutputFaults, ReadOnlyOutputFileKeepsItsContents) {
   fs::permissions(w.dir / "ini.znt", fs::perms(0444));
   const ZanthRunResult r = w.Run();
   ExpectNoCrash(r);
-  EXPECT_EQ(r.exitStatus, 0);
+  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(w.dir.Read("ini.znt"), "earlier contents");
 }
 
@@ -226,7 +227,7 @@ TEST(InputFaults, FilesDeletedOrChangedBetweenImpactPoints) {
 
     ExpectNoCrash(r);
     EXPECT_TRUE(servedAll) << "the run did not open " << served << " as often as expected";
-    EXPECT_EQ(r.exitStatus, c.exitStatus) << r.err;
+    EXPECT_EQ(r.status, c.exitStatus) << r.err;
     EXPECT_EQ(r.err, c.err);
     std::size_t from = 0;
     for (const std::string& line : c.outLines) {
@@ -255,7 +256,7 @@ TEST(InputFaults, AtomWrittenTwiceIsRefusedBeforeItsInfiniteEnergyReachesTheRepo
     const ZanthRunResult r = w.Run();
 
     ExpectNoCrash(r);
-    EXPECT_EQ(r.exitStatus, 1);
+    EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Error: File format error in .TRG file at line 19 - aborting\n" + InitialisationBox);
     EXPECT_EQ(r.OutLinesWith(": Atom of line 19 lies within 0.50 A of the atom of line 5").size(), 1u)
         << r.out;

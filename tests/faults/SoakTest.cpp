@@ -12,7 +12,7 @@
 
 #include "InputSet.h"
 #include "TempDir.h"
-#include "ZanthRun.h"
+#include "ZanthRunProcess.h"
 
 namespace zanth {
 namespace {
@@ -72,7 +72,7 @@ TEST(Soak, MemoryAndDescriptorsStayFlatOverFortyImpactPoints) {
   };
   const testing::ZanthRunResult r = testing::RunZanth(options);
 
-  ASSERT_EQ(r.exitStatus, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.OutLinesWith("* TERMINATED *").size(), static_cast<std::size_t>(Impacts));
   ASSERT_GE(samples.size(), 30u) << "the process ended before most impact points were sampled";

@@ -1,30 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <new>
 #include <string>
 
+#include "AllocationCounter.h"
 #include "PotentialFixture.h"
 #include "potentials/ForceStep.h"
 #include "potentials/PairForce.h"
 #include "potentials/PairPotentials.h"
 
-// Every allocation of this test program is counted, so that a test can show that a
-// call allocates nothing.
-namespace {
-std::atomic<long> allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  ++allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace zanth {
 namespace {
@@ -188,9 +174,9 @@ TEST(ForceStep, TotalForceVanishes) {
   }
   f.Place(0, 0.4 * a, 0.5 * a, 1.0 * Angstrom, 0, 0, -60000);
   f.ListAllPairs();
-  const long before = allocations;
+  const long before = testing::AllocationCount();
   ForceStep(f.state, n, 0.2 * Femtosecond);
-  EXPECT_EQ(allocations - before, 0) << "the step allocates nothing";
+  EXPECT_EQ(testing::AllocationCount() - before, 0) << "the step allocates nothing";
   const SimulationState& s = f.state;
   for (const auto* arrays : {&s.ForceX, &s.ForceY, &s.ForceZ, &s.PredForceX, &s.PredForceY, &s.PredForceZ}) {
     double sum = 0, magnitude = 0;

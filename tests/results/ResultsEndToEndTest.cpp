@@ -15,33 +15,19 @@
 
 #include "RecordFiles.h"
 #include "TempDir.h"
+#include "TextLines.h"
 #include "ZanthRunProcess.h"
 #include "engine/NumberFormats.h"
 
 namespace zanth {
 namespace {
 
-using testing::RunResult;
+using testing::ZanthRunResult;
+using testing::CsvFields;
+using testing::Lines;
 using testing::TempDir;
 
 constexpr double EVPerJoule = 6.241449214576030838e18;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
-    fields.push_back(line.substr(start, comma - start));
-  }
-  fields.push_back(line.substr(start));
-  return fields;
-}
 
 // A results or emitted table: leading comments, names, units, rows, and the comment
 // lines that follow the header (the summaries).
@@ -70,11 +56,11 @@ Table ReadTable(const std::string& text) {
       continue;
     }
     if (table.Names.empty()) {
-      table.Names = Fields(line);
+      table.Names = CsvFields(line);
     } else if (table.Units.empty()) {
-      table.Units = Fields(line);
+      table.Units = CsvFields(line);
     } else {
-      table.Rows.push_back(Fields(line));
+      table.Rows.push_back(CsvFields(line));
       EXPECT_EQ(table.Rows.back().size(), table.Names.size()) << line;
     }
   }
@@ -114,7 +100,7 @@ class ResultsEndToEnd : public ::testing::Test {
   }
 
   // Copies the input set into where and runs zanth-run there with the options first.
-  RunResult Run(const TempDir& where, std::vector<std::string> options,
+  ZanthRunResult Run(const TempDir& where, std::vector<std::string> options,
                 const std::string& runFile = "normal.run") {
     CopyInputs(where);
     options.insert(options.end(), {"ar1kev.prj", "cu.trg", "cu.mdl", runFile, "points.imp"});
@@ -125,7 +111,7 @@ class ResultsEndToEnd : public ::testing::Test {
 };
 
 TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
-  const RunResult run = Run(dir, {"--results", "results.csv", "--emitted", "emitted.csv"});
+  const ZanthRunResult run = Run(dir, {"--results", "results.csv", "--emitted", "emitted.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Table results = ReadTable(dir.Read("results.csv"));
   const Table emitted = ReadTable(dir.Read("emitted.csv"));
@@ -245,7 +231,7 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
 }
 
 TEST_F(ResultsEndToEnd, SummaryMatchesAnIndependentComputation) {
-  const RunResult run = Run(dir, {"--terse", "--results", "results.csv", "--emitted", "emitted.csv"});
+  const ZanthRunResult run = Run(dir, {"--terse", "--results", "results.csv", "--emitted", "emitted.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Table results = ReadTable(dir.Read("results.csv"));
   const Table emitted = ReadTable(dir.Read("emitted.csv"));
@@ -302,8 +288,8 @@ TEST_F(ResultsEndToEnd, OtherOutputsAreByteIdenticalWithAndWithoutTheTables) {
     if (terse) mode.push_back("--terse");
     std::vector<std::string> options = mode;
     options.insert(options.end(), {"--results", "results.csv", "--emitted", "emitted.csv"});
-    const RunResult without = Run(plain, mode);
-    const RunResult with = Run(tabled, options);
+    const ZanthRunResult without = Run(plain, mode);
+    const ZanthRunResult with = Run(tabled, options);
     ASSERT_EQ(without.status, 0);
     ASSERT_EQ(with.status, 0);
     EXPECT_EQ(with.out, without.out) << "terse " << terse;
@@ -324,7 +310,7 @@ TEST_F(ResultsEndToEnd, BatchItemsAreNumberedAndSummarisedOneByOne) {
                                         "grazing incidence", "ar1kev.prj", "cu.trg", "cu.mdl",
                                         "grazing.run", "points.imp", "g-ini.znt", "g-dyn.znt"}));
   CopyInputs(dir);
-  const RunResult run = testing::RunZanth(
+  const ZanthRunResult run = testing::RunZanth(
       {"--terse", "--batch", "batch.txt", "--results", "results.csv"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
   const Table results = ReadTable(dir.Read("results.csv"));
@@ -347,7 +333,7 @@ TEST_F(ResultsEndToEnd, BatchItemsAreNumberedAndSummarisedOneByOne) {
 }
 
 TEST_F(ResultsEndToEnd, TrajectoryEndedByAPartnerOverflowIsStillARow) {
-  const RunResult run = Run(dir, {"--results", "results.csv", "--emitted", "emitted.csv"},
+  const ZanthRunResult run = Run(dir, {"--results", "results.csv", "--emitted", "emitted.csv"},
                             "crowded.run");
   EXPECT_EQ(run.status, 1);
   const Table results = ReadTable(dir.Read("results.csv"));
@@ -372,7 +358,7 @@ TEST_F(ResultsEndToEnd, UnwritableTablesAreRefusedBeforeAnythingRuns) {
        "zanth-run: The results and emitted tables cannot share the file same.csv\n"},
   };
   for (const Case& c : cases) {
-    const RunResult run = Run(dir, c.options);
+    const ZanthRunResult run = Run(dir, c.options);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.err, c.message);
     EXPECT_EQ(run.out, "");
@@ -380,7 +366,7 @@ TEST_F(ResultsEndToEnd, UnwritableTablesAreRefusedBeforeAnythingRuns) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "dynvars.znt"));
   }
   for (const char* option : {"--results", "--emitted"}) {
-    const RunResult run = testing::RunZanth({"a", "b", "c", "d", "e", option}, dir.path());
+    const ZanthRunResult run = testing::RunZanth({"a", "b", "c", "d", "e", option}, dir.path());
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(Lines(run.err).at(0), std::string("zanth-run: ") + option + " needs a file name");
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "TextLines.h"
 #include "results/ResultsTables.h"
 #include "results/RunSummary.h"
 #include "results/TrajectoryFigures.h"
@@ -13,24 +14,9 @@
 namespace zanth::results {
 namespace {
 
+using testing::CsvFields;
+using testing::Lines;
 using testing::TempDir;
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::vector<std::string> Fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::size_t start = 0;
-  for (std::size_t comma; (comma = line.find(',', start)) != std::string::npos; start = comma + 1) {
-    fields.push_back(line.substr(start, comma - start));
-  }
-  fields.push_back(line.substr(start));
-  return fields;
-}
 
 // Lines of the table that are neither comments nor the two header lines.
 std::vector<std::string> DataLines(const std::string& text) {
@@ -148,11 +134,11 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
             "projectile_energy,projectile_x,projectile_y,projectile_z,largest_partner_row,"
             "ended_by");
   EXPECT_EQ(header[1], "-,-,Å,Å,-,fs,eV,eV,%,-,-,eV,-,eV,Å,Å,Å,-,-");
-  EXPECT_EQ(Fields(header[0]).size(), Fields(header[1]).size());
+  EXPECT_EQ(CsvFields(header[0]).size(), CsvFields(header[1]).size());
 
   // Every figure reads back as the double it was.
-  const std::vector<std::string> row = Fields(header[2]);
-  ASSERT_EQ(row.size(), Fields(header[0]).size());
+  const std::vector<std::string> row = CsvFields(header[2]);
+  ASSERT_EQ(row.size(), CsvFields(header[0]).size());
   EXPECT_EQ(row[0], "1");
   EXPECT_EQ(row[1], "1");
   EXPECT_EQ(std::stod(row[2]), first.ImpactX);
@@ -173,7 +159,7 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   EXPECT_EQ(row[17], "17");
   EXPECT_EQ(row[18], "energy");
 
-  const std::vector<std::string> quiet = Fields(header[3]);
+  const std::vector<std::string> quiet = CsvFields(header[3]);
   EXPECT_EQ(quiet[0], "3");
   EXPECT_EQ(quiet[9], "0");
   EXPECT_EQ(quiet[10], "0");
@@ -206,7 +192,7 @@ TEST(EmittedTable, OneRowPerSputteredAtomWithItsFinalMotion) {
 
   const std::vector<std::string> rows = DataLines(text);
   ASSERT_EQ(rows.size(), 3u);
-  const std::vector<std::string> first = Fields(rows[0]), second = Fields(rows[1]);
+  const std::vector<std::string> first = CsvFields(rows[0]), second = CsvFields(rows[1]);
   EXPECT_EQ(first[0] + first[1] + first[2], "112");
   EXPECT_EQ(std::stod(first[3]), 1.805e-10 * 1e10);
   EXPECT_EQ(std::stod(first[6]), 3e-10 * 1e10);
@@ -218,7 +204,7 @@ TEST(EmittedTable, OneRowPerSputteredAtomWithItsFinalMotion) {
   EXPECT_EQ(second[2], "3");
   EXPECT_NEAR(std::stod(second[10]), 45, 1e-12);
   EXPECT_EQ(second[12] + second[13], "10");
-  EXPECT_EQ(Fields(rows[2])[0] + Fields(rows[2])[1], "25");
+  EXPECT_EQ(CsvFields(rows[2])[0] + CsvFields(rows[2])[1], "25");
 }
 
 TEST(ResultsTables, UnwritableFileIsRefusedWithTheSystemsReason) {

@@ -32,8 +32,10 @@ std::string TempDir::Write(std::string_view name, std::string_view bytes) const 
   return file.string();
 }
 
-std::string TempDir::Read(std::string_view name) const {
-  std::ifstream in(path_ / name, std::ios::binary);
+std::string TempDir::Read(std::string_view name) const { return ReadFile(path_ / name); }
+
+std::string ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

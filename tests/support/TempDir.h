@@ -25,6 +25,9 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Reads a file whole ("" when missing).
+std::string ReadFile(const std::filesystem::path& file);
+
 // Joins lines with CR LF after each (the line end of the program's own files).
 std::string CrLf(std::initializer_list<std::string_view> lines);
 // Joins lines with LF after each.

@@ -1,4 +1,4 @@
-#include "convert/ElementSymbols.h"
+#include "convert/ParticleElements.h"
 
 #include <cstring>
 #include <utility>
