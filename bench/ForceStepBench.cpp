@@ -13,6 +13,7 @@
 
 #include "engine/Constants.h"
 #include "engine/PartnerSearch.h"
+#include "engine/SilentHost.h"
 #include "engine/SimulationState.h"
 #include "potentials/ForceStep.h"
 #include "potentials/MorseSetUp.h"
@@ -23,19 +24,6 @@ namespace {
 using namespace zanth;
 
 constexpr double Angstrom = 1e-10;
-
-class SilentHost : public HostChannel {
- public:
-  void LogLine(std::string_view) override {}
-  void StepCount(int) override {}
-  void Positions(const GraphSnapshot&) override {}
-  void NewTrajectory() override {}
-  void ShowError(std::string_view) override {}
-  void ShowWarning(std::string_view) override {}
-  bool Confirm(std::string_view) override { return true; }
-  void ProcessPendingInput() override {}
-  void Beep() override {}
-};
 
 // Deterministic uniform numbers in [-1, 1).
 class Jitter {

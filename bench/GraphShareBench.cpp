@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/HostChannel.h"
+#include "engine/SilentHost.h"
 #include "engine/ProgramContext.h"
 #include "engine/Simulation.h"
 #include "ui/GraphWin.h"
@@ -28,12 +28,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int RunFileRefreshLine = 7;  // K, the partner-list refresh interval
 constexpr const char* RefreshInterval = "10";
 
-class DrawingHost : public zanth::HostChannel {
+class DrawingHost : public zanth::SilentHost {
  public:
   explicit DrawingHost(TGraph* graph) : graph_(graph) {}
 
-  void LogLine(std::string_view) override {}
-  void StepCount(int) override {}
   void Positions(const zanth::GraphSnapshot& snapshot) override {
     ++drawings;
     if (!graph_) return;
@@ -46,13 +44,11 @@ class DrawingHost : public zanth::HostChannel {
   }
   void ShowError(std::string_view text) override { std::cerr << "Error: " << text << "\n"; }
   void ShowWarning(std::string_view text) override { std::cerr << "Warning: " << text << "\n"; }
-  bool Confirm(std::string_view) override { return true; }
   void ProcessPendingInput() override {
     const auto start = Clock::now();
     QApplication::processEvents();  // repaints the drawing area on screen
     pending += Clock::now() - start;
   }
-  void Beep() override {}
 
   long drawings = 0;
   Clock::duration drawing{};

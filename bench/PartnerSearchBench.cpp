@@ -10,23 +10,11 @@
 
 #include "CopperSlab.h"
 #include "engine/PartnerSearch.h"
+#include "engine/SilentHost.h"
 
 namespace {
 
 using namespace zanth;
-
-class SilentHost : public HostChannel {
- public:
-  void LogLine(std::string_view) override {}
-  void StepCount(int) override {}
-  void Positions(const GraphSnapshot&) override {}
-  void NewTrajectory() override {}
-  void ShowError(std::string_view) override {}
-  void ShowWarning(std::string_view) override {}
-  bool Confirm(std::string_view) override { return true; }
-  void ProcessPendingInput() override {}
-  void Beep() override {}
-};
 
 constexpr double CutoffRadius = 5e-10;  // m
 // 1 keV argon (69 km/s) at a 0.1 fs step, partners refreshed every 10 steps:

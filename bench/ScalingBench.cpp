@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "engine/Constants.h"
-#include "engine/HostChannel.h"
 #include "engine/PartnerSearch.h"
+#include "engine/SilentHost.h"
 #include "engine/SimulationState.h"
 #include "engine/TargetPreparation.h"
 #include "engine/Trajectory.h"
@@ -42,21 +42,11 @@ double Seconds(Clock::time_point since) {
 }
 
 // Shows nothing; keeps the step count of the closing lines.
-class QuietHost : public HostChannel {
+// Counts the steps and says what went wrong.
+class QuietHost : public StepCountingHost {
  public:
-  void LogLine(std::string_view line) override {
-    constexpr std::string_view head = ": No. of timesteps executed = ";
-    if (line.substr(0, head.size()) == head) steps = std::stol(std::string(line.substr(head.size())));
-  }
-  void StepCount(int) override {}
-  void Positions(const GraphSnapshot&) override {}
-  void NewTrajectory() override {}
   void ShowError(std::string_view text) override { std::fprintf(stderr, "Error: %.*s\n", int(text.size()), text.data()); }
   void ShowWarning(std::string_view text) override { std::fprintf(stderr, "Warning: %.*s\n", int(text.size()), text.data()); }
-  bool Confirm(std::string_view) override { return true; }
-  void ProcessPendingInput() override {}
-  void Beep() override {}
-  long steps = 0;
 };
 
 // A fresh program with the state of the first trajectory just launched, as the driver

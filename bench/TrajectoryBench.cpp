@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/HostChannel.h"
 #include "engine/SimulationState.h"
+#include "engine/SilentHost.h"
 #include "engine/TargetPreparation.h"
 #include "engine/Trajectory.h"
 #include "inputs/ProjectileFile.h"
@@ -20,29 +20,12 @@ namespace zanth {
 namespace {
 
 // Shows nothing; keeps the step count of the closing lines.
-class QuietHost : public HostChannel {
- public:
-  void LogLine(std::string_view line) override {
-    constexpr std::string_view head = ": No. of timesteps executed = ";
-    if (line.substr(0, head.size()) == head)
-      steps = std::stol(std::string(line.substr(head.size())));
-  }
-  void StepCount(int) override {}
-  void Positions(const GraphSnapshot&) override {}
-  void NewTrajectory() override {}
-  void ShowError(std::string_view) override {}
-  void ShowWarning(std::string_view) override {}
-  bool Confirm(std::string_view) override { return true; }
-  void ProcessPendingInput() override {}
-  void Beep() override {}
-  long steps = 0;
-};
 
 void ExampleTrajectory(benchmark::State& bench) {
   const std::filesystem::path example = std::filesystem::path(ZANTH_EXAMPLES) / "cu100-ar1kev";
   const std::filesystem::path scratch = std::filesystem::temp_directory_path();
   ProgramContext program;
-  QuietHost host;
+  StepCountingHost host;
   SimulationState state(program, host);
   state.Files = {(example / "ar1kev.prj").string(),
                  (example / "cu100.trg").string(),

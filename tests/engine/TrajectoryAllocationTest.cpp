@@ -12,6 +12,7 @@
 #include "SimulationInputs.h"
 #include "TempDir.h"
 #include "engine/TargetPreparation.h"
+#include "engine/SilentHost.h"
 #include "engine/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
@@ -22,18 +23,11 @@ namespace {
 
 // Records nothing, so that its own work costs no memory; it notes the allocation count
 // at the first service step and at the beep.
-class CountingHost : public HostChannel {
+class CountingHost : public SilentHost {
  public:
-  void LogLine(std::string_view) override {}
   void StepCount(int) override {
     if (atFirstServiceStep < 0) atFirstServiceStep = testing::AllocationCount();
   }
-  void Positions(const GraphSnapshot&) override {}
-  void NewTrajectory() override {}
-  void ShowError(std::string_view) override {}
-  void ShowWarning(std::string_view) override {}
-  bool Confirm(std::string_view) override { return true; }
-  void ProcessPendingInput() override {}
   void Beep() override { atBeep = testing::AllocationCount(); }
 
   long atFirstServiceStep = -1;

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/HostChannel.h"
+#include "engine/SilentHost.h"
 #include "engine/ProgramContext.h"
 #include "engine/Simulation.h"
 #include "ui/GraphWin.h"
@@ -60,12 +60,10 @@ struct ExampleSnapshot {
 };
 
 // Copies the positions at the given reported step, then halts the run there.
-class CapturingHost : public zanth::HostChannel {
+class CapturingHost : public zanth::SilentHost {
  public:
   CapturingHost(zanth::ProgramContext& program, int step, ExampleSnapshot& into)
       : program_(program), step_(step), into_(into) {}
-  void LogLine(std::string_view) override {}
-  void StepCount(int) override {}
   void Positions(const zanth::GraphSnapshot& snapshot) override {
     if (++reported_ != step_) return;
     const std::size_t count = static_cast<std::size_t>(snapshot.AtomCount) + 1;
@@ -75,12 +73,9 @@ class CapturingHost : public zanth::HostChannel {
     into_.ElapsedTime = snapshot.ElapsedTime;
     program_.HaltRequested = true;
   }
-  void NewTrajectory() override {}
-  void ShowError(std::string_view text) override { QTextStream(stderr) << text.data() << "\n"; }
-  void ShowWarning(std::string_view) override {}
-  bool Confirm(std::string_view) override { return true; }
-  void ProcessPendingInput() override {}
-  void Beep() override {}
+  void ShowError(std::string_view text) override {
+    QTextStream(stderr) << QString::fromLatin1(text.data(), qsizetype(text.size())) << "\n";
+  }
 
  private:
   zanth::ProgramContext& program_;
