@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/DeviceFiles.h"
 #include "inputs/BatchFile.h"
 
 namespace zanth::cli {
@@ -69,6 +70,10 @@ int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles&
 }
 
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile) {
+  if (IsDeviceFile(batchFile)) {
+    host.ShowError(DeviceRefusal("Batch file", batchFile) + ".");
+    return kExitStopped;
+  }
   BatchFileReader reader;
   if (!reader.Open(batchFile)) {
     host.ShowError("File not found: " + batchFile);

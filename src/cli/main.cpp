@@ -10,6 +10,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
 #include "cli/Runner.h"
+#include "engine/OutOfMemory.h"
 #include "engine/ProgramContext.h"
 
 namespace {
@@ -40,7 +41,8 @@ const char kHelp[] =
     "stderr and at the end of the results table; a table that cannot be written is\n"
     "refused before anything runs.\n"
     "Exit status: 0 all ran through, 1 a simulation stopped early (input error, missing\n"
-    "file, partner overflow), 2 bad arguments or an unwritable table, 130 halted by Ctrl-C.\n";
+    "file, partner overflow) or the memory ran out, 2 bad arguments or an unwritable table,\n"
+    "130 halted by Ctrl-C.\n";
 
 std::atomic<bool>* gHaltRequested = nullptr;
 
@@ -60,6 +62,7 @@ void HaltOnInterrupt(zanth::ProgramContext& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::EndProgramOnOutOfMemory("zanth-run");
   using zanth::cli::CommandLine;
   const CommandLine line =
       zanth::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

@@ -9,6 +9,8 @@
 
 #include "convert/ExtendedXyz.h"
 #include "convert/ParticleElements.h"
+#include "engine/DeviceFiles.h"
+#include "engine/OutOfMemory.h"
 #include "engine/ParticleRecordReader.h"
 
 namespace {
@@ -79,6 +81,7 @@ int ParseArguments(int argc, char** argv, Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::EndProgramOnOutOfMemory("zanth-convert");
   Arguments arguments;
   if (const int status = ParseArguments(argc, argv, arguments); status != 0) {
     return status < 0 ? 0 : status;
@@ -103,7 +106,7 @@ int main(int argc, char** argv) {
 
   zanth::ParticleRecordReader reader(arguments.Input);
   if (reader.ErrorCode() != 0) {
-    return Fail("Cannot read " + arguments.Input + ": " + std::strerror(reader.ErrorCode()));
+    return Fail("Cannot read " + arguments.Input + ": " + zanth::ReadErrorText(reader.ErrorCode()));
   }
   std::FILE* out = stdout;
   if (!arguments.Output.empty()) {
@@ -127,7 +130,7 @@ int main(int argc, char** argv) {
   const std::string outputName = arguments.Output.empty() ? "standard output" : arguments.Output;
 
   if (reader.ErrorCode() != 0) {
-    return Fail("Cannot read " + arguments.Input + ": " + std::strerror(reader.ErrorCode()) +
+    return Fail("Cannot read " + arguments.Input + ": " + zanth::ReadErrorText(reader.ErrorCode()) +
                 " (converted " + std::to_string(frames) + " frames before the failure)");
   }
   if (!written || !closed) return Fail("Cannot write " + outputName);

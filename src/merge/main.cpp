@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/OutOfMemory.h"
 #include "merge/MergeSlices.h"
 
 namespace {
@@ -31,7 +32,7 @@ const char Help[] =
     "The merged table's summary (yield with its standard error, reflection coefficient,\n"
     "mean emitted energy, energy-error range) is recomputed from the rows and printed.\n"
     "\n"
-    "Exit status: 0 merged, 1 refused or not written, 2 bad arguments.\n";
+    "Exit status: 0 merged, 1 refused, not written or out of memory, 2 bad arguments.\n";
 
 struct Group {
   std::string Output;
@@ -47,6 +48,7 @@ int BadArguments(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::EndProgramOnOutOfMemory("zanth-merge");
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   Group results, emitted, dynvars;
   Group* current = nullptr;

@@ -3,14 +3,28 @@
 # key, slurmctld and slurmd on loopback ports, all state in a scratch folder. The job
 # array of the twelve-point campaign in slices of three and the merge after it; the
 # merged files must be the serial run's. The daemons are stopped, by their process ids,
-# however the test ends.
+# however the test ends. Where slurmd cannot start for want of control groups (none
+# mounted, as in some containers) the test is skipped: exit status 77, the reason on
+# one line.
 source "$(dirname "$0")/campaign-inputs.sh"
 
 pids=()
+# True while the process runs; a daemon's zombie (no init reaps it in some containers)
+# counts as gone.
+running() {
+  local state
+  state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) || return 1
+  [ "$state" != Z ]
+}
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$scratch"
+  # The daemons write their state as they stop: the folder goes once they are gone, and
+  # a leftover file must not turn the test's own status into a failure.
+  for pid in "${pids[@]}"; do
+    for _ in $(seq 50); do running "$pid" || break; sleep 0.1; done
+  done
+  rm -rf "$scratch" || true
 }
 trap cleanup EXIT
 
@@ -70,10 +84,18 @@ PartitionName=zanth Nodes=zanthnode Default=YES MaxTime=INFINITE State=UP
 CONF
 
 show_logs() { tail -n 20 "$cluster"/log/*.log >&2; }
+skip_without_control_groups() {
+  local reason
+  reason=$(grep -m1 -i cgroup "$cluster/log/slurmd.log" 2>/dev/null | sed 's/^\[[^]]*\] *//') || true
+  [ -n "$reason" ] || return 0
+  echo "SKIP: slurmd cannot start on this machine, it has no usable control groups ($reason)"
+  exit 77
+}
 slurmctld -f "$SLURM_CONF" || { echo "FAIL: slurmctld did not start" >&2; show_logs; exit 1; }
 for _ in $(seq 50); do [ -s "$cluster/slurmctld.pid" ] && break; sleep 0.1; done
 pids+=("$(cat "$cluster/slurmctld.pid")")
-slurmd -f "$SLURM_CONF" -N zanthnode || { echo "FAIL: slurmd did not start" >&2; show_logs; exit 1; }
+slurmd -f "$SLURM_CONF" -N zanthnode ||
+  { skip_without_control_groups; echo "FAIL: slurmd did not start" >&2; show_logs; exit 1; }
 for _ in $(seq 50); do [ -s "$cluster/slurmd.pid" ] && break; sleep 0.1; done
 pids+=("$(cat "$cluster/slurmd.pid")")
 ready=""
@@ -81,7 +103,8 @@ for _ in $(seq 100); do
   if sinfo -h -N -o %t 2>/dev/null | grep -q idle; then ready=yes; break; fi
   sleep 0.2
 done
-[ -n "$ready" ] || { echo "FAIL: the Slurm node did not become idle" >&2; show_logs; exit 1; }
+[ -n "$ready" ] ||
+  { skip_without_control_groups; echo "FAIL: the Slurm node did not become idle" >&2; show_logs; exit 1; }
 
 run_serial
 status=0

@@ -5,6 +5,7 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "UiDriver.h"
 #include "UiFixtures.h"
@@ -205,6 +206,19 @@ TEST_F(RunTest, EngineBoxesShowTheirKindAndLineBreaks) {
   EXPECT_EQ(driver.boxes[1].text, "File format error in .TRG file at line 2 - aborting");
   EXPECT_EQ(driver.boxes[2].caption, "Error");
   EXPECT_EQ(driver.boxes[2].text, "Initialisation error - aborting.\n.RUN, .IMP or .TRG file format/data error.");
+  ExpectReady();
+}
+
+TEST_F(RunTest, AnInputThatIsADeviceIsRefusedBeforeAnythingIsReadOrWritten) {
+  InputSet set = WriteInputSet(dir, "run");
+  set.impact = "/dev/zero";
+  Specify(set);
+  driver.Answer(QMessageBox::Ok);
+  form.SpeedButton1->click();
+  ASSERT_EQ(driver.boxes.size(), 1u);
+  EXPECT_EQ(driver.boxes[0].caption, "Error");
+  EXPECT_EQ(driver.boxes[0].text, ".IMP file /dev/zero is a device, not a file - aborting.");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "STATS.TXT"));
   ExpectReady();
 }
 
