@@ -10,6 +10,7 @@
 #include "convert/ExtendedXyz.h"
 #include "convert/ParticleElements.h"
 #include "engine/ParticleRecordReader.h"
+#include "startup/StartUpGuard.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ int ParseArguments(int argc, char** argv, Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::GuardStartUp();
   Arguments arguments;
   if (const int status = ParseArguments(argc, argv, arguments); status != 0) {
     return status < 0 ? 0 : status;
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
   std::vector<zanth::ParticleRecord> frame;
   std::string text;
   std::size_t frames = 0;
-  while (reader.ReadFrame(frame)) {
+  // A reader that has gone (`| head`) ends the conversion at the first failed write.
+  while (std::ferror(out) == 0 && reader.ReadFrame(frame)) {
     text.clear();
     zanth::convert::AppendXyzFrame(text, frame, species, arguments.Motion);
     std::fwrite(text.data(), 1, text.size(), out);

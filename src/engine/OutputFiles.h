@@ -34,10 +34,15 @@ class ParticleRecordFile {
   void Append(const ParticleRecord& record);
   // Closes the file; false when opening, writing or closing failed at any point.
   bool Close();
+  // The system's error number of the first failure; 0 when none or not known.
+  int Error() const { return error_; }
 
  private:
+  void Fail();
+
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
 };
 
 // The six writers, by output selection code.

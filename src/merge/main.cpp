@@ -1,10 +1,13 @@
 // zanth-merge: the results tables, emitted tables and dynamical-variables files of
 // slices of one impact file (zanth-run --impacts) merged into those of the whole run.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "merge/MergeSlices.h"
+#include "startup/StartUpGuard.h"
 
 namespace {
 
@@ -47,6 +50,7 @@ int BadArguments(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::GuardStartUp();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   Group results, emitted, dynvars;
   Group* current = nullptr;
@@ -110,5 +114,10 @@ int main(int argc, char** argv) {
     return ExitRefused;
   }
   for (const std::string& line : summary) std::puts(line.c_str());
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "zanth-merge: Cannot write the summary to standard output: %s\n",
+                 std::strerror(errno));
+    return ExitRefused;
+  }
   return ExitMerged;
 }
