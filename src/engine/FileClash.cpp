@@ -83,9 +83,10 @@ std::optional<FileClash> FindSimulationClash(const SimulationFiles& files,
                                              const std::vector<FileRole>& tables) {
   std::vector<FileRole> inputs = SimulationInputRoles(files);
   inputs.insert(inputs.end(), moreInputs.begin(), moreInputs.end());
-  std::vector<FileRole> outputs = {{"the initial-conditions file", files.InitialConditionsFile},
-                                   {"the dynamical-variables file", files.DynamicalVariablesFile}};
-  outputs.insert(outputs.end(), tables.begin(), tables.end());
+  // In the order they are first written: the tables before anything runs.
+  std::vector<FileRole> outputs = tables;
+  outputs.push_back({"the initial-conditions file", files.InitialConditionsFile});
+  outputs.push_back({"the dynamical-variables file", files.DynamicalVariablesFile});
   outputs.push_back(StatsFileRole());
   return FindFileClash(inputs, outputs);
 }

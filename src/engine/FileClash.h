@@ -41,8 +41,8 @@ std::vector<FileRole> SimulationInputRoles(const SimulationFiles& files);
 // A batch information file, an input of every item it names.
 FileRole BatchFileRole(const std::string& batchFile);
 
-// A simulation's clash: the initial-conditions and dynamical-variables files, the
-// `tables` and STATS.TXT (in the current folder) against the five inputs, the
+// A simulation's clash: the `tables`, the initial-conditions and dynamical-variables
+// files and STATS.TXT (in the current folder) against the five inputs, the
 // `moreInputs` (a batch information file) and each other. The initial-conditions and
 // dynamical-variables files may not be one file either: each trajectory's initial
 // conditions truncate the frames before them.
