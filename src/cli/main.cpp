@@ -10,6 +10,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
 #include "cli/Runner.h"
+#include "engine/BuildId.h"
 #include "engine/ProgramContext.h"
 
 namespace {
@@ -30,7 +31,8 @@ const char kHelp[] =
     "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection\n"
     "  --emitted FILE.csv  one row per sputtered atom: start, end, energy, direction\n"
     "  --help         show this text\n"
-    "  --version      show the version\n"
+    "  --version      show the version and build\n"
+    "Every option that takes a value also takes it as --option=value.\n"
     "\n"
     "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
     "The first Ctrl-C halts the current simulation after its trajectory's reports;\n"
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
       std::fputs(kHelp, stdout);
       return zanth::cli::kExitCompleted;
     case CommandLine::Action::Version:
-      std::puts("zanth-run " ZANTH_VERSION);
+      std::puts(zanth::VersionLine("zanth-run").c_str());
       return zanth::cli::kExitCompleted;
     case CommandLine::Action::Simulate:
     case CommandLine::Action::Batch:

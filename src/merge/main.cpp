@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/OptionValues.h"
+#include "engine/BuildId.h"
 #include "merge/MergeSlices.h"
 
 namespace {
@@ -47,7 +49,8 @@ int BadArguments(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = zanth::cli::SplitOptionValues(
+      std::vector<std::string>(argv + 1, argv + argc), {"--results", "--emitted", "--dynvars"});
   Group results, emitted, dynvars;
   Group* current = nullptr;
   for (const std::string& argument : arguments) {
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
       return ExitMerged;
     }
     if (argument == "--version") {
-      std::puts("zanth-merge " ZANTH_VERSION);
+      std::puts(zanth::VersionLine("zanth-merge").c_str());
       return ExitMerged;
     }
   }
