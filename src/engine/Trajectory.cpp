@@ -106,10 +106,9 @@ void AdaptTimeStep(Trajectory& t) {
   const SimulationState& s = t.state;
   double best = 0;
   int32_t candidate = t.FastestIndex;
-  bool anyPartners = false;
+  const bool anyPartners = s.Partners.PairCount() > 0;
   bool found = false;
   for (int32_t i = 0; i <= t.n; ++i) {
-    if (s.PartnerList.Row(i)[0] != c::PartnerRowEnd) anyPartners = true;
     const double v2 = SquaredSpeed(s, i);
     // Strictly greater: among equal speeds the lowest index wins, and a particle at
     // rest never qualifies.
