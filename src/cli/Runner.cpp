@@ -54,7 +54,8 @@ int Recorded(ProgramContext& program, ConsoleHost& host, const std::string& summ
               std::to_string(slice.First));
   }
   if (recorder != nullptr) {
-    recorder->RecordEnd(results::DescribeEnd(slice, progress, outcome));
+    const std::string changed = recorder->RecordEnd(results::DescribeEnd(slice, progress, outcome));
+    if (!changed.empty()) host.Note(changed);
     for (const std::string& line : recorder->EndSimulation(summaryTitle)) host.Note(line);
     for (const std::string& message : recorder->TakeLossMessages()) host.Note("Warning: " + message);
   }

@@ -112,7 +112,7 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactS
   graph.PosZ = state.PosZ.data();
   graph.AtomCount = n;
   AllocateMassAndType(state, n);
-  AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+  AllocatePartnerArrays(state, n + 1);
 
   const SimulationOutcome outcome = RunImpactPoints(state, n, slice, progress);
 
