@@ -9,7 +9,9 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
+#include "cli/RunFiles.h"
 #include "cli/Runner.h"
+#include "engine/BuildId.h"
 #include "engine/ProgramContext.h"
 #include "startup/StartUpGuard.h"
 
@@ -28,10 +30,13 @@ const char kHelp[] =
     "                 run impact lines FIRST to FIRST+COUNT-1 only, exactly as the whole\n"
     "                 run gives them (run numbers and random sequence included): one\n"
     "                 slice of a campaign; zanth-merge joins the slices' files\n"
-    "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection\n"
+    "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection;\n"
+    "                 the SHA-256 of each input that is a regular file; the end line\n"
+    "                 names a target or model file that changed during the run\n"
     "  --emitted FILE.csv  one row per sputtered atom: start, end, energy, direction\n"
     "  --help         show this text\n"
-    "  --version      show the version\n"
+    "  --version      show the version and build\n"
+    "Every option that takes a value also takes it as --option=value.\n"
     "\n"
     "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
     "The first Ctrl-C, SIGTERM or SIGHUP (a cluster's time limit, a closed terminal)\n"
@@ -41,13 +46,18 @@ const char kHelp[] =
     "error, reflection coefficient, mean emitted energy, energy-error range) follows on\n"
     "stderr and at the end of the results table; a table that cannot be written is\n"
     "refused before anything runs.\n"
+    "No output may be an input: INI, DYN, the tables and STATS.TXT must be different\n"
+    "files and none of them an input (the batch file included), whatever the spelling\n"
+    "or link. A clash is refused before anything is written; in a batch only that item\n"
+    "is skipped, unless a table is an item's input.\n"
     "An output that cannot be written (INI, DYN, STATS.TXT, a table, the log) does not\n"
     "stop the run: each lost file is named once on stderr (INI, DYN and STATS.TXT once\n"
     "per simulation, and in the log too).\n"
     "Exit status: 0 all ran through and every output was written, 1 a simulation\n"
-    "stopped early (input error, missing file, partner overflow), 2 bad arguments or an\n"
-    "unwritable table, 3 all ran through but some output was lost, 130 halted by Ctrl-C,\n"
-    "SIGTERM or SIGHUP. Of several, the first of 130, 1, 3 is given.\n";
+    "stopped early (input error, missing file, partner overflow), 2 bad arguments, an\n"
+    "unwritable table or an output that is also an input, 3 all ran through but some\n"
+    "output was lost, 130 halted by Ctrl-C, SIGTERM or SIGHUP. Of several, the first of\n"
+    "130, 1, 3 is given.\n";
 
 std::atomic<bool>* gHaltRequested = nullptr;
 
@@ -88,7 +98,7 @@ int main(int argc, char** argv) {
       std::fputs(kHelp, stdout);
       return zanth::cli::kExitCompleted;
     case CommandLine::Action::Version:
-      std::puts("zanth-run " ZANTH_VERSION);
+      std::puts(zanth::VersionLine("zanth-run").c_str());
       return zanth::cli::kExitCompleted;
     case CommandLine::Action::Simulate:
     case CommandLine::Action::Batch:
@@ -99,6 +109,17 @@ int main(int argc, char** argv) {
   program.VerboseMode = !line.Terse;
   HaltOnSignals(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
+  std::vector<zanth::BatchItem> items;
+  if (line.What == CommandLine::Action::Batch &&
+      !zanth::cli::ReadBatchItems(line.BatchFile, items)) {
+    host.ShowError("File not found: " + line.BatchFile);
+    return zanth::cli::kExitStopped;
+  }
+  if (const auto clash = zanth::cli::FindRunClash(line, items)) {
+    std::fprintf(stderr, "zanth-run: %s; nothing was written\n",
+                 zanth::DescribeClash(*clash).c_str());
+    return zanth::cli::kExitBadArguments;
+  }
   zanth::results::ResultsRecorder recorder;
   if (!line.ResultsFile.empty() || !line.EmittedFile.empty()) {
     std::string error;
@@ -109,7 +130,7 @@ int main(int argc, char** argv) {
     host.RecordResultsIn(&recorder);
   }
   if (line.What == CommandLine::Action::Batch) {
-    return zanth::cli::RunBatch(program, host, line.BatchFile);
+    return zanth::cli::RunBatch(program, host, line.BatchFile, items, zanth::cli::TableRoles(line));
   }
   return zanth::cli::RunSingle(program, host, line.Files, line.Slice);
 }
