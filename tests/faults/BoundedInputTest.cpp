@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "InputSet.h"
+#include "SimulationInputs.h"
 #include "TempDir.h"
 #include "TextLines.h"
 #include "ZanthRunProcess.h"
@@ -143,29 +144,31 @@ constexpr bool AddressSpaceCanBeLimited = false;
 #else
 constexpr bool AddressSpaceCanBeLimited = true;
 #endif
-// zanth-run needs about 16 MB to run a small target; the partner tables of 8190 atoms
-// with 500 partners each take 215 MB.
+// zanth-run needs about 16 MB to run a small target. A chain of 8190 atoms 0.6 A apart
+// with a cut-off of 299 A gives every atom 498 partners ahead of it: partner rows of
+// 130 MB and more.
 constexpr long long SmallMemory = 96LL << 20;
 
 TEST(OutOfMemory, ATargetTooLargeForTheMemoryEndsWithOneLineAndStatusOne) {
   if (!AddressSpaceCanBeLimited) GTEST_SKIP() << "address space limited by the sanitizer";
   Workspace w;
-  std::string target;
-  for (int k = 0; k < 8190; ++k) {
-    target += std::to_string((k % 91) * 2.55) + " " + std::to_string((k / 91) * 2.55) +
-              " 0.0 29 63.546\r\n";
-  }
-  w.dir.Write(w.set.target, target);
-  w.dir.Write(w.set.run, CrLf({"3 sampling mode", "10 sampling period", "0 output selection",
-                               "90.0 theta", "0.0 phi", "1.0E-16 time step", "10 partner refresh",
-                               "100 termination time", "5.0 cut-off", "500 partners"}));
+  std::string chain;
+  for (int k = 0; k < 8190; ++k) chain += std::to_string(0.6 * k) + " 0.0 0.0 29 63.546\r\n";
+  w.dir.Write(w.set.target, chain);
+  // No Morse potential, so that the cut-off may reach beyond the Morse table.
+  w.dir.Write(w.set.model, testing::CopperModelText({{5, "1 Morse option"}}));
+  testing::RunParameters run;
+  run.Cutoff = "299";
+  run.MaxPartners = "500";
+  w.dir.Write(w.set.run, testing::RunFileText(run));
   const ZanthRunResult r = testing::RunZanth(
       ZanthRunOptions{.args = w.set.Args(), .workDir = w.dir.path(), .addressSpaceLimit = SmallMemory});
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zanth-run: out of memory - stopped\n");
-  // The log up to the allocation is kept: the summary was shown.
+  // The log up to there is kept: the summary and the first trajectory's start.
   EXPECT_EQ(CountLines(r.out, ": ==> Ready to run calculations in earnest."), 1u) << r.out;
+  EXPECT_EQ(CountLines(r.out, ": Run count: 1"), 1u) << r.out;
 }
 
 TEST(OutOfMemory, AMergedTableTooLargeForTheMemoryEndsWithOneLineAndStatusOne) {
