@@ -6,7 +6,7 @@
 
 #include "cli/ConsoleHost.h"
 #include "engine/ProgramContext.h"
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 
 namespace zanth::cli {
 

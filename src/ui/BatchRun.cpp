@@ -1,6 +1,6 @@
 // Batch runs of the main window: every item of a batch information file whose input
 // files exist runs as one simulation without questions.
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 #include "inputs/BatchFile.h"
 #include "ui/FileNames.h"
 #include "ui/MessageBoxes.h"

@@ -1,4 +1,4 @@
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 
 #include <charconv>
 #include <cstdio>
@@ -6,9 +6,9 @@
 
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
-#include "engine/Sampling.h"
+#include "simulation/Sampling.h"
 #include "engine/TargetPreparation.h"
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 #include "inputs/ParameterSummary.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
