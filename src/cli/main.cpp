@@ -9,6 +9,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
+#include "cli/RunFiles.h"
 #include "cli/Runner.h"
 #include "engine/BuildId.h"
 #include "engine/ProgramContext.h"
@@ -43,8 +44,13 @@ const char kHelp[] =
     "error, reflection coefficient, mean emitted energy, energy-error range) follows on\n"
     "stderr and at the end of the results table; a table that cannot be written is\n"
     "refused before anything runs.\n"
+    "No output may be an input: INI, DYN, the tables and STATS.TXT must be different\n"
+    "files and none of them an input (the batch file included), whatever the spelling\n"
+    "or link. A clash is refused before anything is written; in a batch only that item\n"
+    "is skipped, unless a table is an item's input.\n"
     "Exit status: 0 all ran through, 1 a simulation stopped early (input error, missing\n"
-    "file, partner overflow), 2 bad arguments or an unwritable table, 130 halted by Ctrl-C.\n";
+    "file, partner overflow), 2 bad arguments, an unwritable table or an output that is\n"
+    "also an input, 130 halted by Ctrl-C.\n";
 
 std::atomic<bool>* gHaltRequested = nullptr;
 
@@ -87,6 +93,17 @@ int main(int argc, char** argv) {
   program.VerboseMode = !line.Terse;
   HaltOnInterrupt(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
+  std::vector<zanth::BatchItem> items;
+  if (line.What == CommandLine::Action::Batch &&
+      !zanth::cli::ReadBatchItems(line.BatchFile, items)) {
+    host.ShowError("File not found: " + line.BatchFile);
+    return zanth::cli::kExitStopped;
+  }
+  if (const auto clash = zanth::cli::FindRunClash(line, items)) {
+    std::fprintf(stderr, "zanth-run: %s; nothing was written\n",
+                 zanth::DescribeClash(*clash).c_str());
+    return zanth::cli::kExitBadArguments;
+  }
   zanth::results::ResultsRecorder recorder;
   if (!line.ResultsFile.empty() || !line.EmittedFile.empty()) {
     std::string error;
@@ -97,7 +114,7 @@ int main(int argc, char** argv) {
     host.RecordResultsIn(&recorder);
   }
   if (line.What == CommandLine::Action::Batch) {
-    return zanth::cli::RunBatch(program, host, line.BatchFile);
+    return zanth::cli::RunBatch(program, host, line.BatchFile, items, zanth::cli::TableRoles(line));
   }
   return zanth::cli::RunSingle(program, host, line.Files, line.Slice);
 }

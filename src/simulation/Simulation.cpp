@@ -19,7 +19,6 @@ namespace zanth {
 
 namespace {
 
-constexpr const char* kStatsFile = "STATS.TXT";
 constexpr const char* kInitialisationError =
     "Initialisation error - aborting.\r.RUN, .IMP or .TRG file format/data error.";
 
