@@ -13,8 +13,8 @@
 #include "cli/Runner.h"
 #include "engine/BuildId.h"
 #include "engine/DeviceFiles.h"
-#include "engine/OutOfMemory.h"
 #include "engine/ProgramContext.h"
+#include "startup/OutOfMemory.h"
 #include "startup/StartUpGuard.h"
 
 namespace {

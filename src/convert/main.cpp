@@ -12,9 +12,9 @@
 #include "convert/ParticleElements.h"
 #include "engine/BuildId.h"
 #include "engine/DeviceFiles.h"
-#include "engine/FileClash.h"
-#include "engine/OutOfMemory.h"
 #include "engine/ParticleRecordReader.h"
+#include "simulation/FileClash.h"
+#include "startup/OutOfMemory.h"
 #include "startup/StartUpGuard.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "cli/OptionValues.h"
 #include "engine/BuildId.h"
-#include "engine/OutOfMemory.h"
 #include "merge/MergeSlices.h"
+#include "startup/OutOfMemory.h"
 #include "startup/StartUpGuard.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // files exist, and whose outputs are none of its inputs, runs as one simulation without
 // questions.
 #include "engine/DeviceFiles.h"
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 #include "inputs/BatchFile.h"
 #include "ui/FileNames.h"
 #include "ui/MessageBoxes.h"

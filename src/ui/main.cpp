@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "engine/BuildId.h"
-#include "engine/OutOfMemory.h"
 #include "engine/ProgramContext.h"
+#include "startup/OutOfMemory.h"
 #include "ui/StartUp.h"
 #include "ui/prezanth.h"
 

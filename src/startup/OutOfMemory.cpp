@@ -1,4 +1,4 @@
-#include "engine/OutOfMemory.h"
+#include "startup/OutOfMemory.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 
 #include <charconv>
 #include <string>
@@ -7,10 +7,10 @@
 #include "engine/Constants.h"
 #include "engine/DeviceFiles.h"
 #include "engine/NumberFormats.h"
-#include "engine/Sampling.h"
+#include "simulation/Sampling.h"
 #include "engine/TargetPreparation.h"
-#include "engine/Trajectory.h"
 #include "engine/WholeAppend.h"
+#include "simulation/Trajectory.h"
 #include "inputs/ParameterSummary.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"

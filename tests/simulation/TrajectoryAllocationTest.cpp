@@ -14,7 +14,7 @@
 #include "TempDir.h"
 #include "engine/TargetPreparation.h"
 #include "engine/SilentHost.h"
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
