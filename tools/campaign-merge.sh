@@ -74,5 +74,5 @@ for first in $(slice_firsts); do
   say "  $(slice_dir "$out" "$first"): ${reasons[$first]}"
   [[ ${reasons[$first]} == *changed* ]] || status=130
 done
-say "campaign: --resume OUT (campaign-parallel.sh or slurm/submit-campaign.sh) runs only these again and merges"
+say "campaign: resume the campaign (tools/campaign-parallel.sh --resume OUT, or tools/slurm/submit-campaign.sh --resume OUT): it runs only these slices again, then merges"
 exit $status

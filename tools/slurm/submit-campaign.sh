@@ -94,7 +94,7 @@ if [ -n "$resume" ]; then
   # it twice at once.
   if [ -f "$out/slurm-jobs" ]; then
     while read -r job; do
-      if squeue --me -h -o %F | grep -q -x -F -- "$job"; then
+      if squeue -u "$(id -un)" -h -o %F | grep -q -x -F -- "$job"; then
         fail "job $job of this campaign is still in the queue: wait for it, or scancel it, then resume"
       fi
     done <"$out/slurm-jobs"
@@ -114,7 +114,13 @@ else
   fi
   # What this submission makes, so that a failed one takes it all back.
   created=()
-  [ -e "$out" ] || { mkdir -p -- "$out"; created+=("$(absolute "$out")"); }
+  # OUT and each of its parents that does not exist yet, deepest first.
+  missing=$(realpath -m -- "$out")
+  while [ ! -e "$missing" ]; do
+    created+=("$missing")
+    missing=$(dirname -- "$missing")
+  done
+  mkdir -p -- "$out"
   out=$(absolute "$out")
   mkdir -- "$out/slices"
   created=("$out/slices" "${created[@]}")
@@ -157,6 +163,7 @@ take_back() {
   done
   fail "$1; the submission is taken back"
 }
+trap 'take_back "interrupted"' INT TERM HUP
 
 # Slurm runs a copy of each script, so its own location says nothing: the scripts find
 # the tools and the programs in OUT/campaign-settings. Slurm's output files go to
@@ -197,6 +204,7 @@ submitted+=("$merge")
 if [ ${#tasks[@]} -gt 0 ]; then
   scontrol release "$array" || take_back "scontrol could not release the job array $array"
 fi
+trap - INT TERM HUP
 printf '%s\n' "${submitted[@]}" >"$out/slurm-jobs"
 echo "submit-campaign: merge job $merge; Slurm's output in $out/logs, the summary in $out/summary.txt" >&2
 [ -n "$wait" ] || exit 0
