@@ -3,136 +3,22 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Constants.h"
-#include "potentials/PairForce.h"
+#include "potentials/PairLoop.h"
 
 namespace zanth {
 
 namespace {
 
-struct Vectors {
-  double* x;
-  double* y;
-  double* z;
-};
-
 void Clear(std::vector<double>& a, std::size_t count) { std::fill_n(a.data(), count, 0.0); }
 
-// A row of the partner tables lies MaxPartners+1 slots after the one before, and only its
-// first lines are in use: jumping from row to row would wait for memory at every particle.
-// Asking for the rows a few particles ahead hides that wait.
-constexpr int32_t PrefetchAhead = 4;  // rows
-constexpr int PrefetchLines = 3;      // cache lines of each row: 24 doubles, 48 indices
-
-template <int ForWriting, typename T>
-void PrefetchRow(const PartnerTable<T>& table, int32_t i) {
-  constexpr std::size_t slotsPerLine = 64 / sizeof(T);
-  const T* row = table.Slots.data() + static_cast<std::size_t>(i) * table.RowLength;
-  for (std::size_t slot = 0; slot < PrefetchLines * slotsPerLine && slot < table.RowLength;
-       slot += slotsPerLine) {
-    __builtin_prefetch(row + slot, ForWriting);
-  }
-}
-
-// Start-of-step pair forces of every listed pair; pairs beyond the cut-off get 0.
-void FirstForcePass(SimulationState& s, int32_t n, const Vectors& force) {
-  const PotentialModel& model = s.Model;
-  const double rc2 = model.CutoffRadius * model.CutoffRadius;
-  const double* x = s.PosX.data();
-  const double* y = s.PosY.data();
-  const double* z = s.PosZ.data();
-  const uint16_t* type = s.AtomType.data();
-  for (int32_t i = 0; i <= n; ++i) {
-    if (i + PrefetchAhead <= n) {
-      PrefetchRow<0>(s.PartnerList, i + PrefetchAhead);
-      PrefetchRow<1>(s.PairForceX, i + PrefetchAhead);
-      PrefetchRow<1>(s.PairForceY, i + PrefetchAhead);
-      PrefetchRow<1>(s.PairForceZ, i + PrefetchAhead);
-    }
-    const int32_t* partner = s.PartnerList.Row(i);
-    double* pairX = s.PairForceX.Row(i);
-    double* pairY = s.PairForceY.Row(i);
-    double* pairZ = s.PairForceZ.Row(i);
-    // Partners are never i itself, so i's sum can stay in registers while the row runs.
-    double sumX = force.x[i], sumY = force.y[i], sumZ = force.z[i];
-    for (std::size_t j = 0; partner[j] != constants::PartnerRowEnd; ++j) {
-      const int32_t k = partner[j];
-      const double dx = x[i] - x[k], dy = y[i] - y[k], dz = z[i] - z[k];
-      const double d2 = dx * dx + dy * dy + dz * dz;
-      if (d2 > rc2) {
-        pairX[j] = 0;
-        pairY[j] = 0;
-        pairZ[j] = 0;
-        continue;
-      }
-      const double g = PairForceOverR(model, ClassOfPair(i, k), type[i], type[k], std::sqrt(d2));
-      const double fx = dx * g, fy = dy * g, fz = dz * g;
-      pairX[j] = fx;
-      pairY[j] = fy;
-      pairZ[j] = fz;
-      sumX += fx;
-      sumY += fy;
-      sumZ += fz;
-      force.x[k] -= fx;
-      force.y[k] -= fy;
-      force.z[k] -= fz;
-    }
-    force.x[i] = sumX;
-    force.y[i] = sumY;
-    force.z[i] = sumZ;
-  }
-}
-
-// Pair forces at the predicted positions. The start-of-step force stands in for pairs
-// whose sum of absolute components does not exceed MinimumForce: re-evaluating them
-// costs more than it changes. This also keeps pairs cut off at the start cut off.
-void SecondForcePass(SimulationState& s, int32_t n, const Vectors& force) {
-  const PotentialModel& model = s.Model;
-  const double* x = s.PredX.data();
-  const double* y = s.PredY.data();
-  const double* z = s.PredZ.data();
-  const uint16_t* type = s.AtomType.data();
-  for (int32_t i = 0; i <= n; ++i) {
-    if (i + PrefetchAhead <= n) {
-      PrefetchRow<0>(s.PartnerList, i + PrefetchAhead);
-      PrefetchRow<0>(s.PairForceX, i + PrefetchAhead);
-      PrefetchRow<0>(s.PairForceY, i + PrefetchAhead);
-      PrefetchRow<0>(s.PairForceZ, i + PrefetchAhead);
-      PrefetchRow<1>(s.PredPairForceX, i + PrefetchAhead);
-      PrefetchRow<1>(s.PredPairForceY, i + PrefetchAhead);
-      PrefetchRow<1>(s.PredPairForceZ, i + PrefetchAhead);
-    }
-    const int32_t* partner = s.PartnerList.Row(i);
-    const double* pairX = s.PairForceX.Row(i);
-    const double* pairY = s.PairForceY.Row(i);
-    const double* pairZ = s.PairForceZ.Row(i);
-    double* predPairX = s.PredPairForceX.Row(i);
-    double* predPairY = s.PredPairForceY.Row(i);
-    double* predPairZ = s.PredPairForceZ.Row(i);
-    double sumX = force.x[i], sumY = force.y[i], sumZ = force.z[i];
-    for (std::size_t j = 0; partner[j] != constants::PartnerRowEnd; ++j) {
-      const int32_t k = partner[j];
-      double fx = pairX[j], fy = pairY[j], fz = pairZ[j];
-      if (std::fabs(fx) + std::fabs(fy) + std::fabs(fz) > model.MinimumForce) {
-        const Force3 f = PairForce(model, type, i, k, x[i], y[i], z[i], x[k], y[k], z[k]);
-        fx = f.X;
-        fy = f.Y;
-        fz = f.Z;
-        predPairX[j] = fx;
-        predPairY[j] = fy;
-        predPairZ[j] = fz;
-      }
-      sumX += fx;
-      sumY += fy;
-      sumZ += fz;
-      force.x[k] -= fx;
-      force.y[k] -= fy;
-      force.z[k] -= fz;
-    }
-    force.x[i] = sumX;
-    force.y[i] = sumY;
-    force.z[i] = sumZ;
-  }
+// One force pass over all rows, each pair applied at once to both of its atoms.
+template <bool Start>
+void ForcePass(SimulationState& s, int32_t n, const PairLoopInput& in, const ForceArrays& force) {
+  const TargetRowKernel targetRow =
+      Start ? ChosenTargetRows().StartApplied : ChosenTargetRows().PredictedApplied;
+  PartnerRows& rows = s.Partners;
+  ProjectileRow<true, Start>(in, rows.Row(0), rows.RowEnd(0), force);
+  for (int32_t i = 1; i <= n; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i), force);
 }
 
 }  // namespace
@@ -144,7 +30,9 @@ void ForceStep(SimulationState& s, int32_t n, double dt) {
     Clear(*a, count);
   const double h2 = dt * dt * 0.5;
 
-  FirstForcePass(s, n, {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
+  const uint16_t* type = s.AtomType.data();
+  ForcePass<true>(s, n, PairLoopInput(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), type),
+                  {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
 
   // Prediction: x_p = x + v·dt + a·dt²/2.
   for (std::size_t i = 0; i < count; ++i) {
@@ -154,7 +42,11 @@ void ForceStep(SimulationState& s, int32_t n, double dt) {
     s.PredZ[i] = s.VelZ[i] * dt + s.PosZ[i] + s.ForceZ[i] * q;
   }
 
-  SecondForcePass(s, n, {s.PredForceX.data(), s.PredForceY.data(), s.PredForceZ.data()});
+  // The start-of-step force stands in for pairs whose sum of absolute components does
+  // not exceed MinimumForce: re-evaluating them costs more than it changes. This also
+  // keeps pairs cut off at the start cut off.
+  ForcePass<false>(s, n, PairLoopInput(s.Model, s.PredX.data(), s.PredY.data(), s.PredZ.data(), type),
+                   {s.PredForceX.data(), s.PredForceY.data(), s.PredForceZ.data()});
 
   // Correction: x += v·dt + (2a + a')·dt²/6, v += (a + a')·dt/2, a' at the prediction.
   for (std::size_t i = 0; i < count; ++i) {
