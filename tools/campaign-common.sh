@@ -121,7 +121,7 @@ slice_incomplete() {
   fi
   if ! grep -E -q -x \
     "(the impact file ends after|slice done after|no trajectory: the whole run ends at|stopped at|stopped before) impact point [0-9]+.*" \
-    <<<"$end" || [[ $end == *changed* ]]; then
+    <<<"$end" || [[ $end == *" changed during the run" ]]; then
     echo "ended: $end"
     return
   fi

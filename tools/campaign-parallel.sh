@@ -44,14 +44,13 @@ done
 shift $((OPTIND - 1))
 [[ $jobs =~ ^[1-9][0-9]*$ ]] || usage
 [ -z "$size" ] || [[ $size =~ ^[1-9][0-9]*$ ]] || usage
+if [ -n "$resume" ]; then [ $# -eq 0 ] || usage; else [ $# -eq 5 ] || usage; fi
 command -v parallel >/dev/null || { echo "campaign-parallel: GNU parallel is not installed" >&2; exit 1; }
 
 if [ -n "$resume" ]; then
-  [ $# -eq 0 ] || usage
   out=$(absolute "$out")
   read_settings "$out"
 else
-  [ $# -eq 5 ] || usage
   inputs=()
   for f in "$@"; do
     [ -f "$f" ] || { printf 'campaign-parallel: %q not found\n' "$f" >&2; exit 1; }

@@ -20,7 +20,7 @@ halt_requested=""
 pass_halt_on() {
   [ -z "$halt_requested" ] || return 0
   halt_requested=yes
-  [ -z "$pid" ] || kill -INT "$pid" 2>/dev/null || true
+  [ -z "$pid" ] || kill -TERM "$pid" 2>/dev/null || true
 }
 trap pass_halt_on USR1
 trap : TERM INT HUP
@@ -43,7 +43,7 @@ cd -- "$dir"
 "$run_program" --terse --impacts "$first:$size" --results results.csv --emitted emitted.csv \
   -- "${inputs[@]}" inivars.znt dynvars.znt >log.txt 2>err.txt &
 pid=$!
-[ -z "$halt_requested" ] || kill -INT "$pid" 2>/dev/null || true
+[ -z "$halt_requested" ] || kill -TERM "$pid" 2>/dev/null || true
 # wait returns early, above 128, when a trap ran; zanth-run may still be running.
 status=0
 wait "$pid" || status=$?

@@ -16,12 +16,12 @@ fail() {
 # The twelve-point campaign on a small thermal copper target.
 inputs=("$data/ar1kev.prj" "$data/cu-small.trg" "$data/cu.mdl" "$data/campaign.run" "$data/twelve.imp")
 
-# The same on a target of 432 atoms, slow enough (a tenth of a second a trajectory)
-# that a slice can be stopped while it runs.
+# The same on a target of 1024 atoms, slow enough (a tenth of a second a trajectory)
+# that a slice of six can be stopped while it runs.
 slow_inputs() {
   mkdir "$scratch/slow"
-  bash "$tools/copper-slab.sh" 6 6 6 >"$scratch/slow/cu-432.trg"
-  slow=("${inputs[0]}" "$scratch/slow/cu-432.trg" "${inputs[@]:2}")
+  bash "$tools/copper-slab.sh" 8 8 8 >"$scratch/slow/cu-1024.trg"
+  slow=("${inputs[0]}" "$scratch/slow/cu-1024.trg" "${inputs[@]:2}")
 }
 
 # The twelve-point campaign under names that a careless script would run as code (the

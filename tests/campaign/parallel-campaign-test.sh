@@ -56,28 +56,31 @@ campaign -j 2 -n 3 -o "$scratch/bad" "${bad[@]}" >/dev/null 2>"$scratch/bad.err"
 grep -q "The whole run stops at impact point 7" "$scratch/bad.err" || fail "the merge's reason was not printed"
 compare_with_serial "$scratch/bad-serial" "$scratch/bad" results.csv emitted.csv dynvars.znt
 
-# Slices of a finished campaign spoiled four ways: each is found, the merge alone says
-# so with status 130, and --resume runs those four again and no other.
+# Slices of a finished campaign spoiled five ways: each is found, the merge alone says
+# so with status 130, and --resume runs those five again and no other.
 out="$scratch/spoiled"
-campaign -j 4 -n 3 -o "$out" "${inputs[@]}" >/dev/null 2>&1 || fail "the campaign to spoil: status $?"
-rm -r "$out/slices/0000000004"
-sed -i '/ ended: /d' "$out/slices/0000000007/results.csv"
-sed -i 's/ ended: .*/ ended: halted at impact point 11/' "$out/slices/0000000010/results.csv"
-sed -i '/ target file: /s/(SHA-256 ./(SHA-256 0/' "$out/slices/0000000001/results.csv"
-touch "$out/slices/0000000013/untouched" "$out/slices/0000000001/untouched"
+campaign -j 4 -n 2 -o "$out" "${inputs[@]}" >/dev/null 2>&1 || fail "the campaign to spoil: status $?"
+slices="$out/slices"
+sed -i '/ target file: /s/(SHA-256 ./(SHA-256 0/' "$slices/0000000001/results.csv"
+rm -r "$slices/0000000003"
+sed -i '/ ended: /d' "$slices/0000000005/results.csv"
+sed -i 's/ ended: .*/ ended: halted at impact point 7/' "$slices/0000000007/results.csv"
+sed -i 's/ ended: .*/&; the model file changed during the run/' "$slices/0000000009/results.csv"
+touch "$slices/0000000001/untouched" "$slices/0000000011/untouched" "$slices/0000000013/untouched"
 merge_status=0
 bash "$tools/campaign-merge.sh" "$out" >/dev/null 2>"$scratch/spoiled.err" || merge_status=$?
 [ "$merge_status" -eq 130 ] || fail "the merge of spoiled slices: status $merge_status, not 130"
-for expected in "0000000001: was run on input files that have changed since" "0000000004: never ran" \
-  "0000000007: has no end line" "0000000010: ended: halted at impact point 11"; do
+for expected in "0000000001: was run on input files that have changed since" "0000000003: never ran" \
+  "0000000005: has no end line" "0000000007: ended: halted at impact point 7" \
+  "0000000009: ended: slice done after impact point 10; the impact file goes on; the model file changed during the run"; do
   grep -q -F "$expected" "$out/summary.txt" || fail "summary.txt does not say $expected"
 done
 [ ! -e "$out/results.csv" ] || fail "a refused merge left a merged table"
 campaign --resume "$out" -j 2 >/dev/null 2>"$scratch/resume.err" ||
   { fail "--resume: status $?"; cat "$scratch/resume.err" >&2; }
-grep -q "4 slices to run again" "$scratch/resume.err" || fail "--resume did not run exactly the four slices"
-[ -e "$out/slices/0000000013/untouched" ] && [ ! -e "$out/slices/0000000001/untouched" ] ||
-  fail "--resume ran a complete slice again or left a spoiled one"
+grep -q "5 slices to run again" "$scratch/resume.err" || fail "--resume did not run exactly the five slices"
+[ -e "$slices/0000000011/untouched" ] && [ -e "$slices/0000000013/untouched" ] &&
+  [ ! -e "$slices/0000000001/untouched" ] || fail "--resume ran a complete slice again or left a spoiled one"
 compare_with_serial "$scratch/serial" "$out"
 
 # Ctrl-C (SIGINT to the foreground process group, as a terminal sends it) and SIGTERM
@@ -87,7 +90,7 @@ slow_inputs
 run_serial "$scratch/slow-serial" "${slow[@]}"
 for signal in INT TERM; do
   out="$scratch/slow-$signal"
-  setsid bash "$tools/campaign-parallel.sh" -j 1 -n 2 -o "$out" "${slow[@]}" >/dev/null 2>"$out.err" &
+  setsid bash "$tools/campaign-parallel.sh" -j 1 -n 6 -o "$out" "${slow[@]}" >/dev/null 2>"$out.err" &
   pid=$!
   until grep -q -s '^1,1,' "$out/slices/0000000001/results.csv"; do sleep 0.01; done
   if [ $signal = INT ]; then kill -INT -- "-$pid"; else kill -TERM "$pid"; fi
@@ -95,6 +98,7 @@ for signal in INT TERM; do
   wait "$pid" || campaign_status=$?
   [ "$campaign_status" -eq 130 ] || fail "SIG$signal during the campaign: status $campaign_status, not 130"
   grep -q -- "--resume" "$out/summary.txt" || fail "SIG$signal: summary.txt does not say to resume"
+  grep -q "ended: halted at impact point" "$out/summary.txt" || fail "SIG$signal did not halt the running slice"
   campaign --resume "$out" >/dev/null 2>"$out.err" || { fail "--resume after SIG$signal: status $?"; cat "$out.err" >&2; }
   compare_with_serial "$scratch/slow-serial" "$out"
 done

@@ -167,7 +167,8 @@ compare_with_serial "$scratch/bad-serial" "$scratch/bad" results.csv emitted.csv
 
 # One task at a time: the first slice cancelled (scancel: SIGTERM to every process of
 # the job) and the second sent what Slurm sends before its time limit (SIGUSR1 to the
-# job script alone), each while it runs. The merge finds both and ends with status 130;
+# job script alone), each while it runs: both halt. The merge finds both and ends with
+# status 130;
 # --resume submits those two alone, and the merge equals the serial run's.
 slow_inputs
 run_serial "$scratch/slow-serial" "${slow[@]}"
@@ -180,7 +181,7 @@ until grep -q -s '^1,7,' "$out/slices/0000000007/results.csv"; do sleep 0.01; do
 scancel --batch --signal=USR1 "${array}_1"
 wait_for_campaign "$out"
 grep -q "ended: halted at impact point" "$out/slices/0000000007/results.csv" || fail "SIGUSR1 did not halt the slice"
-for expected in "0000000001: has no end line\|0000000001: ended: halted" "0000000007: ended: halted"; do
+for expected in "0000000001: ended: halted" "0000000007: ended: halted"; do
   grep -q "$expected" "$out/summary.txt" || fail "summary.txt does not list $expected"
 done
 submit --resume "$out" -w >/dev/null 2>"$scratch/resume.err" || { fail "--resume: status $?"; cat "$scratch/resume.err" >&2; }
