@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "inputs/BatchFile.h"
+#include "inputs/InputProblems.h"
 
 namespace zanth::cli {
 
@@ -48,6 +49,7 @@ int Recorded(ProgramContext& program, ConsoleHost& host, const std::string& summ
   }
   ImpactProgress progress;
   const SimulationOutcome outcome = RunSimulation(program, host, files, true, slice, progress);
+  host.TellInputProblem();
   if (progress.BeyondWholeRun) {
     host.Note("No trajectory: the whole run of " + files.ImpactFile + " ends at impact point " +
               std::to_string(progress.WholeRunLast) + ", before impact point " +
@@ -73,6 +75,8 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
   BatchFileReader reader;
   if (!reader.Open(batchFile)) {
     host.ShowError("File not found: " + batchFile);
+    host.InputFailed(DescribeReadFailure(batchFile, reader.OpenFailure()));
+    host.TellInputProblem();
     return kExitStopped;
   }
   int status = kExitCompleted;

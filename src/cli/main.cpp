@@ -37,6 +37,8 @@ const char kHelp[] =
     "Every option that takes a value also takes it as --option=value.\n"
     "\n"
     "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
+    "When an input file stops a simulation, a last stderr line names it, its line and\n"
+    "why; a model or run file that ends early is warned about.\n"
     "The first Ctrl-C halts the current simulation after its trajectory's reports;\n"
     "a second one ends the program.\n"
     "With --results or --emitted a summary of every simulation (yield with its standard\n"

@@ -9,6 +9,7 @@
 #include "engine/Sampling.h"
 #include "engine/TargetPreparation.h"
 #include "engine/Trajectory.h"
+#include "inputs/InputProblems.h"
 #include "inputs/ParameterSummary.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
@@ -62,6 +63,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
   impactFile.OpenForReading(state.Files.ImpactFile);
   if (impactFile.TakeStatus() != 0) {
     SendLog(state, ": File not found");
+    ReportReadFailure(state, state.Files.ImpactFile, impactFile);
     return SimulationOutcome::StoppedOnError;
   }
   if (state.SamplingMode != 0) EmptyDynamicalVariablesFile(state);
@@ -77,6 +79,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
     state.Host.NewTrajectory();
     SendLog(state, ": Run count: " + FormatInteger(state.RunCount));
     const int status = ReadImpactPoint(state, impactFile);
+    if (status != 0) ReportReadFailure(state, state.Files.ImpactFile, impactFile);
     if (status != 0 || !ReadTargetFile(state)) {
       state.Host.ShowError(kInitialisationError);
       outcome = SimulationOutcome::StoppedOnError;
