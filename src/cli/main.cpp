@@ -9,9 +9,11 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
+#include "cli/RunFiles.h"
 #include "cli/Runner.h"
 #include "engine/BuildId.h"
 #include "engine/ProgramContext.h"
+#include "startup/StartUpGuard.h"
 
 namespace {
 
@@ -39,33 +41,53 @@ const char kHelp[] =
     "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
     "When an input file stops a simulation, a last stderr line names it, its line and\n"
     "why; a model or run file that ends early is warned about.\n"
-    "The first Ctrl-C halts the current simulation after its trajectory's reports;\n"
-    "a second one ends the program.\n"
+    "The first Ctrl-C, SIGTERM or SIGHUP (a cluster's time limit, a closed terminal)\n"
+    "halts the current simulation after its trajectory's reports; a second one ends\n"
+    "the program.\n"
     "With --results or --emitted a summary of every simulation (yield with its standard\n"
     "error, reflection coefficient, mean emitted energy, energy-error range) follows on\n"
     "stderr and at the end of the results table; a table that cannot be written is\n"
     "refused before anything runs.\n"
-    "Exit status: 0 all ran through, 1 a simulation stopped early (input error, missing\n"
-    "file, partner overflow), 2 bad arguments or an unwritable table, 130 halted by Ctrl-C.\n";
+    "No output may be an input: INI, DYN, the tables and STATS.TXT must be different\n"
+    "files and none of them an input (the batch file included), whatever the spelling\n"
+    "or link. A clash is refused before anything is written; in a batch only that item\n"
+    "is skipped, unless a table is an item's input.\n"
+    "An output that cannot be written (INI, DYN, STATS.TXT, a table, the log) does not\n"
+    "stop the run: each lost file is named once on stderr (INI, DYN and STATS.TXT once\n"
+    "per simulation, and in the log too).\n"
+    "Exit status: 0 all ran through and every output was written, 1 a simulation\n"
+    "stopped early (input error, missing file, partner overflow), 2 bad arguments, an\n"
+    "unwritable table or an output that is also an input, 3 all ran through but some\n"
+    "output was lost, 130 halted by Ctrl-C, SIGTERM or SIGHUP. Of several, the first of\n"
+    "130, 1, 3 is given.\n";
 
 std::atomic<bool>* gHaltRequested = nullptr;
 
-// Like the Halt button; SA_RESETHAND leaves the second Ctrl-C to end the process.
-extern "C" void OnInterrupt(int) { gHaltRequested->store(true); }
+// Ctrl-C, and what a cluster's time limit or a closed terminal sends.
+constexpr int kHaltSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void HaltOnInterrupt(zanth::ProgramContext& program) {
+// Like the Halt button. The first of the three signals also gives all three back
+// their default action, so that a second one, of whichever kind, ends the process.
+extern "C" void OnHaltSignal(int) {
+  gHaltRequested->store(true);
+  for (int number : kHaltSignals) std::signal(number, SIG_DFL);
+}
+
+void HaltOnSignals(zanth::ProgramContext& program) {
   static_assert(std::atomic<bool>::is_always_lock_free);
   gHaltRequested = &program.HaltRequested;
   struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  action.sa_handler = OnHaltSignal;
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  for (int number : kHaltSignals) sigaddset(&action.sa_mask, number);
+  for (int number : kHaltSignals) sigaction(number, &action, nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::GuardStartUp();
   using zanth::cli::CommandLine;
   const CommandLine line =
       zanth::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -87,8 +109,22 @@ int main(int argc, char** argv) {
 
   zanth::ProgramContext program;
   program.VerboseMode = !line.Terse;
-  HaltOnInterrupt(program);
+  HaltOnSignals(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
+  std::vector<zanth::BatchItem> items;
+  zanth::InputProblem batchProblem;
+  if (line.What == CommandLine::Action::Batch &&
+      !zanth::cli::ReadBatchItems(line.BatchFile, items, batchProblem)) {
+    host.ShowError("File not found: " + line.BatchFile);
+    host.InputFailed(batchProblem);
+    host.TellInputProblem();
+    return zanth::cli::kExitStopped;
+  }
+  if (const auto clash = zanth::cli::FindRunClash(line, items)) {
+    std::fprintf(stderr, "zanth-run: %s; nothing was written\n",
+                 zanth::DescribeClash(*clash).c_str());
+    return zanth::cli::kExitBadArguments;
+  }
   zanth::results::ResultsRecorder recorder;
   if (!line.ResultsFile.empty() || !line.EmittedFile.empty()) {
     std::string error;
@@ -99,7 +135,7 @@ int main(int argc, char** argv) {
     host.RecordResultsIn(&recorder);
   }
   if (line.What == CommandLine::Action::Batch) {
-    return zanth::cli::RunBatch(program, host, line.BatchFile);
+    return zanth::cli::RunBatch(program, host, line.BatchFile, items, zanth::cli::TableRoles(line));
   }
   return zanth::cli::RunSingle(program, host, line.Files, line.Slice);
 }

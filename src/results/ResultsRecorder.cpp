@@ -1,19 +1,9 @@
 #include "results/ResultsRecorder.h"
 
-#include <filesystem>
-
 namespace zanth::results {
 
 bool ResultsRecorder::Create(const std::string& resultsFile, const std::string& emittedFile,
                              std::string& error) {
-  namespace fs = std::filesystem;
-  std::error_code ignored;
-  if (!resultsFile.empty() && !emittedFile.empty() &&
-      fs::weakly_canonical(fs::absolute(resultsFile), ignored) ==
-          fs::weakly_canonical(fs::absolute(emittedFile), ignored)) {
-    error = "The results and emitted tables cannot share the file " + resultsFile;
-    return false;
-  }
   if (!resultsFile.empty()) {
     results_ = std::make_unique<ResultsTable>();
     if (!results_->Create(resultsFile, error)) return false;

@@ -15,7 +15,8 @@ namespace zanth::results {
 
 class ResultsRecorder {
  public:
-  // Creates the named tables ("" for one not wanted) before anything runs. False with
+  // Creates the named tables ("" for one not wanted) before anything runs, once the
+  // host has made sure that they are two files and no input (FindFileClash). False with
   // the reason when one cannot be written.
   bool Create(const std::string& resultsFile, const std::string& emittedFile,
               std::string& error);

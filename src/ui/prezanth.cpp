@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 #include "inputs/BatchFile.h"
 #include "ui/FileDialogRows.h"
 #include "ui/FileNames.h"
@@ -285,6 +285,7 @@ void TMainForm::SpeedButton3Click() {
 }
 
 void TMainForm::SpeedButton1Click() {
+  if (RefusedAsClash(zanth::FindSimulationClash(selection_))) return;
   SetStatusText("Loading simulation data");
   EnterRunningState();
   zanth::RunSimulation(program_, *this, selection_, false);
@@ -430,4 +431,12 @@ void TMainForm::CloseIfRequested() {
   if (!closeRequested_) return;
   closeRequested_ = false;
   close();
+}
+
+bool TMainForm::RefusedAsClash(const std::optional<zanth::FileClash>& clash) {
+  if (!clash) return false;
+  QString text = QString::fromStdString(zanth::DescribeClash(*clash) + "; nothing was written.");
+  text[0] = text[0].toUpper();
+  ShowErrorBox(this, text);
+  return true;
 }

@@ -1,14 +1,14 @@
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
-#include "engine/Sampling.h"
+#include "simulation/Sampling.h"
 #include "engine/TargetPreparation.h"
-#include "engine/Trajectory.h"
+#include "engine/WholeAppend.h"
+#include "simulation/Trajectory.h"
 #include "inputs/InputProblems.h"
 #include "inputs/ParameterSummary.h"
 #include "inputs/ProjectileFile.h"
@@ -20,17 +20,14 @@ namespace zanth {
 
 namespace {
 
-constexpr const char* kStatsFile = "STATS.TXT";
 constexpr const char* kInitialisationError =
     "Initialisation error - aborting.\r.RUN, .IMP or .TRG file format/data error.";
 
-// Appends raw bytes to STATS.TXT in the current directory, creating it when missing.
+// Appends raw bytes to STATS.TXT in the current directory, creating it when missing:
+// whole or not at all.
 void AppendToStats(SimulationState& state, const std::string& bytes) {
-  std::FILE* file = std::fopen(kStatsFile, "ab");
-  bool written =
-      file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (file != nullptr && std::fclose(file) != 0) written = false;
-  if (!written) ReportLostOutput(state, state.StatsLossReported, kStatsFile);
+  const int error = AppendWhole(kStatsFile, bytes);
+  if (error != 0) ReportLostOutput(state, state.StatsLossReported, kStatsFile, error);
 }
 
 // An angle (rad) in degrees, fixed with 2 decimals, right-aligned in at least 4 places.

@@ -2,11 +2,14 @@
 #pragma once
 
 #include "engine/HostChannel.h"
-#include "engine/ImpactSlice.h"
+#include "simulation/ImpactSlice.h"
 #include "engine/ProgramContext.h"
 #include "engine/SimulationState.h"
 
 namespace zanth {
+
+// The simulation record, appended in the current directory.
+inline constexpr char kStatsFile[] = "STATS.TXT";
 
 enum class SimulationOutcome {
   Completed,       // every impact point of the file ran
