@@ -471,12 +471,16 @@ TEST(TextFileReaderByteOrderMark, SkippedAtTheVeryStartOnly) {
     EXPECT_EQ(file.reader.ReadInteger(), 0);
     EXPECT_EQ(file.reader.TakeStatus(), Clear);
   }
-  // Elsewhere, or cut short, the bytes are text like any other.
-  for (const std::string& bytes : {"1 " + bom, std::string("\xEF\xBB") + "1"}) {
-    ReaderOn file(bytes);
-    if (bytes[0] == '1') EXPECT_EQ(file.reader.ReadInteger(), 1);
-    file.reader.ReadByte();
-    EXPECT_EQ(file.reader.ReadByte(), bytes[0] == '1' ? 0xEF : 0xBB);
+  {
+    // Elsewhere the bytes are text like any other.
+    ReaderOn file("1 \xEF\xBB\xBF");
+    EXPECT_EQ(file.reader.ReadInteger(), 1);
+    EXPECT_EQ(file.reader.ReadByte(), ' ');
+    EXPECT_EQ(file.reader.ReadByte(), 0xEF);
+  }
+  {
+    ReaderOn file("\xEF\xBB" "1");  // cut short: no mark
+    EXPECT_EQ(file.reader.ReadByte(), 0xEF);
   }
   {
     ReaderOn file(bom + bom + "1");
