@@ -22,10 +22,10 @@
 
 #include "engine/Constants.h"
 #include "engine/PartnerSearch.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/SimulationState.h"
 #include "engine/TargetPreparation.h"
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"

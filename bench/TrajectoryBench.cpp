@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "engine/SimulationState.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/TargetPreparation.h"
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"

@@ -14,8 +14,8 @@
 #include "engine/PartnerCells.h"
 #include "engine/PartnerRows.h"
 #include "engine/ProgramContext.h"
+#include "engine/PotentialModel.h"
 #include "engine/WorkerTeam.h"
-#include "potentials/PotentialModel.h"
 
 namespace zanth {
 

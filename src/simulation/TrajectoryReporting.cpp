@@ -1,6 +1,6 @@
-#include "engine/TrajectoryReporting.h"
+#include "simulation/TrajectoryReporting.h"
 
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 
 namespace zanth {
 

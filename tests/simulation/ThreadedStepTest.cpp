@@ -13,9 +13,9 @@
 
 #include "SimulationInputs.h"
 #include "TempDir.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/TargetPreparation.h"
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 #include "engine/WorkerTeam.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
