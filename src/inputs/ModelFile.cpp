@@ -16,16 +16,6 @@ namespace {
 
 bool IsScreeningKind(int32_t kind) { return kind >= 0 && kind < c::ScreeningKindCount; }
 
-// A scaled screening length (m) that is not positive, or so short that its exponent
-// factors overflow, screens nothing: the pair forces would be NaN.
-bool IsUsableScreeningLength(double a) {
-  if (!(a > 0)) return false;
-  for (double exponent : c::ScreenExponents) {
-    if (!std::isfinite(exponent / a)) return false;
-  }
-  return true;
-}
-
 // One value per line, each named for the warning about a file that ends early.
 class ModelLines {
  public:

@@ -1,13 +1,14 @@
 #include "inputs/TextFileReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/DeviceFiles.h"
 
 namespace zanth {
 
@@ -117,6 +118,11 @@ void TextFileReader::OpenForReading(const std::string& fileName) {
     Fail(ENOENT, 0);
     return;
   }
+  // Looked at before it is opened: opening some devices already acts (a tape rewinds).
+  if (IsDeviceFile(fileName)) {
+    Fail(ENODEV, 0);
+    return;
+  }
   int descriptor;
   do {
     descriptor = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
@@ -125,10 +131,12 @@ void TextFileReader::OpenForReading(const std::string& fileName) {
     Fail(errno != 0 ? errno : FileNotOpen, 0);
     return;
   }
-  // A directory opens for reading on Linux but is no text file.
+  // A directory opens for reading on Linux but is no text file; a device may have taken
+  // the name's place since the look above.
   struct stat info {};
-  if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
-    Fail(S_ISDIR(info.st_mode) ? EISDIR : errno, 0);
+  const bool looked = ::fstat(descriptor, &info) == 0;
+  if (!looked || S_ISDIR(info.st_mode) || IsDeviceMode(info.st_mode)) {
+    Fail(!looked ? errno : S_ISDIR(info.st_mode) ? EISDIR : ENODEV, 0);
     ::close(descriptor);
     return;
   }
@@ -292,9 +300,7 @@ uint8_t TextFileReader::ReadByte() {
   return byte;
 }
 
-std::string TextFileReader::ReadRestOfLine() {
-  return ReadRestOfLine(std::numeric_limits<std::size_t>::max());
-}
+std::string TextFileReader::ReadRestOfLine() { return ReadRestOfLine(MaxKeptLineLength); }
 
 std::string TextFileReader::ReadRestOfLine(std::size_t maxLength) {
   std::string text;
