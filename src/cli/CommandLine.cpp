@@ -1,6 +1,7 @@
 #include "cli/CommandLine.h"
 
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace zanth::cli {
@@ -9,7 +10,8 @@ const char kUsage[] =
     "usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"
     "       zanth-run [--terse] [--raw] --batch FILE\n"
     "       zanth-run [--terse] [--raw] --impacts FIRST:COUNT PRJ TRG MDL RUN IMP [INI [DYN]]\n"
-    "       (every form also takes --results FILE.csv and --emitted FILE.csv)\n";
+    "       (every form also takes --results FILE.csv, --emitted FILE.csv and\n"
+    "        --escape-height ANGSTROM)\n";
 
 namespace {
 
@@ -27,6 +29,14 @@ bool PositiveNumber(std::string_view text, uint64_t& value) {
   if (text.empty() || text.front() < '0' || text.front() > '9') return false;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= 1;
+}
+
+// A finite decimal number of at least 0, nothing around it.
+bool Height(std::string_view text, double& value) {
+  if (text.empty()) return false;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
+         std::isfinite(value) && value >= 0;
 }
 
 // "FIRST:COUNT", both at least 1.
@@ -74,6 +84,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
         return Invalid("--impacts needs FIRST:COUNT, two whole numbers of at least 1, not \"" +
                        arguments[k] + "\"");
       }
+    } else if (argument == "--escape-height") {
+      if (line.EscapeHeight) return Invalid("--escape-height given twice");
+      if (k + 1 == arguments.size()) return Invalid("--escape-height needs a height in Å");
+      double height = 0;
+      if (!Height(arguments[++k], height)) {
+        return Invalid("--escape-height needs a height in Å of at least 0, not \"" + arguments[k] +
+                       "\"");
+      }
+      line.EscapeHeight = height;
     } else if (argument == "--results" || argument == "--emitted") {
       std::string& table = argument == "--results" ? line.ResultsFile : line.EmittedFile;
       if (!table.empty()) return Invalid(argument + " given twice");

@@ -10,6 +10,7 @@
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
 #include "cli/Runner.h"
+#include "engine/Constants.h"
 #include "engine/ProgramContext.h"
 
 namespace {
@@ -28,17 +29,22 @@ const char kHelp[] =
     "                 run gives them (run numbers and random sequence included): one\n"
     "                 slice of a campaign; zanth-merge joins the slices' files\n"
     "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection\n"
-    "  --emitted FILE.csv  one row per sputtered atom: start, end, energy, direction\n"
+    "  --emitted FILE.csv  one row per emitted atom: start, end, energy, direction\n"
+    "  --escape-height ANGSTROM\n"
+    "                 the escape rule of the tables: an atom has left the crystal beyond\n"
+    "                 this height above (or below) the initial lattice, moving away\n"
+    "                 (default: the run file's cut-off radius)\n"
     "  --help         show this text\n"
     "  --version      show the version\n"
     "\n"
     "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
     "The first Ctrl-C halts the current simulation after its trajectory's reports;\n"
     "a second one ends the program.\n"
-    "With --results or --emitted a summary of every simulation (yield with its standard\n"
-    "error, reflection coefficient, mean emitted energy, energy-error range) follows on\n"
-    "stderr and at the end of the results table; a table that cannot be written is\n"
-    "refused before anything runs.\n"
+    "With --results or --emitted a summary of every simulation (sputter yield by the\n"
+    "escape rule with its standard error, in all and per element, the final analysis'\n"
+    "count, reflection and transmission coefficients, mean energy of the sputtered\n"
+    "atoms, energy-error range) follows on stderr and at the end of the results table;\n"
+    "a table that cannot be written is refused before anything runs.\n"
     "Exit status: 0 all ran through, 1 a simulation stopped early (input error, missing\n"
     "file, partner overflow), 2 bad arguments or an unwritable table, 130 halted by Ctrl-C.\n";
 
@@ -81,6 +87,7 @@ int main(int argc, char** argv) {
 
   zanth::ProgramContext program;
   program.VerboseMode = !line.Terse;
+  if (line.EscapeHeight) program.EscapeHeight = *line.EscapeHeight * zanth::constants::MetresPerAngstrom;
   HaltOnInterrupt(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
   zanth::results::ResultsRecorder recorder;
