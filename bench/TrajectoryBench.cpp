@@ -42,7 +42,7 @@ void ExampleTrajectory(benchmark::State& bench) {
   }
   AllocateParticleArrays(state, n);
   AllocateMassAndType(state, n);
-  AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+  AllocatePartnerArrays(state, n + 1);
   TextFileReader impacts;
   impacts.OpenForReading(state.Files.ImpactFile);
   for (int64_t point = 0; point <= bench.range(0); ++point) ReadImpactPoint(state, impacts);

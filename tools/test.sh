@@ -3,7 +3,10 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs its tests again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc)
+# ZANTH_JOBS sets how many compilations and tests run at once (default: every core).
+jobs=${ZANTH_JOBS:-$(nproc)}
+[[ $jobs =~ ^[1-9][0-9]*$ ]] || { echo "test.sh: ZANTH_JOBS must be a whole number of at least 1" >&2; exit 2; }
+export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 
 bash tools/setup.sh build
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$jobs"

@@ -1,5 +1,7 @@
 #include "cli/CommandLine.h"
 
+#include "cli/OptionValues.h"
+
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -48,7 +50,9 @@ bool ParseImpacts(std::string_view text, ImpactSlice& slice) {
 
 }  // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+CommandLine ParseCommandLine(const std::vector<std::string>& given) {
+  const std::vector<std::string> arguments =
+      SplitOptionValues(given, {"--batch", "--impacts", "--results", "--emitted", "--escape-height"});
   CommandLine line;
   bool batch = false;
   bool help = false;

@@ -27,6 +27,7 @@ struct CommandLine {
 };
 
 // Options may stand anywhere before "--"; after it every argument is a file name.
+// "--name=value" is taken for "--name value" wherever an option takes a value.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 }  // namespace zanth::cli

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cli/ConsoleHost.h"
+#include "engine/FileClash.h"
 #include "engine/ProgramContext.h"
 #include "engine/Simulation.h"
+#include "inputs/BatchFile.h"
 
 namespace zanth::cli {
 
@@ -23,8 +26,10 @@ int ExitStatusFor(SimulationOutcome outcome);
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
               const ImpactSlice& slice);
 
-// Every item of the batch information file whose five input files exist; the others
-// are skipped with a note on stderr. A halt ends only the item it happens in.
-int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile);
+// Every item of the batch information file (read whole beforehand) whose five input
+// files exist and whose files do not clash; the others are skipped with a note on
+// stderr. A halt ends only the item it happens in.
+int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile,
+             const std::vector<BatchItem>& items, const std::vector<FileRole>& tables);
 
 }  // namespace zanth::cli

@@ -9,7 +9,9 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
+#include "cli/RunFiles.h"
 #include "cli/Runner.h"
+#include "engine/BuildId.h"
 #include "engine/Constants.h"
 #include "engine/ProgramContext.h"
 
@@ -28,14 +30,17 @@ const char kHelp[] =
     "                 run impact lines FIRST to FIRST+COUNT-1 only, exactly as the whole\n"
     "                 run gives them (run numbers and random sequence included): one\n"
     "                 slice of a campaign; zanth-merge joins the slices' files\n"
-    "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection\n"
+    "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection;\n"
+    "                 the SHA-256 of each input that is a regular file; the end line\n"
+    "                 names a target or model file that changed during the run\n"
     "  --emitted FILE.csv  one row per emitted atom: start, end, energy, direction\n"
     "  --escape-height ANGSTROM\n"
     "                 the escape rule of the tables: an atom has left the crystal beyond\n"
     "                 this height above (or below) the initial lattice, moving away\n"
     "                 (default: the run file's cut-off radius)\n"
     "  --help         show this text\n"
-    "  --version      show the version\n"
+    "  --version      show the version and build\n"
+    "Every option that takes a value also takes it as --option=value.\n"
     "\n"
     "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
     "The first Ctrl-C halts the current simulation after its trajectory's reports;\n"
@@ -45,8 +50,13 @@ const char kHelp[] =
     "count, reflection and transmission coefficients, mean energy of the sputtered\n"
     "atoms, energy-error range) follows on stderr and at the end of the results table;\n"
     "a table that cannot be written is refused before anything runs.\n"
+    "No output may be an input: INI, DYN, the tables and STATS.TXT must be different\n"
+    "files and none of them an input (the batch file included), whatever the spelling\n"
+    "or link. A clash is refused before anything is written; in a batch only that item\n"
+    "is skipped, unless a table is an item's input.\n"
     "Exit status: 0 all ran through, 1 a simulation stopped early (input error, missing\n"
-    "file, partner overflow), 2 bad arguments or an unwritable table, 130 halted by Ctrl-C.\n";
+    "file, partner overflow), 2 bad arguments, an unwritable table or an output that is\n"
+    "also an input, 130 halted by Ctrl-C.\n";
 
 std::atomic<bool>* gHaltRequested = nullptr;
 
@@ -78,7 +88,7 @@ int main(int argc, char** argv) {
       std::fputs(kHelp, stdout);
       return zanth::cli::kExitCompleted;
     case CommandLine::Action::Version:
-      std::puts("zanth-run " ZANTH_VERSION);
+      std::puts(zanth::VersionLine("zanth-run").c_str());
       return zanth::cli::kExitCompleted;
     case CommandLine::Action::Simulate:
     case CommandLine::Action::Batch:
@@ -90,6 +100,17 @@ int main(int argc, char** argv) {
   if (line.EscapeHeight) program.EscapeHeight = *line.EscapeHeight * zanth::constants::MetresPerAngstrom;
   HaltOnInterrupt(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
+  std::vector<zanth::BatchItem> items;
+  if (line.What == CommandLine::Action::Batch &&
+      !zanth::cli::ReadBatchItems(line.BatchFile, items)) {
+    host.ShowError("File not found: " + line.BatchFile);
+    return zanth::cli::kExitStopped;
+  }
+  if (const auto clash = zanth::cli::FindRunClash(line, items)) {
+    std::fprintf(stderr, "zanth-run: %s; nothing was written\n",
+                 zanth::DescribeClash(*clash).c_str());
+    return zanth::cli::kExitBadArguments;
+  }
   zanth::results::ResultsRecorder recorder;
   if (!line.ResultsFile.empty() || !line.EmittedFile.empty()) {
     std::string error;
@@ -100,7 +121,7 @@ int main(int argc, char** argv) {
     host.RecordResultsIn(&recorder);
   }
   if (line.What == CommandLine::Action::Batch) {
-    return zanth::cli::RunBatch(program, host, line.BatchFile);
+    return zanth::cli::RunBatch(program, host, line.BatchFile, items, zanth::cli::TableRoles(line));
   }
   return zanth::cli::RunSingle(program, host, line.Files, line.Slice);
 }

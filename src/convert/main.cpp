@@ -7,8 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/OptionValues.h"
 #include "convert/ExtendedXyz.h"
 #include "convert/ParticleElements.h"
+#include "engine/BuildId.h"
+#include "engine/FileClash.h"
 #include "engine/ParticleRecordReader.h"
 
 namespace {
@@ -21,7 +24,9 @@ constexpr char Usage[] =
     "Writes the records of FILE.znt as extended XYZ (to standard output unless --output),\n"
     "one frame per sample: positions in Å, momenta in sqrt(amu eV) (ASE's unit) or with\n"
     "--velocities velocities in Å/fs, masses in amu, particle index and run; Time= in fs.\n"
-    "Species come from the target and projectile files when named, else from the masses.\n";
+    "Species come from the target and projectile files when named, else from the masses.\n"
+    "The output may not be one of the files read (refused, exit status 2).\n"
+    "Options that take a value also take it as --option=value. --version shows the build.\n";
 
 constexpr int BadArguments = 2;
 constexpr int FileFailure = 1;
@@ -37,12 +42,16 @@ int Fail(const std::string& message) {
 }
 
 // 0 when the arguments are complete; otherwise the exit status (usage or help printed).
-int ParseArguments(int argc, char** argv, Arguments& arguments) {
-  for (int i = 1; i < argc; ++i) {
+int ParseArguments(const std::vector<std::string>& argv, Arguments& arguments) {
+  const int argc = static_cast<int>(argv.size());
+  for (int i = 0; i < argc; ++i) {
     const std::string_view argument = argv[i];
     std::string* value = nullptr;
     if (argument == "--help") {
       std::fputs(Usage, stdout);
+      return -1;
+    } else if (argument == "--version") {
+      std::puts(zanth::VersionLine("zanth-convert").c_str());
       return -1;
     } else if (argument == "--velocities") {
       arguments.Motion = MotionColumns::Velocities;
@@ -53,7 +62,7 @@ int ParseArguments(int argc, char** argv, Arguments& arguments) {
     } else if (argument == "--output" || argument == "-o") {
       value = &arguments.Output;
     } else if (argument.starts_with("-") && argument != "-") {
-      std::fprintf(stderr, "Unknown option %s\n%s", argv[i], Usage);
+      std::fprintf(stderr, "Unknown option %s\n%s", argv[i].c_str(), Usage);
       return BadArguments;
     } else if (arguments.Input.empty()) {
       arguments.Input = argument;
@@ -63,7 +72,7 @@ int ParseArguments(int argc, char** argv, Arguments& arguments) {
     }
     if (value != nullptr) {
       if (++i == argc) {
-        std::fprintf(stderr, "%s needs a file name\n%s", argv[i - 1], Usage);
+        std::fprintf(stderr, "%s needs a file name\n%s", argv[i - 1].c_str(), Usage);
         return BadArguments;
       }
       *value = argv[i];
@@ -80,8 +89,19 @@ int ParseArguments(int argc, char** argv, Arguments& arguments) {
 
 int main(int argc, char** argv) {
   Arguments arguments;
-  if (const int status = ParseArguments(argc, argv, arguments); status != 0) {
+  const std::vector<std::string> given = zanth::cli::SplitOptionValues(
+      std::vector<std::string>(argv + 1, argv + argc), {"--target", "--projectile", "--output"});
+  if (const int status = ParseArguments(given, arguments); status != 0) {
     return status < 0 ? 0 : status;
+  }
+
+  // Writing the output must not destroy a file that the conversion reads.
+  if (const auto clash = zanth::FindFileClash({{"the record file", arguments.Input},
+                                               {"the target file", arguments.Target},
+                                               {"the projectile file", arguments.Projectile}},
+                                              {{"the output file", arguments.Output}})) {
+    std::fprintf(stderr, "Error: %s; nothing was written\n", zanth::DescribeClash(*clash).c_str());
+    return BadArguments;
   }
 
   zanth::convert::SpeciesTable species;

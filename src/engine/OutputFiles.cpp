@@ -68,6 +68,7 @@ ParticleRecordFile::~ParticleRecordFile() {
 }
 
 void ParticleRecordFile::Append(const ParticleRecord& record) {
+  ++appended_;
   if (file_ == nullptr) return;
   const auto bytes = EncodeParticleRecord(record);
   if (std::fwrite(bytes.data(), bytes.size(), 1, file_) != 1) failed_ = true;

@@ -32,12 +32,15 @@ class ParticleRecordFile {
   ParticleRecordFile& operator=(const ParticleRecordFile&) = delete;
 
   void Append(const ParticleRecord& record);
+  // The records appended since the file was opened, lost ones included.
+  int64_t Appended() const { return appended_; }
   // Closes the file; false when opening, writing or closing failed at any point.
   bool Close();
 
  private:
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int64_t appended_ = 0;
 };
 
 // The six writers, by output selection code.

@@ -1,5 +1,5 @@
 // Building the collision-partner rows: for every particle i the partners k > i in
-// increasing order within the search radius, ended by -99.
+// increasing order within the search radius, packed back to back (PartnerRows).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,11 @@ PartnerSearchResult BuildPartnerListsDirect(SimulationState& state, int32_t n);
 // that grows linearly with the number of particles.
 PartnerSearchResult BuildPartnerLists(SimulationState& state, int32_t n);
 
+// The last step of both searches: packs the rows that the builders of the state's
+// workspace staged (row i's length in Partners.RowStart[i+1], the builders' partners
+// back to back for their rows) into Partners, with room for all their pairs.
+PartnerSearchResult PackStagedRows(SimulationState& state, int32_t n);
+
 // The rows of the binned search, for every caller that needs the pairs within a radius:
 // the particles are binned once, into the state's workspace, and the rows are then
 // gathered in increasing i (a row may be skipped, never revisited).
@@ -34,6 +39,11 @@ class NeighbourRows {
   // radius √rSq, in increasing k, and returns their number.
   int32_t Gather(int32_t i);
   const int32_t* Partners() const { return cells_.Accepted.data(); }
+
+  // The same into `accepted` (room for n+1), with a cursor of one entry per cell of
+  // its own, started at CellStart: rows built by several workers each keep their own
+  // and gather in increasing i.
+  int32_t GatherInto(int32_t i, int32_t* firstAbove, int32_t* accepted) const;
 
  private:
   const double* x_;  // m, the state's positions

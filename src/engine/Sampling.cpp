@@ -35,7 +35,7 @@ void WriteInitialConditions(SimulationState& state, int32_t n) {
   }
 }
 
-void AppendFrame(SimulationState& state, int32_t n, double elapsedTime) {
+int64_t AppendFrame(SimulationState& state, int32_t n, double elapsedTime) {
   ParticleRecordFile file(state.Files.DynamicalVariablesFile, ParticleRecordFile::Mode::Append);
   for (int32_t i = 0; i <= n; ++i) {
     const double m = state.Mass[i];
@@ -49,6 +49,7 @@ void AppendFrame(SimulationState& state, int32_t n, double elapsedTime) {
     ReportLostOutput(state, state.DynamicalVariablesLossReported,
                      state.Files.DynamicalVariablesFile);
   }
+  return file.Appended();
 }
 
 }  // namespace zanth

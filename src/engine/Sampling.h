@@ -19,7 +19,7 @@ void EmptyDynamicalVariablesFile(SimulationState& state);
 void WriteInitialConditions(SimulationState& state, int32_t n);
 
 // Appends one frame at the given time (s): the particles that OutputSelector accepts,
-// with run number RunCount.
-void AppendFrame(SimulationState& state, int32_t n, double elapsedTime);
+// with run number RunCount. Returns the number of records, written or lost.
+int64_t AppendFrame(SimulationState& state, int32_t n, double elapsedTime);
 
 }  // namespace zanth

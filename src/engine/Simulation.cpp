@@ -19,7 +19,6 @@ namespace zanth {
 
 namespace {
 
-constexpr const char* kStatsFile = "STATS.TXT";
 constexpr const char* kInitialisationError =
     "Initialisation error - aborting.\r.RUN, .IMP or .TRG file format/data error.";
 
@@ -113,7 +112,7 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactS
   graph.PosZ = state.PosZ.data();
   graph.AtomCount = n;
   AllocateMassAndType(state, n);
-  AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+  AllocatePartnerArrays(state, n + 1);
 
   const SimulationOutcome outcome = RunImpactPoints(state, n, slice, progress);
 

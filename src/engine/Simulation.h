@@ -8,6 +8,9 @@
 
 namespace zanth {
 
+// The simulation record, appended in the current directory.
+inline constexpr char kStatsFile[] = "STATS.TXT";
+
 enum class SimulationOutcome {
   Completed,       // every impact point of the file ran
   Declined,        // the user answered No to the parameter summary

@@ -156,7 +156,7 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
   const std::vector<std::string_view> wanted = {
       "simulation",   "run",           "sputtered",         "bottom_sputtered",
       "analysis_sputtered", "reflected", "transmitted",     "projectile_energy",
-      "energy_error", "energy_change", "energy_change_relative"};
+      "energy_error", "energy_change", "energy_change_relative", "dynvars_records"};
   std::vector<std::size_t> at;
   if (!FindColumns(table, wanted, at, fileName, error)) return false;
   std::vector<std::string_view> fields;
@@ -176,7 +176,8 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
                          Number(fields[at[7]], summary.ProjectileEnergy),
                          Number(fields[at[8]], summary.EnergyError),
                          Number(fields[at[9]], summary.EnergyChange),
-                         Number(fields[at[10]], summary.EnergyChangeRelative)};
+                         Number(fields[at[10]], summary.EnergyChangeRelative),
+                         Number(fields[at[11]], row.DynamicalRecords)};
     for (std::size_t c = 0; c < wanted.size(); ++c) {
       if (!read[c]) {
         error = BadField(fileName, table.RowLines[r], wanted[c]);

@@ -18,6 +18,7 @@ struct ResultsRow {
   uint16_t Run = 0;
   int32_t BottomSputtered = 0;
   results::SummaryRow Summary;  // without its atoms, which the emitted rows hold
+  uint64_t DynamicalRecords = 0;  // records of its trajectory in the dynamical-variables file
 };
 
 struct SliceResults {

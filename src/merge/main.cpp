@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/OptionValues.h"
+#include "engine/BuildId.h"
 #include "merge/MergeSlices.h"
 
 namespace {
@@ -24,9 +26,12 @@ const char Help[] =
     "may come in any order: the results tables say which impact points each one ran.\n"
     "\n"
     "The merge refuses slices of different input files (names and SHA-256 recorded in\n"
-    "each results table), slices that overlap or leave a gap, and a set that stops short\n"
-    "of the end of the impact file. A slice that stopped early (an input error or a\n"
-    "partner overflow) ends the merge there, as it would have ended the whole run.\n"
+    "each results table), a slice whose target or model file changed during its run,\n"
+    "slices that overlap or leave a gap, a set that stops short of the end of the\n"
+    "impact file, and a dynamical-variables file whose records are not, trajectory by\n"
+    "trajectory, those its results table counts. A slice that stopped early (an input\n"
+    "error or a partner overflow) ends the merge there, as it would have ended the\n"
+    "whole run.\n"
     "\n"
     "The merged table's summary (yield with its standard error, reflection coefficient,\n"
     "mean emitted energy, energy-error range) is recomputed from the rows and printed.\n"
@@ -47,7 +52,8 @@ int BadArguments(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  const std::vector<std::string> arguments = zanth::cli::SplitOptionValues(
+      std::vector<std::string>(argv + 1, argv + argc), {"--results", "--emitted", "--dynvars"});
   Group results, emitted, dynvars;
   Group* current = nullptr;
   for (const std::string& argument : arguments) {
@@ -57,7 +63,7 @@ int main(int argc, char** argv) {
       return ExitMerged;
     }
     if (argument == "--version") {
-      std::puts("zanth-merge " ZANTH_VERSION);
+      std::puts(zanth::VersionLine("zanth-merge").c_str());
       return ExitMerged;
     }
   }

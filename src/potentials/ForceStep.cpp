@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Constants.h"
 #include "potentials/PairForce.h"
 
 namespace zanth {
@@ -18,22 +17,6 @@ struct Vectors {
 
 void Clear(std::vector<double>& a, std::size_t count) { std::fill_n(a.data(), count, 0.0); }
 
-// A row of the partner tables lies MaxPartners+1 slots after the one before, and only its
-// first lines are in use: jumping from row to row would wait for memory at every particle.
-// Asking for the rows a few particles ahead hides that wait.
-constexpr int32_t PrefetchAhead = 4;  // rows
-constexpr int PrefetchLines = 3;      // cache lines of each row: 24 doubles, 48 indices
-
-template <int ForWriting, typename T>
-void PrefetchRow(const PartnerTable<T>& table, int32_t i) {
-  constexpr std::size_t slotsPerLine = 64 / sizeof(T);
-  const T* row = table.Slots.data() + static_cast<std::size_t>(i) * table.RowLength;
-  for (std::size_t slot = 0; slot < PrefetchLines * slotsPerLine && slot < table.RowLength;
-       slot += slotsPerLine) {
-    __builtin_prefetch(row + slot, ForWriting);
-  }
-}
-
 // Start-of-step pair forces of every listed pair; pairs beyond the cut-off get 0.
 void FirstForcePass(SimulationState& s, int32_t n, const Vectors& force) {
   const PotentialModel& model = s.Model;
@@ -42,34 +25,25 @@ void FirstForcePass(SimulationState& s, int32_t n, const Vectors& force) {
   const double* y = s.PosY.data();
   const double* z = s.PosZ.data();
   const uint16_t* type = s.AtomType.data();
+  PartnerRows& rows = s.Partners;
   for (int32_t i = 0; i <= n; ++i) {
-    if (i + PrefetchAhead <= n) {
-      PrefetchRow<0>(s.PartnerList, i + PrefetchAhead);
-      PrefetchRow<1>(s.PairForceX, i + PrefetchAhead);
-      PrefetchRow<1>(s.PairForceY, i + PrefetchAhead);
-      PrefetchRow<1>(s.PairForceZ, i + PrefetchAhead);
-    }
-    const int32_t* partner = s.PartnerList.Row(i);
-    double* pairX = s.PairForceX.Row(i);
-    double* pairY = s.PairForceY.Row(i);
-    double* pairZ = s.PairForceZ.Row(i);
     // Partners are never i itself, so i's sum can stay in registers while the row runs.
     double sumX = force.x[i], sumY = force.y[i], sumZ = force.z[i];
-    for (std::size_t j = 0; partner[j] != constants::PartnerRowEnd; ++j) {
-      const int32_t k = partner[j];
+    for (PartnerPair *pair = rows.Row(i), *end = rows.RowEnd(i); pair != end; ++pair) {
+      const int32_t k = pair->Partner;
       const double dx = x[i] - x[k], dy = y[i] - y[k], dz = z[i] - z[k];
       const double d2 = dx * dx + dy * dy + dz * dz;
       if (d2 > rc2) {
-        pairX[j] = 0;
-        pairY[j] = 0;
-        pairZ[j] = 0;
+        pair->ForceX = 0;
+        pair->ForceY = 0;
+        pair->ForceZ = 0;
         continue;
       }
       const double g = PairForceOverR(model, ClassOfPair(i, k), type[i], type[k], std::sqrt(d2));
       const double fx = dx * g, fy = dy * g, fz = dz * g;
-      pairX[j] = fx;
-      pairY[j] = fy;
-      pairZ[j] = fz;
+      pair->ForceX = fx;
+      pair->ForceY = fy;
+      pair->ForceZ = fz;
       sumX += fx;
       sumY += fy;
       sumZ += fz;
@@ -92,35 +66,17 @@ void SecondForcePass(SimulationState& s, int32_t n, const Vectors& force) {
   const double* y = s.PredY.data();
   const double* z = s.PredZ.data();
   const uint16_t* type = s.AtomType.data();
+  const PartnerRows& rows = s.Partners;
   for (int32_t i = 0; i <= n; ++i) {
-    if (i + PrefetchAhead <= n) {
-      PrefetchRow<0>(s.PartnerList, i + PrefetchAhead);
-      PrefetchRow<0>(s.PairForceX, i + PrefetchAhead);
-      PrefetchRow<0>(s.PairForceY, i + PrefetchAhead);
-      PrefetchRow<0>(s.PairForceZ, i + PrefetchAhead);
-      PrefetchRow<1>(s.PredPairForceX, i + PrefetchAhead);
-      PrefetchRow<1>(s.PredPairForceY, i + PrefetchAhead);
-      PrefetchRow<1>(s.PredPairForceZ, i + PrefetchAhead);
-    }
-    const int32_t* partner = s.PartnerList.Row(i);
-    const double* pairX = s.PairForceX.Row(i);
-    const double* pairY = s.PairForceY.Row(i);
-    const double* pairZ = s.PairForceZ.Row(i);
-    double* predPairX = s.PredPairForceX.Row(i);
-    double* predPairY = s.PredPairForceY.Row(i);
-    double* predPairZ = s.PredPairForceZ.Row(i);
     double sumX = force.x[i], sumY = force.y[i], sumZ = force.z[i];
-    for (std::size_t j = 0; partner[j] != constants::PartnerRowEnd; ++j) {
-      const int32_t k = partner[j];
-      double fx = pairX[j], fy = pairY[j], fz = pairZ[j];
+    for (const PartnerPair *pair = rows.Row(i), *end = rows.RowEnd(i); pair != end; ++pair) {
+      const int32_t k = pair->Partner;
+      double fx = pair->ForceX, fy = pair->ForceY, fz = pair->ForceZ;
       if (std::fabs(fx) + std::fabs(fy) + std::fabs(fz) > model.MinimumForce) {
         const Force3 f = PairForce(model, type, i, k, x[i], y[i], z[i], x[k], y[k], z[k]);
         fx = f.X;
         fy = f.Y;
         fz = f.Z;
-        predPairX[j] = fx;
-        predPairY[j] = fy;
-        predPairZ[j] = fz;
       }
       sumX += fx;
       sumY += fy;

@@ -1,5 +1,6 @@
 // Batch runs of the main window: every item of a batch information file whose input
-// files exist runs as one simulation without questions.
+// files exist, and whose outputs are none of its inputs, runs as one simulation without
+// questions.
 #include "engine/Simulation.h"
 #include "inputs/BatchFile.h"
 #include "ui/FileNames.h"
@@ -16,11 +17,16 @@ void TMainForm::RunBatch() {
     ShowErrorBox(this, "File not found: " + name);
     return;
   }
+  if (RefusedAsClash(zanth::FindBatchClash(name.toStdString()))) return;
   int itemCounter = 0;  // numbers only the items that run
   do {
     const zanth::BatchItem item = reader.ReadItem();
     static_cast<zanth::SimulationFiles&>(selection_) = item.Files;
-    if (!zanth::BatchItemIsRunnable(item)) continue;  // skipped without a word
+    // Skipped without a word, as is an item whose outputs are its inputs.
+    if (!zanth::BatchItemIsRunnable(item) ||
+        zanth::FindSimulationClash(item.Files, {zanth::BatchFileRole(name.toStdString())})) {
+      continue;
+    }
     ++itemCounter;
     EnterRunningState();
     SetHint(SpeedButton2, "Abort current batch job.");

@@ -34,12 +34,15 @@ constexpr int KeptLogLines = 49;
 constexpr char AbortQuestion[] = "Do you really wish to abort the simulation?";
 
 
-QToolButton* MakeSpeedButton(QWidget* panel, const char* name, int left, int width,
+// A picture button showing its command's action.
+QToolButton* MakeSpeedButton(QWidget* panel, const char* name, int left, int width, QAction* command,
                              const QString& hint, const QIcon& picture) {
+  command->setIcon(picture);
+  command->setIconVisibleInMenu(false);  // the menu entries have no pictures
   auto* button = new QToolButton(panel);
   button->setObjectName(name);
+  button->setDefaultAction(command);
   button->setGeometry(left, 4, width, 25);
-  button->setIcon(picture);
   button->setIconSize(QSize(16, 16));
   SetHint(button, hint);
   return button;
@@ -48,7 +51,8 @@ QToolButton* MakeSpeedButton(QWidget* panel, const char* name, int left, int wid
 }  // namespace
 
 void SetHint(QToolButton* button, const QString& hint) {
-  button->setToolTip(hint);
+  // The button takes its tool tip from its action whenever the action changes.
+  button->defaultAction()->setToolTip(hint);
   button->setAccessibleName(hint);
 }
 
@@ -56,6 +60,7 @@ TMainForm::TMainForm(zanth::ProgramContext& program, QWidget* parent)
     : QMainWindow(parent), program_(program) {
   setObjectName("MainForm");
   setWindowIcon(pictures::ProgramIcon());
+  CreateCommands();
   CreateToolbar();
   CreateLog();
   CreateStatusBar();
@@ -83,23 +88,36 @@ void TMainForm::AttachWindows(TFileDialog* fileDialog, TAboutForm* aboutForm,
   help_ = help;
 }
 
+QAction* TMainForm::MakeCommand(const char* name, const QString& caption, int helpContext,
+                                void (TMainForm::*handler)(), const QKeySequence& shortcut) {
+  auto* action = new QAction(caption, this);
+  action->setObjectName(name);
+  action->setShortcut(shortcut);
+  SetHelpContext(action, helpContext);
+  connect(action, &QAction::triggered, this, handler);
+  return action;
+}
+
+void TMainForm::CreateCommands() {
+  Specifyinputfiles1 = MakeCommand("Specifyinputfiles1", "Specify &input files", 101, &TMainForm::SpeedButton3Click);
+  RunCommand = MakeCommand("RunCommand", "Begin simulation", 103, &TMainForm::SpeedButton1Click);
+  NextRunCommand = MakeCommand("NextRunCommand", "Go to next run", 103, &TMainForm::SpeedButton6Click);
+  HaltCommand = MakeCommand("HaltCommand", "Halt simulation", 103, &TMainForm::SpeedButton2Click);
+  ClearEditorCommand = MakeCommand("ClearEditorCommand", "Clear editor", 0, &TMainForm::SpeedButton5Click);
+  Graphcoordinates1 = MakeCommand("Graphcoordinates1", "&Graph coordinates", 105, &TMainForm::SpeedButton4Click);
+}
+
 void TMainForm::CreateToolbar() {
   Panel1 = new QFrame(this);
   Panel1->setObjectName("Panel1");
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setFixedHeight(ToolbarHeight);
-  SpeedButton3 = MakeSpeedButton(Panel1, "SpeedButton3", 4, 29, "Specify input files", pictures::OpenFolder());
-  SpeedButton1 = MakeSpeedButton(Panel1, "SpeedButton1", 32, 25, "Begin simulation", pictures::Lightning());
-  SpeedButton6 = MakeSpeedButton(Panel1, "SpeedButton6", 56, 25, "Go to next run", pictures::NextRunArrow());
-  SpeedButton2 = MakeSpeedButton(Panel1, "SpeedButton2", 80, 25, "Halt simulation", pictures::StopSign());
-  SpeedButton5 = MakeSpeedButton(Panel1, "SpeedButton5", 144, 25, "Clear editor", pictures::BlankSheet());
-  SpeedButton4 = MakeSpeedButton(Panel1, "SpeedButton4", 172, 25, "Show graphing window", pictures::LineChart());
-  connect(SpeedButton3, &QToolButton::clicked, this, &TMainForm::SpeedButton3Click);
-  connect(SpeedButton1, &QToolButton::clicked, this, &TMainForm::SpeedButton1Click);
-  connect(SpeedButton6, &QToolButton::clicked, this, &TMainForm::SpeedButton6Click);
-  connect(SpeedButton2, &QToolButton::clicked, this, &TMainForm::SpeedButton2Click);
-  connect(SpeedButton5, &QToolButton::clicked, this, &TMainForm::SpeedButton5Click);
-  connect(SpeedButton4, &QToolButton::clicked, this, &TMainForm::SpeedButton4Click);
+  SpeedButton3 = MakeSpeedButton(Panel1, "SpeedButton3", 4, 29, Specifyinputfiles1, "Specify input files", pictures::OpenFolder());
+  SpeedButton1 = MakeSpeedButton(Panel1, "SpeedButton1", 32, 25, RunCommand, "Begin simulation", pictures::Lightning());
+  SpeedButton6 = MakeSpeedButton(Panel1, "SpeedButton6", 56, 25, NextRunCommand, "Go to next run", pictures::NextRunArrow());
+  SpeedButton2 = MakeSpeedButton(Panel1, "SpeedButton2", 80, 25, HaltCommand, "Halt simulation", pictures::StopSign());
+  SpeedButton5 = MakeSpeedButton(Panel1, "SpeedButton5", 144, 25, ClearEditorCommand, "Clear editor", pictures::BlankSheet());
+  SpeedButton4 = MakeSpeedButton(Panel1, "SpeedButton4", 172, 25, Graphcoordinates1, "Show graphing window", pictures::LineChart());
 }
 
 void TMainForm::CreateLog() {
@@ -144,11 +162,8 @@ void TMainForm::CreateStatusBar() {
 void TMainForm::CreateMenus() {
   const auto entry = [this](QMenu* menu, const char* name, const QString& caption, int helpContext,
                             void (TMainForm::*handler)(), const QKeySequence& shortcut = {}) {
-    QAction* action = menu->addAction(caption);
-    action->setObjectName(name);
-    action->setShortcut(shortcut);
-    SetHelpContext(action, helpContext);
-    connect(action, &QAction::triggered, this, handler);
+    QAction* action = MakeCommand(name, caption, helpContext, handler, shortcut);
+    menu->addAction(action);
     return action;
   };
   const auto topLevel = [this](const char* name, const QString& caption, int helpContext) {
@@ -161,11 +176,15 @@ void TMainForm::CreateMenus() {
   };
 
   File1 = topLevel("File1", "&File", 0);
-  Specifyinputfiles1 = entry(File1, "Specifyinputfiles1", "Specify &input files", 101, &TMainForm::Specifyinputfiles1Click);
+  File1->addAction(Specifyinputfiles1);
   Specifyoutputfiles1 = entry(File1, "Specifyoutputfiles1", "Specify &output files", 102, &TMainForm::Specifyoutputfiles1Click);
-  Run1 = entry(File1, "Run1", "&Run", 103, &TMainForm::Run1Click);
+  Run1 = new QAction("&Run", this);
+  Run1->setObjectName("Run1");
+  SetHelpContext(Run1, 103);
+  connect(Run1, &QAction::triggered, RunCommand, &QAction::trigger);
+  File1->addAction(Run1);
   Batchrun1 = entry(File1, "Batchrun1", "&Batch run", 104, &TMainForm::Batchrun1Click);
-  Graphcoordinates1 = entry(File1, "Graphcoordinates1", "&Graph coordinates", 105, &TMainForm::Graphcoordinates1Click);
+  File1->addAction(Graphcoordinates1);
   Verbose1 = entry(File1, "Verbose1", "&Verbose mode", 106, &TMainForm::Verbose1Click);
   Verbose1->setCheckable(true);
   Verbose1->setChecked(program_.VerboseMode);
@@ -200,13 +219,12 @@ void TMainForm::CreateDialogs() {
 // --- Command states --------------------------------------------------------------
 
 void TMainForm::ShowStartState() {
-  SpeedButton3->setEnabled(true);
-  SpeedButton1->setEnabled(false);
+  Specifyinputfiles1->setEnabled(true);
+  RunCommand->setEnabled(false);
   Run1->setEnabled(false);
-  SpeedButton6->setEnabled(false);
-  SpeedButton2->setEnabled(false);
-  SpeedButton5->setEnabled(true);
-  SpeedButton4->setEnabled(false);
+  NextRunCommand->setEnabled(false);
+  HaltCommand->setEnabled(false);
+  ClearEditorCommand->setEnabled(true);
   Graphcoordinates1->setEnabled(false);
   File1->menuAction()->setEnabled(true);
   About1->setEnabled(true);
@@ -215,9 +233,8 @@ void TMainForm::ShowStartState() {
 }
 
 void TMainForm::ShowReadyState() {
+  RunCommand->setEnabled(true);
   Run1->setEnabled(true);
-  SpeedButton1->setEnabled(true);
-  SpeedButton4->setEnabled(true);
   Graphcoordinates1->setEnabled(true);
   setWindowTitle(QString("%1 (%2...)")
                      .arg(ProgramCaption, QString::fromStdString(zanth::FileNamePart(selection_.TargetFile))));
@@ -226,8 +243,8 @@ void TMainForm::ShowReadyState() {
 
 // The graph commands keep their state: a picture may still be worth looking at.
 void TMainForm::ShowNotReadyState() {
+  RunCommand->setEnabled(false);
   Run1->setEnabled(false);
-  SpeedButton1->setEnabled(false);
   setWindowTitle(ProgramCaption);
   SetStatusText("Specify input files");
 }
@@ -235,19 +252,19 @@ void TMainForm::ShowNotReadyState() {
 // Everything that could start a second simulation or change the selection is disabled.
 void TMainForm::EnterRunningState() {
   running_ = true;
-  SpeedButton1->setEnabled(false);
-  SpeedButton2->setEnabled(true);
-  SpeedButton3->setEnabled(false);
-  SpeedButton6->setEnabled(true);
+  RunCommand->setEnabled(false);
+  HaltCommand->setEnabled(true);
+  Specifyinputfiles1->setEnabled(false);
+  NextRunCommand->setEnabled(true);
   File1->menuAction()->setEnabled(false);
   About1->setEnabled(false);
 }
 
 void TMainForm::LeaveRunningState() {
-  SpeedButton1->setEnabled(true);
-  SpeedButton2->setEnabled(false);
-  SpeedButton6->setEnabled(false);
-  SpeedButton3->setEnabled(true);
+  RunCommand->setEnabled(true);
+  HaltCommand->setEnabled(false);
+  NextRunCommand->setEnabled(false);
+  Specifyinputfiles1->setEnabled(true);
   File1->menuAction()->setEnabled(true);
   About1->setEnabled(true);
   running_ = false;
@@ -267,9 +284,8 @@ void TMainForm::SpeedButton3Click() {
   }
 }
 
-void TMainForm::Specifyinputfiles1Click() { SpeedButton3Click(); }
-
 void TMainForm::SpeedButton1Click() {
+  if (RefusedAsClash(zanth::FindSimulationClash(selection_))) return;
   SetStatusText("Loading simulation data");
   EnterRunningState();
   zanth::RunSimulation(program_, *this, selection_, false);
@@ -277,8 +293,6 @@ void TMainForm::SpeedButton1Click() {
   SetStatusText("Ready to run");
   CloseIfRequested();
 }
-
-void TMainForm::Run1Click() { SpeedButton1Click(); }
 
 void TMainForm::SpeedButton2Click() { program_.HaltRequested = true; }
 
@@ -291,8 +305,6 @@ void TMainForm::SpeedButton4Click() {
   graph_->raise();
   graph_->activateWindow();
 }
-
-void TMainForm::Graphcoordinates1Click() { SpeedButton4Click(); }
 
 void TMainForm::Specifyoutputfiles1Click() { outfileDlg_->exec(); }
 
@@ -419,4 +431,12 @@ void TMainForm::CloseIfRequested() {
   if (!closeRequested_) return;
   closeRequested_ = false;
   close();
+}
+
+bool TMainForm::RefusedAsClash(const std::optional<zanth::FileClash>& clash) {
+  if (!clash) return false;
+  QString text = QString::fromStdString(zanth::DescribeClash(*clash) + "; nothing was written.");
+  text[0] = text[0].toUpper();
+  ShowErrorBox(this, text);
+  return true;
 }

@@ -13,11 +13,14 @@
 #include <QTextEdit>
 #include <QToolButton>
 
+#include <optional>
+
+#include "engine/FileClash.h"
 #include "engine/HostChannel.h"
 #include "engine/ProgramContext.h"
 #include "ui/FileSelection.h"
 
-// A picture button's hint is its tool tip and, for screen readers, its name.
+// A picture button's hint is its command's tool tip and, for screen readers, its name.
 void SetHint(QToolButton* button, const QString& hint);
 
 class TFileDialog;
@@ -51,16 +54,14 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   void ProcessPendingInput() override;
   void Beep() override;
 
-  // Command handlers.
+  // Command handlers, one per command; a command with a toolbar button is handled under
+  // the button's name.
   void SpeedButton3Click();
-  void Specifyinputfiles1Click();
   void SpeedButton1Click();
-  void Run1Click();
   void SpeedButton2Click();
   void SpeedButton6Click();
   void SpeedButton5Click();
   void SpeedButton4Click();
-  void Graphcoordinates1Click();
   void Specifyoutputfiles1Click();
   void Batchrun1Click();
   void Verbose1Click();
@@ -79,6 +80,14 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   // Runs every item of a batch information file chosen in OpenDialog1.
   void RunBatch();
 
+  // One action per command: a toolbar button shows its command's action, and a menu
+  // entry of the same command is that action. The Run entry stays an entry of its own
+  // that triggers the Run command: the restore after a batch item enables the Run
+  // button while leaving the entry as it was.
+  QAction* RunCommand;
+  QAction* HaltCommand;
+  QAction* NextRunCommand;
+  QAction* ClearEditorCommand;
   // Toolbar.
   QFrame* Panel1;
   QToolButton* SpeedButton3;  // Specify input files
@@ -93,11 +102,11 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   QStatusBar* Statusbar1;
   // Menus.
   QMenu* File1;
-  QAction* Specifyinputfiles1;
+  QAction* Specifyinputfiles1;  // also the Specify input files button
   QAction* Specifyoutputfiles1;
   QAction* Run1;
   QAction* Batchrun1;
-  QAction* Graphcoordinates1;
+  QAction* Graphcoordinates1;  // also the Show graphing window button
   QAction* Verbose1;
   QAction* MainMenu;  // separator
   QAction* Tarsel1;
@@ -120,6 +129,10 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // An action of the window whose triggering calls `handler`.
+  QAction* MakeCommand(const char* name, const QString& caption, int helpContext, void (TMainForm::*handler)(),
+                       const QKeySequence& shortcut = {});
+  void CreateCommands();
   void CreateToolbar();
   void CreateLog();
   void CreateStatusBar();
@@ -139,6 +152,9 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   void AppendLogLine(const QString& text);
   // Closes the window once a run it was asked to end has returned.
   void CloseIfRequested();
+  // An output that is also an input, shown in an error box before anything is written;
+  // true when there was one, so that nothing runs.
+  bool RefusedAsClash(const std::optional<zanth::FileClash>& clash);
 
   zanth::ProgramContext& program_;
   FileSelection selection_;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -437,7 +438,28 @@ TEST_F(ZanthRunTest, BadArgumentsGiveTheUsageAndStatusTwo) {
   EXPECT_EQ(help.out.rfind("usage: zanth-run", 0), 0u);
   const ZanthRunResult version = testing::RunZanth({"--version"}, dir.path());
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "zanth-run 2.0.0\n");
+  EXPECT_TRUE(std::regex_match(version.out, std::regex("zanth-run 2\\.0\\.0 \\(build [^ )]+\\)\n")))
+      << version.out;
+}
+
+TEST_F(ZanthRunTest, OptionsTakeTheirValueAfterAnEqualsSignToo) {
+  SimulationInputs inputs;
+  inputs.Run.TerminationTime = "0.05";
+  const ZanthRunResult run =
+      Run(inputs, {"--results=r.csv", "--emitted=e.csv", "--impacts=1:1", "--terse"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(dir.Read("r.csv").find("impact points: 1 to 1"), std::string::npos) << dir.Read("r.csv");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "e.csv"));
+
+  // A flag takes no value, and after "--" nothing is an option.
+  for (const std::string given : {"--terse=1", "--raw=yes"}) {
+    const ZanthRunResult refused = Run(inputs, {given});
+    EXPECT_EQ(refused.status, 2) << given;
+    EXPECT_NE(refused.err.find("unknown option " + given), std::string::npos) << refused.err;
+  }
+  const ZanthRunResult ended = testing::RunZanth({"--", "--results=x.csv"}, dir.path());
+  EXPECT_EQ(ended.status, 2);
+  EXPECT_NE(ended.err.find("five input files are needed"), std::string::npos);
 }
 
 TEST_F(ZanthRunTest, ABatchRunsItsRunnableItemsAndNamesTheSkippedOnes) {

@@ -124,6 +124,31 @@ TEST(GaussianDeviate, DrawsSignAngleAndRadiusInOrderFromSeedZero) {
   }
 }
 
+// The thermal displacements must be normal with the mean-square displacement given:
+// the moments of 10^5 deviates, each within five standard errors of a normal
+// distribution's (mean 0, variance σ², fourth moment 3σ⁴), and half of them positive.
+TEST(GaussianDeviate, IsNormalWithTheVarianceGiven) {
+  ProgramContext program;
+  constexpr int kCount = 100000;
+  for (double variance : {0.007, 2.5}) {
+    double sum = 0, sum2 = 0, sum4 = 0;
+    int positive = 0;
+    for (int i = 0; i < kCount; ++i) {
+      const double d = GaussianDeviate(program.Random, variance);
+      sum += d;
+      sum2 += d * d;
+      sum4 += d * d * d * d;
+      positive += d > 0;
+    }
+    const double sigma2 = variance;
+    EXPECT_NEAR(sum / kCount, 0.0, 5 * std::sqrt(sigma2 / kCount)) << variance;
+    EXPECT_NEAR(sum2 / kCount, sigma2, 5 * std::sqrt(2.0 / kCount) * sigma2) << variance;
+    EXPECT_NEAR(sum4 / kCount, 3 * sigma2 * sigma2, 5 * std::sqrt(96.0 / kCount) * sigma2 * sigma2)
+        << variance;
+    EXPECT_NEAR(double(positive) / kCount, 0.5, 5 * 0.5 / std::sqrt(double(kCount))) << variance;
+  }
+}
+
 TEST(GaussianDeviate, IsFiniteWhereTheSequencePassesThroughZero) {
   // The seed two steps before 0, found by stepping back with the multiplier's inverse.
   uint32_t inverse = 1;

@@ -1,5 +1,6 @@
-// The time-step loop obtains no memory: every operator new between the first service
-// step and the end of the loop (the beep) is counted.
+// The time-step loop obtains no memory once the first rebuild has given the partner
+// rows their room: every operator new between the second service step and the end of
+// the loop (the beep) is counted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,15 +18,16 @@ namespace zanth {
 namespace {
 
 // Records nothing, so that its own work costs no memory; it notes the allocation count
-// at the first service step and at the beep.
+// at the second service step and at the beep.
 class CountingHost : public SilentHost {
  public:
   void StepCount(int) override {
-    if (atFirstServiceStep < 0) atFirstServiceStep = testing::AllocationCount();
+    if (++serviceSteps == 2) atSecondServiceStep = testing::AllocationCount();
   }
   void Beep() override { atBeep = testing::AllocationCount(); }
 
-  long atFirstServiceStep = -1;
+  int serviceSteps = 0;
+  long atSecondServiceStep = -1;
   long atBeep = -1;
 };
 
@@ -34,7 +36,7 @@ std::string ReadExample(const char* name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(TrajectoryLoop, ObtainsNoMemoryBetweenFirstServiceStepAndTheEnd) {
+TEST(TrajectoryLoop, ObtainsNoMemoryAfterTheFirstRebuild) {
   testing::TempDir dir;
   testing::ScopedCurrentDir inDir(dir.path());
   // The bundled example's slab and model, for 20 fs with periodic frames.
@@ -51,9 +53,9 @@ TEST(TrajectoryLoop, ObtainsNoMemoryBetweenFirstServiceStepAndTheEnd) {
   ASSERT_TRUE(testing::PrepareFirstImpact(state, inputs, dir));
 
   EXPECT_TRUE(RunTrajectory(state, state.Box, state.AtomCount, state.InitialTimeStep));
-  ASSERT_GE(host.atFirstServiceStep, 0);
+  ASSERT_GE(host.atSecondServiceStep, 0);
   ASSERT_GE(host.atBeep, 0);
-  EXPECT_EQ(host.atBeep - host.atFirstServiceStep, 0);
+  EXPECT_EQ(host.atBeep - host.atSecondServiceStep, 0);
 }
 
 }  // namespace

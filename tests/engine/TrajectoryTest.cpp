@@ -62,7 +62,7 @@ class TrajectoryTest : public ::testing::Test {
     ASSERT_FALSE(ReadRunFile(state, state.Files.RunFile));
     AllocateParticleArrays(state, n);
     AllocateMassAndType(state, n);
-    AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+    AllocatePartnerArrays(state, n + 1);
     program.Graph = {state.PosX.data(), state.PosY.data(), state.PosZ.data(), n, 0.f};
     state.RunCount = 1;
     ASSERT_TRUE(ReadTargetFile(state));
@@ -217,7 +217,7 @@ TEST_F(TrajectoryTest, OnePartnerOverflowsAtTheFirstRebuildAndStopsTheSimulation
   EXPECT_TRUE(program.NextRunRequested);
   // Rows keep MaxPartners - 1 = 0 partners.
   EXPECT_EQ(state.MaxPartnersUsed, 0);
-  for (int32_t i = 0; i <= state.AtomCount; ++i) EXPECT_EQ(state.PartnerList.Row(i)[0], -99);
+  for (int32_t i = 0; i <= state.AtomCount; ++i) EXPECT_EQ(state.Partners.Length(i), 0) << i;
 }
 
 TEST_F(TrajectoryTest, ClosingReportsInVerboseAndTerseMode) {

@@ -10,32 +10,41 @@ namespace {
 
 using testing::Angstrom;
 
-TEST(ScreeningLength, FollowsTheFormulaOfEachKind) {
+// Against the physics, not the code: each length is the Thomas–Fermi length
+// (9π²/128)^(1/3) a0 with the kind's combination of the two atomic numbers (the universal
+// length of Ziegler, Biersack and Littmark; Lindhard's; Firsov's). The program keeps the
+// product as 0.4685 Å, so the lengths agree to the four figures it carries.
+TEST(ScreeningLength, AgreesWithTheThomasFermiLengthsOfEachKind) {
+  const double pi = std::acos(-1.0);
+  const double bohrRadius = 0.529177210903e-10;  // m, CODATA 2018
+  const double thomasFermi = std::cbrt(9 * pi * pi / 128) * bohrRadius;
   struct Case {
+    const char* name;
     int32_t kind;
-    uint16_t za, zb;
-    double expected;  // m
+    double (*combination)(double, double);
   };
-  const auto universal = [](double a, double b) {
-    return 4.685e-11 / (std::pow(a, 0.23) + std::pow(b, 0.23));
+  const Case kinds[] = {
+      {"universal", 0, [](double a, double b) { return std::pow(a, 0.23) + std::pow(b, 0.23); }},
+      {"Lindhard", 1,
+       [](double a, double b) { return std::sqrt(std::pow(a, 2.0 / 3) + std::pow(b, 2.0 / 3)); }},
+      {"Firsov", 2, [](double a, double b) { return std::pow(std::sqrt(a) + std::sqrt(b), 2.0 / 3); }},
   };
-  const auto lindhard = [](double a, double b) {
-    return 4.685e-11 / std::sqrt(std::pow(a, 2.0 / 3) + std::pow(b, 2.0 / 3));
-  };
-  const auto firsov = [](double a, double b) {
-    return 4.685e-11 / std::pow(std::sqrt(a) + std::sqrt(b), 2.0 / 3);
-  };
-  for (const Case c : {Case{0, 18, 29, universal(18, 29)}, Case{0, 29, 29, universal(29, 29)},
-                       Case{1, 18, 29, lindhard(18, 29)}, Case{1, 1, 1, lindhard(1, 1)},
-                       Case{2, 18, 29, firsov(18, 29)}, Case{2, 79, 6, firsov(79, 6)},
-                       Case{3, 18, 29, 0.0}, Case{-1, 18, 29, 0.0}}) {
-    EXPECT_NEAR(ScreeningLength(c.kind, c.za, c.zb), c.expected, 1e-14 * c.expected)
-        << "kind " << c.kind << " Z " << c.za << "," << c.zb;
+  const std::pair<uint16_t, uint16_t> pairs[] = {{18, 29}, {29, 29}, {1, 1}, {79, 6}, {54, 14}};
+  for (const Case& k : kinds) {
+    for (const auto& [za, zb] : pairs) {
+      const double expected = thomasFermi / k.combination(za, zb);
+      EXPECT_NEAR(ScreeningLength(k.kind, za, zb), expected, 2e-4 * expected)
+          << k.name << " Z " << za << "," << zb;
+      EXPECT_EQ(ScreeningLength(k.kind, za, zb), ScreeningLength(k.kind, zb, za)) << k.name;
+    }
   }
-  // The universal length of argon on copper is about 0.114 Å.
-  EXPECT_NEAR(ScreeningLength(0, 18, 29), 0.1138e-10, 0.0001e-10);
-  // The length is symmetric in the two atoms.
-  for (int32_t kind : {0, 1, 2}) EXPECT_EQ(ScreeningLength(kind, 18, 29), ScreeningLength(kind, 29, 18));
+  // Values of the literature: the universal length of Ar on Cu is 0.1139 Å, the
+  // Lindhard length of two hydrogen atoms 0.3313 Å.
+  EXPECT_NEAR(ScreeningLength(0, 18, 29), 0.1139e-10, 0.0001e-10);
+  EXPECT_NEAR(ScreeningLength(1, 1, 1), 0.3313e-10, 0.0001e-10);
+  // An unknown kind has no length (the model reader reports it).
+  EXPECT_EQ(ScreeningLength(3, 18, 29), 0.0);
+  EXPECT_EQ(ScreeningLength(-1, 18, 29), 0.0);
 }
 
 TEST(PrepareExponentFactors, DividesEveryExponentByItsLength) {

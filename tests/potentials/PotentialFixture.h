@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 #include "RecordingHost.h"
 #include "engine/Constants.h"
@@ -32,6 +33,10 @@ struct PotentialFixture {
   void SetPartners(int32_t i, std::initializer_list<int32_t> partners);
   // Every pair (i, k > i) listed.
   void ListAllPairs();
+
+ private:
+  void PackRows();
+  std::vector<std::vector<int32_t>> rows_;  // as set by hand
 };
 
 }  // namespace zanth::testing

@@ -121,6 +121,7 @@ TrajectoryReport SampleReport(uint16_t run, int32_t sputtered) {
   r.ProjectileCrossingTime = 80e-15;
   r.LargestPartnerRow = 17;
   r.EndedBy = run == 1 ? TrajectoryStop::Energy : TrajectoryStop::Request;
+  r.DynamicalVariablesRecords = run == 1 ? 4000000000 : 0;  // beyond 32 bits
   r.ProjectileX = 1.5e-10;
   r.ProjectileY = -2.5e-10;
   r.ProjectileZ = 8e-10;
@@ -187,8 +188,8 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
             "sputtered,bottom_sputtered,analysis_sputtered,analysis_sputtered_fraction,"
             "analysis_mean_normal_energy,reflected,transmitted,projectile_escape_time,"
             "projectile_energy,projectile_x,projectile_y,projectile_z,largest_partner_row,"
-            "ended_by");
-  EXPECT_EQ(header[1], "-,-,Å,Å,-,fs,eV,eV,%,eV,%,Å,Å,-,-,-,-,eV,-,-,fs,eV,Å,Å,Å,-,-");
+            "ended_by,dynvars_records");
+  EXPECT_EQ(header[1], "-,-,Å,Å,-,fs,eV,eV,%,eV,%,Å,Å,-,-,-,-,eV,-,-,fs,eV,Å,Å,Å,-,-,-");
   const Header h{CsvFields(header[0]), CsvFields(header[1])};
   EXPECT_EQ(h.names.size(), h.units.size());
 
@@ -225,6 +226,7 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   EXPECT_EQ(number(row, "projectile_z"), 8e-10 * 1e10);
   EXPECT_EQ(field(row, "largest_partner_row"), "17");
   EXPECT_EQ(field(row, "ended_by"), "energy");
+  EXPECT_EQ(field(row, "dynvars_records"), "4000000000");
 
   const std::vector<std::string> quiet = CsvFields(header[3]);
   EXPECT_EQ(field(quiet, "simulation"), "3");
@@ -233,6 +235,7 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   EXPECT_EQ(field(quiet, "reflected") + field(quiet, "transmitted"), "01");
   EXPECT_EQ(field(quiet, "projectile_escape_time"), "") << "a time that never came";
   EXPECT_EQ(field(quiet, "ended_by"), "request");
+  EXPECT_EQ(field(quiet, "dynvars_records"), "0");
 
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "# Summary: 2 trajectories");

@@ -23,7 +23,7 @@ inline bool PrepareFirstImpact(SimulationState& state, const SimulationInputs& i
   }
   AllocateParticleArrays(state, n);
   AllocateMassAndType(state, n);
-  AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+  AllocatePartnerArrays(state, n + 1);
   state.RunCount = 1;
   state.ImpactX = impactX;
   state.ImpactY = impactY;

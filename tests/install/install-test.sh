@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix and uses what landed there as a user would:
+# every program's --help and --version, the man pages through man, the shell
+# completion, the campaign scripts on PATH and the quick example from the installed
+# examples folder.
+#   install-test.sh BUILD_DIR
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix="$work/prefix with space"
+
+fail() { echo "install-test: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null
+export PATH="$prefix/bin:$PATH"
+programs=(zanth-run zanth-convert zanth-merge)
+[ -x "$prefix/bin/zanth" ] && programs+=(zanth)
+
+for program in "${programs[@]}"; do
+  [ "$(command -v "$program")" = "$prefix/bin/$program" ] || fail "$program is not on PATH from the prefix"
+  "$program" --help | grep -q . || fail "$program --help printed nothing"
+  "$program" --version | grep -Eq "^$program [0-9]+\.[0-9]+\.[0-9]+ \(build [^)]+\)$" ||
+    fail "$program --version: $("$program" --version)"
+  page=$(MANPATH="$prefix/share/man" MANWIDTH=80 man -P cat "$program" 2>/dev/null) ||
+    fail "man $program did not render from the prefix"
+  grep -q "^NAME" <<<"$page" || fail "man $program has no NAME section"
+  # Every option the program's --help names is on its man page and in its completion.
+  for option in $("$program" --help | grep -Eo -- '--[a-z][a-z-]*' | grep -vx -- --option | sort -u); do
+    grep -qF -- "$option" <<<"$(man -P cat -l "$prefix/share/man/man1/$program.1" 2>/dev/null)" ||
+      fail "man $program does not mention $option"
+    grep -qF -- "$option" "$prefix/share/bash-completion/completions/$program" ||
+      fail "the completion of $program does not offer $option"
+  done
+done
+
+for script in zanth-campaign zanth-campaign-slurm zanth-copper-slab; do
+  [ -x "$prefix/bin/$script" ] || fail "$script is not installed"
+  status=0; "$script" >/dev/null 2>"$work/usage" || status=$?
+  [ "$status" -eq 2 ] && grep -q usage "$work/usage" || fail "$script without arguments: status $status"
+done
+zanth-copper-slab 1 1 1 | head -1 | grep -q "Cu(100) slab" || fail "zanth-copper-slab wrote no slab"
+
+# The completion offers the file kind of each place of a simulation's file list.
+example="$prefix/share/zanth/examples/cu100-ar1kev"
+offered=$(cd "$example" && bash -c '
+  source "$1"
+  COMP_WORDS=(zanth-run --terse ar1kev.prj ""); COMP_CWORD=3
+  _zanth_run; printf "%s\n" "${COMPREPLY[@]}"' _ "$prefix/share/bash-completion/completions/zanth-run")
+[ "$offered" = "cu100.trg" ] || fail "completion after the projectile offered: $offered"
+
+# The quick example, straight from the installed folder, outputs in a folder of the user's.
+mkdir "$work/run"
+(cd "$work/run" && zanth-run "$example/ar1kev.prj" "$example/cu100.trg" "$example/cu.mdl" \
+   "$example/cu100.run" "$example/points.imp" >log.txt 2>err.txt) || fail "the example failed: $(cat "$work/run/err.txt")"
+[ -s "$work/run/STATS.TXT" ] && [ -s "$work/run/dynvars.znt" ] || fail "the example wrote no outputs"
+grep -q "No. of sputtered atoms" "$work/run/log.txt" || fail "the example's log has no sputtering lines"
+echo "install-test: all installed programs, pages, scripts and the example work from $prefix"
