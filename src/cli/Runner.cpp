@@ -8,12 +8,14 @@ namespace zanth::cli {
 
 namespace {
 
-// A halt outranks a stop, which outranks completion.
+// A halt outranks a stop, a stop lost output, and lost output completion.
 int Severity(int status) {
   switch (status) {
     case kExitHalted:
-      return 2;
+      return 3;
     case kExitStopped:
+      return 2;
+    case kExitOutputLost:
       return 1;
     default:
       return 0;
@@ -57,16 +59,22 @@ int Recorded(ProgramContext& program, ConsoleHost& host, const std::string& summ
     const std::string changed = recorder->RecordEnd(results::DescribeEnd(slice, progress, outcome));
     if (!changed.empty()) host.Note(changed);
     for (const std::string& line : recorder->EndSimulation(summaryTitle)) host.Note(line);
-    for (const std::string& message : recorder->TakeLossMessages()) host.Note("Warning: " + message);
+    host.TellTableLosses();
   }
   return ExitStatusFor(outcome);
+}
+
+// The status of simulations that ended as `status` says, once the outputs are counted.
+int WithOutputLosses(int status, const ConsoleHost& host) {
+  const int losses = host.AnyOutputLost() ? kExitOutputLost : kExitCompleted;
+  return Severity(losses) > Severity(status) ? losses : status;
 }
 
 }  // namespace
 
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
               const ImpactSlice& slice) {
-  return Recorded(program, host, "Summary", files, slice);
+  return WithOutputLosses(Recorded(program, host, "Summary", files, slice), host);
 }
 
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile,
@@ -88,7 +96,7 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
                  ImpactSlice{});
     if (Severity(itemStatus) > Severity(status)) status = itemStatus;
   }
-  return status;
+  return WithOutputLosses(status, host);
 }
 
 }  // namespace zanth::cli

@@ -14,6 +14,7 @@
 #include "engine/BuildId.h"
 #include "engine/Constants.h"
 #include "engine/ProgramContext.h"
+#include "startup/StartUpGuard.h"
 
 namespace {
 
@@ -43,8 +44,9 @@ const char kHelp[] =
     "Every option that takes a value also takes it as --option=value.\n"
     "\n"
     "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
-    "The first Ctrl-C halts the current simulation after its trajectory's reports;\n"
-    "a second one ends the program.\n"
+    "The first Ctrl-C, SIGTERM or SIGHUP (a cluster's time limit, a closed terminal)\n"
+    "halts the current simulation after its trajectory's reports; a second one ends\n"
+    "the program.\n"
     "With --results or --emitted a summary of every simulation (sputter yield by the\n"
     "escape rule with its standard error, in all and per element, the final analysis'\n"
     "count, reflection and transmission coefficients, mean energy of the sputtered\n"
@@ -54,28 +56,42 @@ const char kHelp[] =
     "files and none of them an input (the batch file included), whatever the spelling\n"
     "or link. A clash is refused before anything is written; in a batch only that item\n"
     "is skipped, unless a table is an item's input.\n"
-    "Exit status: 0 all ran through, 1 a simulation stopped early (input error, missing\n"
-    "file, partner overflow), 2 bad arguments, an unwritable table or an output that is\n"
-    "also an input, 130 halted by Ctrl-C.\n";
+    "An output that cannot be written (INI, DYN, STATS.TXT, a table, the log) does not\n"
+    "stop the run: each lost file is named once on stderr (INI, DYN and STATS.TXT once\n"
+    "per simulation, and in the log too).\n"
+    "Exit status: 0 all ran through and every output was written, 1 a simulation\n"
+    "stopped early (input error, missing file, partner overflow), 2 bad arguments, an\n"
+    "unwritable table or an output that is also an input, 3 all ran through but some\n"
+    "output was lost, 130 halted by Ctrl-C, SIGTERM or SIGHUP. Of several, the first of\n"
+    "130, 1, 3 is given.\n";
 
 std::atomic<bool>* gHaltRequested = nullptr;
 
-// Like the Halt button; SA_RESETHAND leaves the second Ctrl-C to end the process.
-extern "C" void OnInterrupt(int) { gHaltRequested->store(true); }
+// Ctrl-C, and what a cluster's time limit or a closed terminal sends.
+constexpr int kHaltSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void HaltOnInterrupt(zanth::ProgramContext& program) {
+// Like the Halt button. The first of the three signals also gives all three back
+// their default action, so that a second one, of whichever kind, ends the process.
+extern "C" void OnHaltSignal(int) {
+  gHaltRequested->store(true);
+  for (int number : kHaltSignals) std::signal(number, SIG_DFL);
+}
+
+void HaltOnSignals(zanth::ProgramContext& program) {
   static_assert(std::atomic<bool>::is_always_lock_free);
   gHaltRequested = &program.HaltRequested;
   struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  action.sa_handler = OnHaltSignal;
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  for (int number : kHaltSignals) sigaddset(&action.sa_mask, number);
+  for (int number : kHaltSignals) sigaction(number, &action, nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::GuardStartUp();
   using zanth::cli::CommandLine;
   const CommandLine line =
       zanth::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -98,7 +114,7 @@ int main(int argc, char** argv) {
   zanth::ProgramContext program;
   program.VerboseMode = !line.Terse;
   if (line.EscapeHeight) program.EscapeHeight = *line.EscapeHeight * zanth::constants::MetresPerAngstrom;
-  HaltOnInterrupt(program);
+  HaltOnSignals(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
   std::vector<zanth::BatchItem> items;
   if (line.What == CommandLine::Action::Batch &&

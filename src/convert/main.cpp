@@ -13,6 +13,7 @@
 #include "engine/BuildId.h"
 #include "engine/FileClash.h"
 #include "engine/ParticleRecordReader.h"
+#include "startup/StartUpGuard.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ int ParseArguments(const std::vector<std::string>& argv, Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::GuardStartUp();
   Arguments arguments;
   const std::vector<std::string> given = zanth::cli::SplitOptionValues(
       std::vector<std::string>(argv + 1, argv + argc), {"--target", "--projectile", "--output"});
@@ -136,7 +138,8 @@ int main(int argc, char** argv) {
   std::vector<zanth::ParticleRecord> frame;
   std::string text;
   std::size_t frames = 0;
-  while (reader.ReadFrame(frame)) {
+  // A reader that has gone (`| head`) ends the conversion at the first failed write.
+  while (std::ferror(out) == 0 && reader.ReadFrame(frame)) {
     text.clear();
     zanth::convert::AppendXyzFrame(text, frame, species, arguments.Motion);
     std::fwrite(text.data(), 1, text.size(), out);

@@ -36,10 +36,15 @@ class ParticleRecordFile {
   int64_t Appended() const { return appended_; }
   // Closes the file; false when opening, writing or closing failed at any point.
   bool Close();
+  // The system's error number of the first failure; 0 when none or not known.
+  int Error() const { return error_; }
 
  private:
+  void Fail();
+
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
   int64_t appended_ = 0;
 };
 

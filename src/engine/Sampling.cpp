@@ -6,20 +6,22 @@
 
 namespace zanth {
 
-void ReportLostOutput(SimulationState& state, bool& reported, std::string_view fileName) {
+void ReportLostOutput(SimulationState& state, bool& reported, std::string_view fileName,
+                      int error) {
   if (reported) return;
   reported = true;
   std::string text = ": Cannot write ";
   text += fileName;
   text += " - output to it is lost";
   SendLog(state, text);
+  state.Host.OutputLost(fileName, error);
 }
 
 void EmptyDynamicalVariablesFile(SimulationState& state) {
   ParticleRecordFile file(state.Files.DynamicalVariablesFile, ParticleRecordFile::Mode::Truncate);
   if (!file.Close()) {
     ReportLostOutput(state, state.DynamicalVariablesLossReported,
-                     state.Files.DynamicalVariablesFile);
+                     state.Files.DynamicalVariablesFile, file.Error());
   }
 }
 
@@ -31,7 +33,8 @@ void WriteInitialConditions(SimulationState& state, int32_t n) {
                       m * state.VelY[i], m * state.VelZ[i], 0.0, m);
   }
   if (!file.Close()) {
-    ReportLostOutput(state, state.InitialConditionsLossReported, state.Files.InitialConditionsFile);
+    ReportLostOutput(state, state.InitialConditionsLossReported, state.Files.InitialConditionsFile,
+                     file.Error());
   }
 }
 
@@ -47,7 +50,7 @@ int64_t AppendFrame(SimulationState& state, int32_t n, double elapsedTime) {
   }
   if (!file.Close()) {
     ReportLostOutput(state, state.DynamicalVariablesLossReported,
-                     state.Files.DynamicalVariablesFile);
+                     state.Files.DynamicalVariablesFile, file.Error());
   }
   return file.Appended();
 }

@@ -1,7 +1,6 @@
 #include "engine/Simulation.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string>
 
 #include "engine/Constants.h"
@@ -9,6 +8,7 @@
 #include "engine/Sampling.h"
 #include "engine/TargetPreparation.h"
 #include "engine/Trajectory.h"
+#include "engine/WholeAppend.h"
 #include "inputs/ParameterSummary.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
@@ -22,13 +22,11 @@ namespace {
 constexpr const char* kInitialisationError =
     "Initialisation error - aborting.\r.RUN, .IMP or .TRG file format/data error.";
 
-// Appends raw bytes to STATS.TXT in the current directory, creating it when missing.
+// Appends raw bytes to STATS.TXT in the current directory, creating it when missing:
+// whole or not at all.
 void AppendToStats(SimulationState& state, const std::string& bytes) {
-  std::FILE* file = std::fopen(kStatsFile, "ab");
-  bool written =
-      file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (file != nullptr && std::fclose(file) != 0) written = false;
-  if (!written) ReportLostOutput(state, state.StatsLossReported, kStatsFile);
+  const int error = AppendWhole(kStatsFile, bytes);
+  if (error != 0) ReportLostOutput(state, state.StatsLossReported, kStatsFile, error);
 }
 
 // An angle (rad) in degrees, fixed with 2 decimals, right-aligned in at least 4 places.

@@ -1,12 +1,15 @@
 // zanth-merge: the results tables, emitted tables and dynamical-variables files of
 // slices of one impact file (zanth-run --impacts) merged into those of the whole run.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/OptionValues.h"
 #include "engine/BuildId.h"
 #include "merge/MergeSlices.h"
+#include "startup/StartUpGuard.h"
 
 namespace {
 
@@ -52,6 +55,7 @@ int BadArguments(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::GuardStartUp();
   const std::vector<std::string> arguments = zanth::cli::SplitOptionValues(
       std::vector<std::string>(argv + 1, argv + argc), {"--results", "--emitted", "--dynvars"});
   Group results, emitted, dynvars;
@@ -116,5 +120,10 @@ int main(int argc, char** argv) {
     return ExitRefused;
   }
   for (const std::string& line : summary) std::puts(line.c_str());
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "zanth-merge: Cannot write the summary to standard output: %s\n",
+                 std::strerror(errno));
+    return ExitRefused;
+  }
   return ExitMerged;
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <regex>
@@ -358,6 +359,8 @@ TEST_F(TrajectoryTest, AnUnwritableOutputFileIsSaidOnceAndTheTrajectoryGoesOn) {
   EXPECT_EQ(
       std::count(logs.begin(), logs.end(), ": Cannot write missing/dyn.znt - output to it is lost"),
       1);
+  EXPECT_EQ(host.lostOutputs, (std::vector<std::pair<std::string, int>>{
+                                  {"missing/ini.znt", ENOENT}, {"missing/dyn.znt", ENOENT}}));
   EXPECT_EQ(StepsExecuted(logs), 11);
 }
 

@@ -49,8 +49,12 @@ void PotentialFixture::Place(int32_t i, double x, double y, double z, double vx,
 }
 
 void PotentialFixture::SetPartners(int32_t i, std::initializer_list<int32_t> partners) {
+  SetRow(i, std::vector<int32_t>(partners));
+}
+
+void PotentialFixture::SetRow(int32_t i, const std::vector<int32_t>& partners) {
   rows_.resize(static_cast<std::size_t>(state.AtomCount) + 1);
-  rows_[i].assign(partners);
+  rows_[i] = partners;
   PackRows();
 }
 

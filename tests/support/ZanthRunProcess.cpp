@@ -85,16 +85,12 @@ void Pipe(int ends[2]) {
     ChildFails("dup2");
   if (chdir(options.workDir.c_str()) != 0) ChildFails("chdir");
   if (options.fileSizeLimit >= 0) {
-    // An ignored SIGXFSZ survives exec: writes past the limit then fail with EFBIG,
-    // exactly as on a full disk, instead of killing the process.
-    signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
                        static_cast<rlim_t>(options.fileSizeLimit)};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) ChildFails("setrlimit");
   }
   // The test may ignore these; the child must meet them as a shell would give them.
-  signal(SIGPIPE, SIG_DFL);
-  signal(SIGINT, SIG_DFL);
+  for (int number : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP}) signal(number, SIG_DFL);
   if (options.unprivileged && geteuid() == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
       ChildFails("dropping privileges");
@@ -114,9 +110,13 @@ std::vector<std::string> ZanthRunResult::ErrLinesWith(const std::string& text) c
 
 ZanthRunProcess::ZanthRunProcess(ZanthRunOptions options) : options_(std::move(options)) {
   // Everything the child needs is built before fork: the child only calls exec.
-  const std::string program =
+  std::string program =
       options_.program.empty() ? std::string(ZANTH_RUN_PATH) : options_.program.string();
   std::vector<std::string> words = {program};
+  if (!options_.shellCommand.empty()) {
+    words = {"/bin/bash", "-c", options_.shellCommand, "bash", program};
+    program = words.front();
+  }
   words.insert(words.end(), options_.args.begin(), options_.args.end());
   const std::vector<char*> argv = Pointers(words);
   std::vector<std::string> environment = ChildEnvironment(options_.environment);
