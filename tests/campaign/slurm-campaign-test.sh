@@ -8,8 +8,15 @@ source "$(dirname "$0")/campaign-inputs.sh"
 
 pids=()
 cleanup() {
-  local pid
+  local pid tries
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # A stopping controller still writes its state: remove the folder once it is gone.
+  for pid in "${pids[@]}"; do
+    for ((tries = 0; tries < 100; tries++)); do
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
   rm -rf "$scratch"
 }
 trap cleanup EXIT
