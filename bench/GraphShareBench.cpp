@@ -17,7 +17,7 @@
 
 #include "engine/SilentHost.h"
 #include "engine/ProgramContext.h"
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 #include "ui/GraphWin.h"
 
 namespace {

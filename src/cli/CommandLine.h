@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ImpactSlice.h"
+#include "simulation/ImpactSlice.h"
 #include "engine/SimulationState.h"
 
 namespace zanth::cli {

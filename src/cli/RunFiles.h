@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
-#include "engine/FileClash.h"
+#include "simulation/FileClash.h"
 #include "inputs/BatchFile.h"
 
 namespace zanth::cli {

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cli/ConsoleHost.h"
-#include "engine/FileClash.h"
+#include "simulation/FileClash.h"
 #include "engine/ProgramContext.h"
-#include "engine/Simulation.h"
 #include "inputs/BatchFile.h"
+#include "simulation/Simulation.h"
 
 namespace zanth::cli {
 

@@ -11,7 +11,7 @@
 #include "convert/ExtendedXyz.h"
 #include "convert/ParticleElements.h"
 #include "engine/BuildId.h"
-#include "engine/FileClash.h"
+#include "simulation/FileClash.h"
 #include "engine/ParticleRecordReader.h"
 #include "startup/StartUpGuard.h"
 

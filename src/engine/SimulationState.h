@@ -14,7 +14,7 @@
 #include "engine/PartnerCells.h"
 #include "engine/PartnerRows.h"
 #include "engine/ProgramContext.h"
-#include "potentials/PotentialModel.h"
+#include "engine/PotentialModel.h"
 
 namespace zanth {
 

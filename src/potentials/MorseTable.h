@@ -8,7 +8,7 @@
 
 #include "engine/Constants.h"
 #include "engine/HostChannel.h"
-#include "potentials/PotentialModel.h"
+#include "engine/PotentialModel.h"
 
 namespace zanth {
 

@@ -21,7 +21,7 @@
 #include "engine/PartnerRows.h"
 #include "potentials/MorseTable.h"
 #include "potentials/PairForce.h"
-#include "potentials/PotentialModel.h"
+#include "engine/PotentialModel.h"
 
 namespace zanth {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "potentials/Morse.h"
-#include "potentials/PotentialModel.h"
+#include "engine/PotentialModel.h"
 #include "potentials/ScreenedCoulomb.h"
 #include "potentials/Splice.h"
 

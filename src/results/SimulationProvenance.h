@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ImpactSlice.h"
-#include "engine/Simulation.h"
+#include "simulation/ImpactSlice.h"
+#include "simulation/Simulation.h"
 #include "engine/SimulationState.h"
 
 namespace zanth::results {

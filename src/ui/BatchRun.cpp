@@ -1,7 +1,7 @@
 // Batch runs of the main window: every item of a batch information file whose input
 // files exist, and whose outputs are none of its inputs, runs as one simulation without
 // questions.
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 #include "inputs/BatchFile.h"
 #include "ui/FileNames.h"
 #include "ui/MessageBoxes.h"

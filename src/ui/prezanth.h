@@ -15,7 +15,7 @@
 
 #include <optional>
 
-#include "engine/FileClash.h"
+#include "simulation/FileClash.h"
 #include "engine/HostChannel.h"
 #include "engine/ProgramContext.h"
 #include "ui/FileSelection.h"

@@ -16,7 +16,7 @@
 
 #include "engine/SilentHost.h"
 #include "engine/ProgramContext.h"
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
 #include "ui/StartUp.h"

@@ -12,7 +12,7 @@
 #include "RecordingHost.h"
 #include "SimulationInputs.h"
 #include "TempDir.h"
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 
 namespace zanth {
 namespace {

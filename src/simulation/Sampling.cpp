@@ -1,4 +1,4 @@
-#include "engine/Sampling.h"
+#include "simulation/Sampling.h"
 
 #include <string>
 

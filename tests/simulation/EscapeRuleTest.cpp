@@ -11,8 +11,8 @@
 #include "FirstImpact.h"
 #include "RecordingHost.h"
 #include "engine/EscapeRule.h"
-#include "engine/Trajectory.h"
-#include "engine/TrajectoryReporting.h"
+#include "simulation/Trajectory.h"
+#include "simulation/TrajectoryReporting.h"
 
 namespace zanth {
 namespace {

@@ -1,15 +1,15 @@
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/Constants.h"
-#include "engine/ImpactSlice.h"
+#include "simulation/ImpactSlice.h"
 #include "engine/NumberFormats.h"
 #include "engine/PartnerSearch.h"
-#include "engine/Sampling.h"
-#include "engine/TrajectoryReporting.h"
+#include "simulation/Sampling.h"
+#include "simulation/TrajectoryReporting.h"
 #include "potentials/Analysis.h"
 #include "potentials/ForceStep.h"
 

@@ -1,14 +1,14 @@
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 
 #include <charconv>
 #include <string>
 
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
-#include "engine/Sampling.h"
+#include "simulation/Sampling.h"
 #include "engine/TargetPreparation.h"
-#include "engine/Trajectory.h"
 #include "engine/WholeAppend.h"
+#include "simulation/Trajectory.h"
 #include "inputs/ParameterSummary.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"

@@ -1,9 +1,9 @@
-#include "engine/FileClash.h"
+#include "simulation/FileClash.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 
 namespace zanth {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "engine/HostChannel.h"
-#include "engine/ImpactSlice.h"
+#include "simulation/ImpactSlice.h"
 #include "engine/ProgramContext.h"
 #include "engine/SimulationState.h"
 

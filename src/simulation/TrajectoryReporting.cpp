@@ -1,9 +1,9 @@
-#include "engine/TrajectoryReporting.h"
+#include "simulation/TrajectoryReporting.h"
 
 #include <cmath>
 
 #include "engine/Constants.h"
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 
 namespace zanth {
 

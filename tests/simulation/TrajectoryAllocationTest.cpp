@@ -12,7 +12,7 @@
 #include "AllocationCounter.h"
 #include "FirstImpact.h"
 #include "engine/SilentHost.h"
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 
 namespace zanth {
 namespace {
