@@ -11,7 +11,7 @@
 
 #include "AllocationCounter.h"
 #include "FirstImpact.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "simulation/Trajectory.h"
 
 namespace zanth {
