@@ -23,6 +23,7 @@ struct CommandLine {
   std::string ResultsFile;  // one row per trajectory; "" when not asked for
   std::string EmittedFile;  // one row per emitted atom; "" when not asked for
   std::optional<double> EscapeHeight;  // Å above the initial lattice; the cut-off by default
+  int32_t Threads = 1;      // workers of the force step and the partner rebuild
   std::string Problem;  // why the arguments are invalid
 };
 

@@ -13,7 +13,9 @@
 #include "cli/Runner.h"
 #include "engine/BuildId.h"
 #include "engine/Constants.h"
+#include "engine/DeviceFiles.h"
 #include "engine/ProgramContext.h"
+#include "startup/OutOfMemory.h"
 #include "startup/StartUpGuard.h"
 
 namespace {
@@ -39,6 +41,8 @@ const char kHelp[] =
     "                 the escape rule of the tables: an atom has left the crystal beyond\n"
     "                 this height above (or below) the initial lattice, moving away\n"
     "                 (default: the run file's cut-off radius)\n"
+    "  --threads N    compute each time step on N threads (default 1); the results are\n"
+    "                 the same to the last byte for every N\n"
     "  --help         show this text\n"
     "  --version      show the version and build\n"
     "Every option that takes a value also takes it as --option=value.\n"
@@ -60,10 +64,10 @@ const char kHelp[] =
     "stop the run: each lost file is named once on stderr (INI, DYN and STATS.TXT once\n"
     "per simulation, and in the log too).\n"
     "Exit status: 0 all ran through and every output was written, 1 a simulation\n"
-    "stopped early (input error, missing file, partner overflow), 2 bad arguments, an\n"
-    "unwritable table or an output that is also an input, 3 all ran through but some\n"
-    "output was lost, 130 halted by Ctrl-C, SIGTERM or SIGHUP. Of several, the first of\n"
-    "130, 1, 3 is given.\n";
+    "stopped early (input error, missing file, partner overflow) or the memory ran out,\n"
+    "2 bad arguments, an unwritable table or an output that is also an input, 3 all ran\n"
+    "through but some output was lost, 130 halted by Ctrl-C, SIGTERM or SIGHUP. Of\n"
+    "several, the first of 130, 1, 3 is given.\n";
 
 std::atomic<bool>* gHaltRequested = nullptr;
 
@@ -92,6 +96,7 @@ void HaltOnSignals(zanth::ProgramContext& program) {
 
 int main(int argc, char** argv) {
   zanth::GuardStartUp();
+  zanth::EndProgramOnOutOfMemory("zanth-run");
   using zanth::cli::CommandLine;
   const CommandLine line =
       zanth::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -114,8 +119,13 @@ int main(int argc, char** argv) {
   zanth::ProgramContext program;
   program.VerboseMode = !line.Terse;
   if (line.EscapeHeight) program.EscapeHeight = *line.EscapeHeight * zanth::constants::MetresPerAngstrom;
+  program.Threads = line.Threads;
   HaltOnSignals(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
+  if (line.What == CommandLine::Action::Batch && zanth::IsDeviceFile(line.BatchFile)) {
+    host.ShowError(zanth::DeviceRefusal("Batch file", line.BatchFile) + ".");
+    return zanth::cli::kExitStopped;
+  }
   std::vector<zanth::BatchItem> items;
   if (line.What == CommandLine::Action::Batch &&
       !zanth::cli::ReadBatchItems(line.BatchFile, items)) {

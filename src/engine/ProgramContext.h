@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <optional>
 
 #include "engine/GraphSnapshot.h"
@@ -26,6 +27,9 @@ struct ProgramContext {
   // m above the initial lattice beyond which an atom has left the crystal (the escape
   // rule of the trajectory reports); the cut-off radius when not set.
   std::optional<double> EscapeHeight;
+  // Workers of the force step and the partner rebuild; every count gives the same
+  // results to the last bit. The windows keep one.
+  int32_t Threads = 1;
 };
 
 }  // namespace zanth
