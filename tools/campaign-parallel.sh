@@ -48,14 +48,15 @@ if [ -n "$resume" ]; then [ $# -eq 0 ] || usage; else [ $# -eq 5 ] || usage; fi
 command -v parallel >/dev/null || { echo "campaign-parallel: GNU parallel is not installed" >&2; exit 1; }
 
 if [ -n "$resume" ]; then
-  out=$(absolute "$out")
+  absolute out "$out"
   read_settings "$out"
 else
   inputs=()
   for f in "$@"; do
     [ -f "$f" ] || { printf 'campaign-parallel: %q not found\n' "$f" >&2; exit 1; }
-    inputs+=("$(absolute "$f")")
-    check_recordable campaign-parallel "${inputs[-1]}" || exit 1
+    absolute f "$f"
+    check_recordable campaign-parallel "$f" || exit 1
+    inputs+=("$f")
   done
   run_program=$(zanth_run)
   merge_program=$(zanth_merge)
@@ -66,7 +67,7 @@ else
     exit 1
   fi
   mkdir -p -- "$out"
-  out=$(absolute "$out")
+  absolute out "$out"
   mkdir -- "$out/slices"
   write_settings "$out" "$size" "$run_program" "$merge_program" "${inputs[@]}"
 fi
