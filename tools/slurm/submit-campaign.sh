@@ -22,9 +22,19 @@
 #              merge
 # Options after "--" go to both sbatch calls (a partition, an account). Slurm's own
 # output files go to OUT/logs, the merge's summary also to OUT/summary.txt.
+#
+# The exit status: 0 submitted, 1 not submitted (a failed submission is taken back),
+# 2 bad arguments; with -w the merge job's, which is the serial run's: 0 merged, 1 the
+# whole run stops early at an input error or a partner overflow (or the merge refused),
+# 3 a slice lost output, 130 slices are unfinished (submit again with --resume OUT).
 set -euo pipefail
 source "$(dirname -- "$0")/../campaign-common.sh"
 
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  # The comment at the top of this script.
+  sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$0"
+  exit 0
+fi
 usage() {
   echo "usage: submit-campaign.sh [-n SIZE] [-j JOBS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
   echo "                          PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]" >&2
