@@ -151,7 +151,9 @@ for f in "${hostile[@]}"; do relative+=("$(basename -- "$f")"); done
 { read -r array && read -r merge; } <"$hostile_out/slurm-jobs"
 scontrol show job "$array" | grep -q "ArrayTaskThrottle=2" || fail "the array runs without the throttle of 2"
 for job in "$array hostile-slice" "$merge hostile-merge"; do
-  scontrol show job "${job% *}" | grep -q "JobName=${job#* } .*\|Nice=1" || fail "job ${job% *} lacks its options"
+  shown=$(scontrol show job "${job% *}")
+  grep -q "JobName=${job#* }\b" <<<"$shown" && grep -q "Nice=1\b" <<<"$shown" ||
+    fail "job ${job% *} lacks its own option or the common one"
 done
 wait_for_campaign "$hostile_out"
 compare_with_serial "$scratch/hostile-serial" "$hostile_out"
