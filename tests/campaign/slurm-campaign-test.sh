@@ -7,19 +7,29 @@
 # by hand, and after --resume mends a campaign with a slice cancelled and another
 # halted while they ran. A campaign that stops early has the serial run's status, and
 # a failed submission leaves nothing behind. The daemons are stopped, by their process
-# ids, however the test ends.
+# ids, however the test ends. Where slurmd cannot start for want of control groups (none
+# mounted, as in some containers) the test is skipped: exit status 77, the reason on
+# one line.
 source "$(dirname "$0")/campaign-inputs.sh"
 
 pids=()
+# True while the process runs; a daemon's zombie (no init reaps it in some containers)
+# counts as gone.
+running() {
+  local state
+  state=$(cut -d' ' -f3 "/proc/$1/stat" 2>/dev/null) || return 1
+  [ "$state" != Z ]
+}
 cleanup() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  # slurmctld saves its state as it stops: wait for it before removing the folder.
+  # The daemons write their state as they stop: the folder goes once they are gone, and
+  # a leftover file must not turn the test's own status into a failure.
   for pid in "${pids[@]}"; do
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    for _ in $(seq 50); do running "$pid" || break; sleep 0.1; done
   done
   cd /
-  rm -rf "$scratch"
+  rm -rf "$scratch" || true
 }
 trap cleanup EXIT
 
@@ -83,10 +93,18 @@ PartitionName=zanth Nodes=zanthnode Default=YES MaxTime=INFINITE State=UP
 CONF
 
 show_logs() { tail -n 20 "$cluster"/log/*.log >&2; }
+skip_without_control_groups() {
+  local reason
+  reason=$(grep -m1 -i cgroup "$cluster/log/slurmd.log" 2>/dev/null | sed 's/^\[[^]]*\] *//') || true
+  [ -n "$reason" ] || return 0
+  echo "SKIP: slurmd cannot start on this machine, it has no usable control groups ($reason)"
+  exit 77
+}
 slurmctld -f "$SLURM_CONF" || { echo "FAIL: slurmctld did not start" >&2; show_logs; exit 1; }
 for _ in $(seq 50); do [ -s "$cluster/slurmctld.pid" ] && break; sleep 0.1; done
 pids+=("$(cat "$cluster/slurmctld.pid")")
-slurmd -f "$SLURM_CONF" -N zanthnode || { echo "FAIL: slurmd did not start" >&2; show_logs; exit 1; }
+slurmd -f "$SLURM_CONF" -N zanthnode ||
+  { skip_without_control_groups; echo "FAIL: slurmd did not start" >&2; show_logs; exit 1; }
 for _ in $(seq 50); do [ -s "$cluster/slurmd.pid" ] && break; sleep 0.1; done
 pids+=("$(cat "$cluster/slurmd.pid")")
 ready=""
@@ -94,7 +112,8 @@ for _ in $(seq 100); do
   if sinfo -h -N -o %t 2>/dev/null | grep -q idle; then ready=yes; break; fi
   sleep 0.2
 done
-[ -n "$ready" ] || { echo "FAIL: the Slurm node did not become idle" >&2; show_logs; exit 1; }
+[ -n "$ready" ] ||
+  { skip_without_control_groups; echo "FAIL: the Slurm node did not become idle" >&2; show_logs; exit 1; }
 
 submit() { bash "$tools/slurm/submit-campaign.sh" "$@"; }
 # Waits until no job of the campaign in OUT is in the queue.
