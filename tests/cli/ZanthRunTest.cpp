@@ -437,6 +437,11 @@ TEST_F(ZanthRunTest, BadArgumentsGiveTheUsageAndStatusTwo) {
       {"--fast", "a", "b", "c", "d", "e"},
       {"--batch"},
       {"--batch", "list.txt", "a"},
+      {"a", "b", "c", "d", "e", "--escape-height"},
+      {"--escape-height", "-1", "a", "b", "c", "d", "e"},
+      {"--escape-height", "inf", "a", "b", "c", "d", "e"},
+      {"--escape-height", "5 ", "a", "b", "c", "d", "e"},
+      {"--escape-height", "5", "--escape-height", "6", "a", "b", "c", "d", "e"},
   };
   for (const auto& arguments : cases) {
     const ZanthRunResult result = testing::RunZanth(arguments, dir.path());
