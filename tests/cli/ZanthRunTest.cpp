@@ -151,7 +151,8 @@ TEST_F(ZanthRunTest, AFailureOnTheFirstImpactLineStillWritesTheAngles) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "Error: Initialisation error - aborting.\n"
-            "  .RUN, .IMP or .TRG file format/data error.\n");
+            "  .RUN, .IMP or .TRG file format/data error.\n"
+            "zanth-run: cu.imp: line 1: \"abc\" is not a number\n");
   const std::vector<std::string> lines = Lines(result.out);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], ": Run count: 1");
@@ -415,8 +416,12 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
     for (const std::string& line : c.logLines)
       EXPECT_TRUE(HasLine(result.out, line)) << c.what << ": " << line;
     EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.what;
-    if (c.err.empty()) {
-      EXPECT_EQ(result.err, "") << c.what;
+    // After the boxes, the one line that names the file (InputDiagnosticsTest).
+    if (c.status == 1) {
+      EXPECT_EQ(CountPrefixed(result.err, "zanth-run: "), 1) << c.what;
+      EXPECT_EQ(Lines(result.err).back().rfind("zanth-run: ", 0), 0u) << c.what << result.err;
+    } else {
+      EXPECT_EQ(result.err, c.err) << c.what;
     }
     const std::string stats = caseDir.Read("STATS.TXT");
     EXPECT_EQ(stats.substr(0, earlier.size()), earlier) << c.what;
@@ -432,6 +437,11 @@ TEST_F(ZanthRunTest, BadArgumentsGiveTheUsageAndStatusTwo) {
       {"--fast", "a", "b", "c", "d", "e"},
       {"--batch"},
       {"--batch", "list.txt", "a"},
+      {"a", "b", "c", "d", "e", "--escape-height"},
+      {"--escape-height", "-1", "a", "b", "c", "d", "e"},
+      {"--escape-height", "inf", "a", "b", "c", "d", "e"},
+      {"--escape-height", "5 ", "a", "b", "c", "d", "e"},
+      {"--escape-height", "5", "--escape-height", "6", "a", "b", "c", "d", "e"},
   };
   for (const auto& arguments : cases) {
     const ZanthRunResult result = testing::RunZanth(arguments, dir.path());
@@ -470,6 +480,24 @@ TEST_F(ZanthRunTest, OptionsTakeTheirValueAfterAnEqualsSignToo) {
   const ZanthRunResult ended = testing::RunZanth({"--", "--results=x.csv"}, dir.path());
   EXPECT_EQ(ended.status, 2);
   EXPECT_NE(ended.err.find("five input files are needed"), std::string::npos);
+}
+
+// The thread count is a whole number from 1 to 256, given once; the run itself is
+// the same on any count (tests/cli/GoldenOutputsTest.cpp).
+TEST_F(ZanthRunTest, BadThreadCountsAreUsageErrors) {
+  SimulationInputs inputs;
+  inputs.Run.TerminationTime = "0.05";
+  for (const std::string value : {"0", "-1", "257", "a", "2x", "1.5", "", "+2", "99999999999999999999"}) {
+    const ZanthRunResult refused = Run(inputs, {"--threads", value});
+    EXPECT_EQ(refused.status, 2) << value;
+    EXPECT_NE(refused.err.find("--threads needs a whole number from 1 to 256, not \"" + value + "\""),
+              std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "") << value;
+  }
+  EXPECT_NE(Run(inputs, {"--threads", "2", "--threads", "3"}).err.find("--threads given twice"), std::string::npos);
+  EXPECT_NE(testing::RunZanth({"--threads"}, dir.path()).err.find("--threads needs a number"), std::string::npos);
+  const ZanthRunResult accepted = Run(inputs, {"--threads=256", "--terse"});
+  EXPECT_EQ(accepted.status, 0) << accepted.err;
 }
 
 TEST_F(ZanthRunTest, ABatchRunsItsRunnableItemsAndNamesTheSkippedOnes) {
