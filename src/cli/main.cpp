@@ -36,6 +36,8 @@ const char kHelp[] =
     "                 the SHA-256 of each input that is a regular file; the end line\n"
     "                 names a target or model file that changed during the run\n"
     "  --emitted FILE.csv  one row per sputtered atom: start, end, energy, direction\n"
+    "  --threads N    compute each time step on N threads (default 1); the results are\n"
+    "                 the same to the last byte for every N\n"
     "  --help         show this text\n"
     "  --version      show the version and build\n"
     "Every option that takes a value also takes it as --option=value.\n"
@@ -110,6 +112,7 @@ int main(int argc, char** argv) {
 
   zanth::ProgramContext program;
   program.VerboseMode = !line.Terse;
+  program.Threads = line.Threads;
   HaltOnSignals(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
   if (line.What == CommandLine::Action::Batch && zanth::IsDeviceFile(line.BatchFile)) {

@@ -472,6 +472,24 @@ TEST_F(ZanthRunTest, OptionsTakeTheirValueAfterAnEqualsSignToo) {
   EXPECT_NE(ended.err.find("five input files are needed"), std::string::npos);
 }
 
+// The thread count is a whole number from 1 to 256, given once; the run itself is
+// the same on any count (tests/cli/GoldenOutputsTest.cpp).
+TEST_F(ZanthRunTest, BadThreadCountsAreUsageErrors) {
+  SimulationInputs inputs;
+  inputs.Run.TerminationTime = "0.05";
+  for (const std::string value : {"0", "-1", "257", "a", "2x", "1.5", "", "+2", "99999999999999999999"}) {
+    const ZanthRunResult refused = Run(inputs, {"--threads", value});
+    EXPECT_EQ(refused.status, 2) << value;
+    EXPECT_NE(refused.err.find("--threads needs a whole number from 1 to 256, not \"" + value + "\""),
+              std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "") << value;
+  }
+  EXPECT_NE(Run(inputs, {"--threads", "2", "--threads", "3"}).err.find("--threads given twice"), std::string::npos);
+  EXPECT_NE(testing::RunZanth({"--threads"}, dir.path()).err.find("--threads needs a number"), std::string::npos);
+  const ZanthRunResult accepted = Run(inputs, {"--threads=256", "--terse"});
+  EXPECT_EQ(accepted.status, 0) << accepted.err;
+}
+
 TEST_F(ZanthRunTest, ABatchRunsItsRunnableItemsAndNamesTheSkippedOnes) {
   SimulationInputs inputs;
   inputs.Run.TerminationTime = "0.05";
