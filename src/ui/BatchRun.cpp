@@ -1,9 +1,12 @@
 // Batch runs of the main window: every item of a batch information file whose input
 // files exist runs as one simulation without questions.
+#include <algorithm>
+
 #include "engine/Simulation.h"
 #include "inputs/BatchFile.h"
 #include "ui/FileNames.h"
 #include "ui/MessageBoxes.h"
+#include "ui/RunCounts.h"
 #include "ui/prezanth.h"
 
 void TMainForm::RunBatch() {
@@ -16,12 +19,19 @@ void TMainForm::RunBatch() {
     ShowErrorBox(this, "File not found: " + name);
     return;
   }
+  const int runnableItems = CountRunnableItems(name.toStdString());
   int itemCounter = 0;  // numbers only the items that run
+  int skipped = 0;
   do {
     const zanth::BatchItem item = reader.ReadItem();
     static_cast<zanth::SimulationFiles&>(selection_) = item.Files;
-    if (!zanth::BatchItemIsRunnable(item)) continue;  // skipped without a word
+    if (!zanth::BatchItemIsRunnable(item)) {
+      ++skipped;  // without a word until the batch ends
+      continue;
+    }
     ++itemCounter;
+    progress_.BeginSimulation(CountImpactPoints(selection_.ImpactFile), itemCounter,
+                              std::max(runnableItems, itemCounter));
     EnterRunningState();
     SetHint(SpeedButton2, "Abort current batch job.");
     setWindowTitle("Zanth 2.0 (batch item #" + QString::number(itemCounter) + " " +
@@ -33,5 +43,11 @@ void TMainForm::RunBatch() {
     SetStatusText("Ready to run");
   } while (!closeRequested_ && !reader.AtEnd());
   reader.Close();
-  CloseIfRequested();
+  if (closeRequested_) {
+    CloseIfRequested();
+    return;
+  }
+  // The items run and skipped, so that a batch whose items were all skipped is noticed.
+  ShowProgressNote(BatchEndText(itemCounter, skipped));
+  Beep();
 }
