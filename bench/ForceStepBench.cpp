@@ -13,7 +13,7 @@
 
 #include "engine/Constants.h"
 #include "engine/PartnerSearch.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/SimulationState.h"
 #include "potentials/ForceStep.h"
 #include "potentials/MorseSetUp.h"
@@ -51,7 +51,7 @@ struct Slab {
     AllocateParticleArrays(state, n);
     AllocateMassAndType(state, n);
     state.MaxPartners = 100;
-    AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+    AllocatePartnerArrays(state, n + 1);
     const double basis[4][3] = {{0, 0, 0}, {0.5, 0.5, 0}, {0.5, 0, 0.5}, {0, 0.5, 0.5}};
     Jitter jitter;
     int32_t i = 1;
@@ -97,8 +97,7 @@ struct Slab {
     state.SearchRadius = m.CutoffRadius;
     state.SearchRadiusSq = m.CutoffRadius * m.CutoffRadius;
     if (BuildPartnerLists(state, n).Overflowed) std::abort();
-    for (int32_t p = 0; p <= n; ++p)
-      for (const int32_t* row = state.PartnerList.Row(p); *row != constants::PartnerRowEnd; ++row) ++pairs;
+    pairs = static_cast<int64_t>(state.Partners.PairCount());
 
     x = state.PosX, y = state.PosY, z = state.PosZ;
     vx = state.VelX, vy = state.VelY, vz = state.VelZ;

@@ -15,9 +15,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/ProgramContext.h"
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 #include "ui/GraphWin.h"
 
 namespace {

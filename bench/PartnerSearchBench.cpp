@@ -10,7 +10,7 @@
 
 #include "CopperSlab.h"
 #include "engine/PartnerSearch.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void Rebuild(benchmark::State& bench) {
   SimulationState state(program, host);
   const int32_t n = slab.AtomCount();
   AllocateParticleArrays(state, n);
-  AllocatePartnerArrays(state, n + 1, MaxPartners + 1);
+  AllocatePartnerArrays(state, n + 1);
   state.PosX = slab.X;
   state.PosY = slab.Y;
   state.PosZ = slab.Z;
@@ -46,7 +46,7 @@ void Rebuild(benchmark::State& bench) {
   PartnerSearchResult result;
   for (auto _ : bench) {
     result = Search(state, n);
-    benchmark::DoNotOptimize(state.PartnerList.Slots.data());
+    benchmark::DoNotOptimize(state.Partners.Pairs.data());
   }
   if (result.Overflowed) bench.SkipWithError("partner rows overflowed");
   bench.counters["atoms"] = n;

@@ -22,10 +22,10 @@
 
 #include "engine/Constants.h"
 #include "engine/PartnerSearch.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/SimulationState.h"
 #include "engine/TargetPreparation.h"
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
@@ -65,7 +65,7 @@ struct Launched {
     }
     AllocateParticleArrays(state, n);
     AllocateMassAndType(state, n);
-    AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+    AllocatePartnerArrays(state, n + 1);
     TextFileReader impacts;
     impacts.OpenForReading(files.ImpactFile);
     if (ReadImpactPoint(state, impacts) != 0) Fail("the impact file cannot be read");
@@ -127,9 +127,7 @@ std::vector<Row> Measure(const std::vector<SimulationFiles>& targets, int repeti
     for (std::size_t t = 0; t < targets.size(); ++t) {
       const SimulationState& s = prepared[t]->launched.state;
       rows[t].atoms = prepared[t]->launched.n;
-      for (int32_t i = 0; i <= rows[t].atoms; ++i) {
-        for (const int32_t* k = s.PartnerList.Row(i); *k != constants::PartnerRowEnd; ++k) ++rows[t].pairs;
-      }
+      rows[t].pairs = static_cast<long>(s.Partners.PairCount());
     }
     for (int r = 0; r < 10 * repetitions; ++r) {
       for (std::size_t t = 0; t < targets.size(); ++t) {

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "engine/SimulationState.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/TargetPreparation.h"
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
@@ -42,7 +42,7 @@ void ExampleTrajectory(benchmark::State& bench) {
   }
   AllocateParticleArrays(state, n);
   AllocateMassAndType(state, n);
-  AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+  AllocatePartnerArrays(state, n + 1);
   TextFileReader impacts;
   impacts.OpenForReading(state.Files.ImpactFile);
   for (int64_t point = 0; point <= bench.range(0); ++point) ReadImpactPoint(state, impacts);

@@ -25,7 +25,7 @@ build/bench/scaling_bench --repetitions "$repetitions" "$example/ar1kev.prj" "$e
   "$example/cu100.run" "$slabs/first.imp" \
   "$slabs/cu-500.trg" "$slabs/cu-2000.trg" "$slabs/cu-4000.trg" "$slabs/cu-8000.trg"
 
-# The partner tables dominate memory: (n+1)·(MaxPartners+1)·52 bytes.
+# Peak memory with a generous partner limit: rows take room by the pairs found, not by the limit.
 sed 's/^100 max. number of collision partners/150 max. number of collision partners/' \
   "$example/cu100.run" >"$slabs/partners150.run"
 cp "$example/ar1kev.prj" "$example/cu.mdl" "$slabs/"

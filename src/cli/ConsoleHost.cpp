@@ -28,16 +28,18 @@ void ConsoleHost::ClearProgress() {
 }
 
 void ConsoleHost::LogLine(std::string_view line) {
+  if (logLost_) return;
   ClearProgress();
   const std::string shown = Shown(line);
   std::fwrite(shown.data(), 1, shown.size(), out_);
   std::fputc('\n', out_);
   // Line by line, so that a pipe or a log file follows the run as it goes.
-  if (std::fflush(out_) != 0 && !logLost_) {
-    // A log on a full disk is lost like an output file: said once, and the run goes on.
+  if (std::fflush(out_) != 0) {
+    // A log on a full disk or in a pipe whose reader has gone is lost like an output
+    // file: said once, and the run goes on.
     logLost_ = true;
-    Note(std::string("Warning: Cannot write the log to stdout (") + std::strerror(errno) +
-         ") - the rest of it is lost");
+    WarnOfLoss(std::string("Cannot write the log to stdout (") + std::strerror(errno) +
+               ") - the rest of it is lost");
   }
 }
 
@@ -77,7 +79,24 @@ bool ConsoleHost::Confirm(std::string_view text) {
 void ConsoleHost::TrajectoryEnded(const TrajectoryReport& report) {
   if (recorder_ == nullptr) return;
   recorder_->TrajectoryEnded(report);
-  for (const std::string& message : recorder_->TakeLossMessages()) Note("Warning: " + message);
+  TellTableLosses();
+}
+
+void ConsoleHost::TellTableLosses() {
+  if (recorder_ == nullptr) return;
+  for (const std::string& message : recorder_->TakeLossMessages()) WarnOfLoss(message);
+}
+
+void ConsoleHost::OutputLost(std::string_view fileName, int error) {
+  std::string text = "Cannot write ";
+  text += fileName;
+  if (error != 0) text += std::string(" (") + std::strerror(error) + ")";
+  WarnOfLoss(text + " - output to it is lost");
+}
+
+void ConsoleHost::WarnOfLoss(const std::string& text) {
+  outputLost_ = true;
+  Note("Warning: " + text);
 }
 
 void ConsoleHost::Note(std::string_view line) {

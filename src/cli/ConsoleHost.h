@@ -36,6 +36,14 @@ class ConsoleHost : public HostChannel {
   void TrajectoryEnded(const TrajectoryReport& report) override;
   void RecordResultsIn(results::ResultsRecorder* recorder) { recorder_ = recorder; }
   results::ResultsRecorder* Recorder() const { return recorder_; }
+  // A warning on stderr for each table that has failed since the last call.
+  void TellTableLosses();
+
+  // An output data file or STATS.TXT that the engine could not write: a warning on
+  // stderr, besides the engine's log line.
+  void OutputLost(std::string_view fileName, int error) override;
+  // True once any output (a data file, STATS.TXT, a table, the log) was lost.
+  bool AnyOutputLost() const { return outputLost_; }
 
   // A line of the runner's own on stderr, after any progress line is cleared.
   void Note(std::string_view line);
@@ -44,6 +52,7 @@ class ConsoleHost : public HostChannel {
   std::string Shown(std::string_view text) const;
   void ClearProgress();
   void Box(std::string_view kind, std::string_view text);
+  void WarnOfLoss(const std::string& text);
 
   std::FILE* out_;
   std::FILE* err_;
@@ -51,6 +60,7 @@ class ConsoleHost : public HostChannel {
   bool showProgress_;
   bool progressShown_ = false;
   bool logLost_ = false;
+  bool outputLost_ = false;
   results::ResultsRecorder* recorder_ = nullptr;
 };
 

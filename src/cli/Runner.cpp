@@ -8,12 +8,14 @@ namespace zanth::cli {
 
 namespace {
 
-// A halt outranks a stop, which outranks completion.
+// A halt outranks a stop, a stop lost output, and lost output completion.
 int Severity(int status) {
   switch (status) {
     case kExitHalted:
-      return 2;
+      return 3;
     case kExitStopped:
+      return 2;
+    case kExitOutputLost:
       return 1;
     default:
       return 0;
@@ -54,43 +56,47 @@ int Recorded(ProgramContext& program, ConsoleHost& host, const std::string& summ
               std::to_string(slice.First));
   }
   if (recorder != nullptr) {
-    recorder->RecordEnd(results::DescribeEnd(slice, progress, outcome));
+    const std::string changed = recorder->RecordEnd(results::DescribeEnd(slice, progress, outcome));
+    if (!changed.empty()) host.Note(changed);
     for (const std::string& line : recorder->EndSimulation(summaryTitle)) host.Note(line);
-    for (const std::string& message : recorder->TakeLossMessages()) host.Note("Warning: " + message);
+    host.TellTableLosses();
   }
   return ExitStatusFor(outcome);
+}
+
+// The status of simulations that ended as `status` says, once the outputs are counted.
+int WithOutputLosses(int status, const ConsoleHost& host) {
+  const int losses = host.AnyOutputLost() ? kExitOutputLost : kExitCompleted;
+  return Severity(losses) > Severity(status) ? losses : status;
 }
 
 }  // namespace
 
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
               const ImpactSlice& slice) {
-  return Recorded(program, host, "Summary", files, slice);
+  return WithOutputLosses(Recorded(program, host, "Summary", files, slice), host);
 }
 
-int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile) {
-  BatchFileReader reader;
-  if (!reader.Open(batchFile)) {
-    host.ShowError("File not found: " + batchFile);
-    return kExitStopped;
-  }
+int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile,
+             const std::vector<BatchItem>& items, const std::vector<FileRole>& tables) {
   int status = kExitCompleted;
-  int position = 0;
-  // The end test follows each item, so an empty file reads one (empty) item.
-  do {
-    const BatchItem item = reader.ReadItem();
-    ++position;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    const BatchItem& item = items[k];
+    const std::string skipped = "Skipped batch item " + std::to_string(k + 1) + ": ";
     if (const std::string* missing = FirstUnspecifiedInput(item)) {
-      host.Note("Skipped batch item " + std::to_string(position) + ": input file \"" + *missing +
-                "\" not found");
+      host.Note(skipped + "input file \"" + *missing + "\" not found");
       continue;
     }
-    const int itemStatus = Recorded(program, host, "Summary of batch item " +
-                                        std::to_string(position), item.Files, ImpactSlice{});
+    if (const auto clash = FindSimulationClash(item.Files, {BatchFileRole(batchFile)}, tables)) {
+      host.Note(skipped + DescribeClash(*clash));
+      continue;
+    }
+    const int itemStatus =
+        Recorded(program, host, "Summary of batch item " + std::to_string(k + 1), item.Files,
+                 ImpactSlice{});
     if (Severity(itemStatus) > Severity(status)) status = itemStatus;
-  } while (!reader.AtEnd());
-  reader.Close();
-  return status;
+  }
+  return WithOutputLosses(status, host);
 }
 
 }  // namespace zanth::cli

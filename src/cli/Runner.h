@@ -3,28 +3,39 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "cli/ConsoleHost.h"
+#include "simulation/FileClash.h"
 #include "engine/ProgramContext.h"
-#include "engine/Simulation.h"
+#include "inputs/BatchFile.h"
+#include "simulation/Simulation.h"
 
 namespace zanth::cli {
 
 inline constexpr int kExitCompleted = 0;  // every simulation ran through its impact file
 inline constexpr int kExitStopped = 1;    // input error, missing file or partner overflow
 inline constexpr int kExitBadArguments = 2;
-inline constexpr int kExitHalted = 130;  // halted by Ctrl-C, as a shell reports SIGINT
+// every simulation ran through, but an output data file, STATS.TXT, a table or the log
+// could not be written
+inline constexpr int kExitOutputLost = 3;
+// halted by Ctrl-C (as a shell reports SIGINT), SIGTERM or SIGHUP
+inline constexpr int kExitHalted = 130;
 
 int ExitStatusFor(SimulationOutcome outcome);
 
 // One simulation as a batch item runs it: no confirmation question; the whole impact
 // file unless the slice names part of it (zanth-run --impacts). A slice that the whole
 // run never gets to runs no trajectory, says so on stderr and counts as completed.
+// Lost output turns completion into kExitOutputLost; a halt or a stop outranks it.
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
               const ImpactSlice& slice);
 
-// Every item of the batch information file whose five input files exist; the others
-// are skipped with a note on stderr. A halt ends only the item it happens in.
-int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile);
+// Every item of the batch information file (read whole beforehand) whose five input
+// files exist and whose files do not clash; the others are skipped with a note on
+// stderr. A halt ends only the item it happens in. The status is the gravest of the
+// items', lost output counted as for one simulation.
+int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile,
+             const std::vector<BatchItem>& items, const std::vector<FileRole>& tables);
 
 }  // namespace zanth::cli

@@ -9,9 +9,13 @@
 
 #include "cli/CommandLine.h"
 #include "cli/ConsoleHost.h"
+#include "cli/RunFiles.h"
 #include "cli/Runner.h"
 #include "engine/BuildId.h"
+#include "engine/DeviceFiles.h"
 #include "engine/ProgramContext.h"
+#include "startup/OutOfMemory.h"
+#include "startup/StartUpGuard.h"
 
 namespace {
 
@@ -28,40 +32,65 @@ const char kHelp[] =
     "                 run impact lines FIRST to FIRST+COUNT-1 only, exactly as the whole\n"
     "                 run gives them (run numbers and random sequence included): one\n"
     "                 slice of a campaign; zanth-merge joins the slices' files\n"
-    "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection\n"
+    "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection;\n"
+    "                 the SHA-256 of each input that is a regular file; the end line\n"
+    "                 names a target or model file that changed during the run\n"
     "  --emitted FILE.csv  one row per sputtered atom: start, end, energy, direction\n"
+    "  --threads N    compute each time step on N threads (default 1); the results are\n"
+    "                 the same to the last byte for every N\n"
     "  --help         show this text\n"
     "  --version      show the version and build\n"
     "Every option that takes a value also takes it as --option=value.\n"
     "\n"
     "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
-    "The first Ctrl-C halts the current simulation after its trajectory's reports;\n"
-    "a second one ends the program.\n"
+    "The first Ctrl-C, SIGTERM or SIGHUP (a cluster's time limit, a closed terminal)\n"
+    "halts the current simulation after its trajectory's reports; a second one ends\n"
+    "the program.\n"
     "With --results or --emitted a summary of every simulation (yield with its standard\n"
     "error, reflection coefficient, mean emitted energy, energy-error range) follows on\n"
     "stderr and at the end of the results table; a table that cannot be written is\n"
     "refused before anything runs.\n"
-    "Exit status: 0 all ran through, 1 a simulation stopped early (input error, missing\n"
-    "file, partner overflow), 2 bad arguments or an unwritable table, 130 halted by Ctrl-C.\n";
+    "No output may be an input: INI, DYN, the tables and STATS.TXT must be different\n"
+    "files and none of them an input (the batch file included), whatever the spelling\n"
+    "or link. A clash is refused before anything is written; in a batch only that item\n"
+    "is skipped, unless a table is an item's input.\n"
+    "An output that cannot be written (INI, DYN, STATS.TXT, a table, the log) does not\n"
+    "stop the run: each lost file is named once on stderr (INI, DYN and STATS.TXT once\n"
+    "per simulation, and in the log too).\n"
+    "Exit status: 0 all ran through and every output was written, 1 a simulation\n"
+    "stopped early (input error, missing file, partner overflow) or the memory ran out,\n"
+    "2 bad arguments, an unwritable table or an output that is also an input, 3 all ran\n"
+    "through but some output was lost, 130 halted by Ctrl-C, SIGTERM or SIGHUP. Of\n"
+    "several, the first of 130, 1, 3 is given.\n";
 
 std::atomic<bool>* gHaltRequested = nullptr;
 
-// Like the Halt button; SA_RESETHAND leaves the second Ctrl-C to end the process.
-extern "C" void OnInterrupt(int) { gHaltRequested->store(true); }
+// Ctrl-C, and what a cluster's time limit or a closed terminal sends.
+constexpr int kHaltSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-void HaltOnInterrupt(zanth::ProgramContext& program) {
+// Like the Halt button. The first of the three signals also gives all three back
+// their default action, so that a second one, of whichever kind, ends the process.
+extern "C" void OnHaltSignal(int) {
+  gHaltRequested->store(true);
+  for (int number : kHaltSignals) std::signal(number, SIG_DFL);
+}
+
+void HaltOnSignals(zanth::ProgramContext& program) {
   static_assert(std::atomic<bool>::is_always_lock_free);
   gHaltRequested = &program.HaltRequested;
   struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  action.sa_flags = SA_RESETHAND | SA_RESTART;
+  action.sa_handler = OnHaltSignal;
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  for (int number : kHaltSignals) sigaddset(&action.sa_mask, number);
+  for (int number : kHaltSignals) sigaction(number, &action, nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::GuardStartUp();
+  zanth::EndProgramOnOutOfMemory("zanth-run");
   using zanth::cli::CommandLine;
   const CommandLine line =
       zanth::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -83,8 +112,24 @@ int main(int argc, char** argv) {
 
   zanth::ProgramContext program;
   program.VerboseMode = !line.Terse;
-  HaltOnInterrupt(program);
+  program.Threads = line.Threads;
+  HaltOnSignals(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
+  if (line.What == CommandLine::Action::Batch && zanth::IsDeviceFile(line.BatchFile)) {
+    host.ShowError(zanth::DeviceRefusal("Batch file", line.BatchFile) + ".");
+    return zanth::cli::kExitStopped;
+  }
+  std::vector<zanth::BatchItem> items;
+  if (line.What == CommandLine::Action::Batch &&
+      !zanth::cli::ReadBatchItems(line.BatchFile, items)) {
+    host.ShowError("File not found: " + line.BatchFile);
+    return zanth::cli::kExitStopped;
+  }
+  if (const auto clash = zanth::cli::FindRunClash(line, items)) {
+    std::fprintf(stderr, "zanth-run: %s; nothing was written\n",
+                 zanth::DescribeClash(*clash).c_str());
+    return zanth::cli::kExitBadArguments;
+  }
   zanth::results::ResultsRecorder recorder;
   if (!line.ResultsFile.empty() || !line.EmittedFile.empty()) {
     std::string error;
@@ -95,7 +140,7 @@ int main(int argc, char** argv) {
     host.RecordResultsIn(&recorder);
   }
   if (line.What == CommandLine::Action::Batch) {
-    return zanth::cli::RunBatch(program, host, line.BatchFile);
+    return zanth::cli::RunBatch(program, host, line.BatchFile, items, zanth::cli::TableRoles(line));
   }
   return zanth::cli::RunSingle(program, host, line.Files, line.Slice);
 }

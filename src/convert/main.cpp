@@ -11,7 +11,11 @@
 #include "convert/ExtendedXyz.h"
 #include "convert/ParticleElements.h"
 #include "engine/BuildId.h"
+#include "engine/DeviceFiles.h"
 #include "engine/ParticleRecordReader.h"
+#include "simulation/FileClash.h"
+#include "startup/OutOfMemory.h"
+#include "startup/StartUpGuard.h"
 
 namespace {
 
@@ -24,6 +28,7 @@ constexpr char Usage[] =
     "one frame per sample: positions in Å, momenta in sqrt(amu eV) (ASE's unit) or with\n"
     "--velocities velocities in Å/fs, masses in amu, particle index and run; Time= in fs.\n"
     "Species come from the target and projectile files when named, else from the masses.\n"
+    "The output may not be one of the files read (refused, exit status 2).\n"
     "Options that take a value also take it as --option=value. --version shows the build.\n";
 
 constexpr int BadArguments = 2;
@@ -86,11 +91,22 @@ int ParseArguments(const std::vector<std::string>& argv, Arguments& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::GuardStartUp();
+  zanth::EndProgramOnOutOfMemory("zanth-convert");
   Arguments arguments;
   const std::vector<std::string> given = zanth::cli::SplitOptionValues(
       std::vector<std::string>(argv + 1, argv + argc), {"--target", "--projectile", "--output"});
   if (const int status = ParseArguments(given, arguments); status != 0) {
     return status < 0 ? 0 : status;
+  }
+
+  // Writing the output must not destroy a file that the conversion reads.
+  if (const auto clash = zanth::FindFileClash({{"the record file", arguments.Input},
+                                               {"the target file", arguments.Target},
+                                               {"the projectile file", arguments.Projectile}},
+                                              {{"the output file", arguments.Output}})) {
+    std::fprintf(stderr, "Error: %s; nothing was written\n", zanth::DescribeClash(*clash).c_str());
+    return BadArguments;
   }
 
   zanth::convert::SpeciesTable species;
@@ -112,7 +128,7 @@ int main(int argc, char** argv) {
 
   zanth::ParticleRecordReader reader(arguments.Input);
   if (reader.ErrorCode() != 0) {
-    return Fail("Cannot read " + arguments.Input + ": " + std::strerror(reader.ErrorCode()));
+    return Fail("Cannot read " + arguments.Input + ": " + zanth::ReadErrorText(reader.ErrorCode()));
   }
   std::FILE* out = stdout;
   if (!arguments.Output.empty()) {
@@ -125,7 +141,8 @@ int main(int argc, char** argv) {
   std::vector<zanth::ParticleRecord> frame;
   std::string text;
   std::size_t frames = 0;
-  while (reader.ReadFrame(frame)) {
+  // A reader that has gone (`| head`) ends the conversion at the first failed write.
+  while (std::ferror(out) == 0 && reader.ReadFrame(frame)) {
     text.clear();
     zanth::convert::AppendXyzFrame(text, frame, species, arguments.Motion);
     std::fwrite(text.data(), 1, text.size(), out);
@@ -136,7 +153,7 @@ int main(int argc, char** argv) {
   const std::string outputName = arguments.Output.empty() ? "standard output" : arguments.Output;
 
   if (reader.ErrorCode() != 0) {
-    return Fail("Cannot read " + arguments.Input + ": " + std::strerror(reader.ErrorCode()) +
+    return Fail("Cannot read " + arguments.Input + ": " + zanth::ReadErrorText(reader.ErrorCode()) +
                 " (converted " + std::to_string(frames) + " frames before the failure)");
   }
   if (!written || !closed) return Fail("Cannot write " + outputName);

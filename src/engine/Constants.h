@@ -27,7 +27,6 @@ inline constexpr int FemtosecondsPerSecondExponent = 15;    // 1e15
 inline constexpr int32_t MaxTargetAtoms = 8190;
 inline constexpr int32_t MaxPartnersAllowed = 500;
 inline constexpr int32_t MaxPartnerRefreshInterval = 65535;  // steps
-inline constexpr int32_t PartnerRowEnd = -99;
 inline constexpr std::size_t LogLineLength = 100;
 inline constexpr uint16_t MinTargetZ = 1;
 inline constexpr uint16_t MaxTargetZ = 100;

@@ -38,6 +38,10 @@ class HostChannel {
   // After the closing reports, the surface barrier and the final sample of every
   // trajectory: its figures for a host that keeps tables of them. Nothing by default.
   virtual void TrajectoryEnded(const TrajectoryReport& /*report*/) {}
+  // An output data file or STATS.TXT could not be written: told once per file and
+  // simulation, with the log line that says so. error is the system's error number
+  // (0 when none is known). For a host that must tell its caller. Nothing by default.
+  virtual void OutputLost(std::string_view /*fileName*/, int /*error*/) {}
 };
 
 }  // namespace zanth

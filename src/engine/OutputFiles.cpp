@@ -1,6 +1,7 @@
 #include "engine/OutputFiles.h"
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 
 #include "engine/Constants.h"
@@ -60,26 +61,33 @@ std::array<unsigned char, ParticleRecordSize> EncodeParticleRecord(const Particl
 // Append opens at the end without truncating and creates a missing file. Bytes of
 // a partial record at the end are kept: the new records go after them.
 ParticleRecordFile::ParticleRecordFile(const std::string& fileName, Mode mode)
-    : file_(std::fopen(fileName.c_str(), mode == Mode::Truncate ? "wb" : "ab")),
-      failed_(file_ == nullptr) {}
+    : file_(std::fopen(fileName.c_str(), mode == Mode::Truncate ? "wb" : "ab")) {
+  if (file_ == nullptr) Fail();
+}
 
 ParticleRecordFile::~ParticleRecordFile() {
   if (file_ != nullptr) std::fclose(file_);
 }
 
 void ParticleRecordFile::Append(const ParticleRecord& record) {
+  ++appended_;
   if (file_ == nullptr) return;
   const auto bytes = EncodeParticleRecord(record);
-  if (std::fwrite(bytes.data(), bytes.size(), 1, file_) != 1) failed_ = true;
+  if (std::fwrite(bytes.data(), bytes.size(), 1, file_) != 1) Fail();
 }
 
 bool ParticleRecordFile::Close() {
   if (file_ != nullptr) {
     // fclose flushes the buffer: a full disk shows here.
-    if (std::fclose(file_) != 0) failed_ = true;
+    if (std::fclose(file_) != 0) Fail();
     file_ = nullptr;
   }
   return !failed_;
+}
+
+void ParticleRecordFile::Fail() {
+  if (!failed_) error_ = errno;
+  failed_ = true;
 }
 
 bool WriteAllParticles(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,

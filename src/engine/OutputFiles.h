@@ -32,12 +32,20 @@ class ParticleRecordFile {
   ParticleRecordFile& operator=(const ParticleRecordFile&) = delete;
 
   void Append(const ParticleRecord& record);
+  // The records appended since the file was opened, lost ones included.
+  int64_t Appended() const { return appended_; }
   // Closes the file; false when opening, writing or closing failed at any point.
   bool Close();
+  // The system's error number of the first failure; 0 when none or not known.
+  int Error() const { return error_; }
 
  private:
+  void Fail();
+
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  int error_ = 0;
+  int64_t appended_ = 0;
 };
 
 // The six writers, by output selection code.

@@ -25,6 +25,18 @@ struct CellAxis {
   }
 };
 
+// What one worker of a rebuild keeps: the partners of the rows it builds, back to back
+// before they are packed, with room for a whole row of candidates beyond them, and its
+// own cursor into each cell.
+struct RowBuilder {
+  int32_t FirstRow = 0, EndRow = 0;  // it builds rows [FirstRow, EndRow)
+  std::vector<int32_t> Staged;
+  std::vector<int32_t> FirstAbove;     // per cell: first member above the row being built
+  std::vector<int32_t> EarlierCounts;  // per particle: its pairs in these rows, then where they go
+  int32_t Longest = 0;
+  bool Overflowed = false;
+};
+
 struct PartnerCells {
   std::vector<int32_t> CellStart;  // cell c holds Members[CellStart[c] .. CellStart[c+1])
   std::vector<int32_t> FirstAbove;  // per cell: first member above the row being built
@@ -33,11 +45,12 @@ struct PartnerCells {
   std::vector<int32_t> CellOf;     // cell of each particle; -1 for a non-finite one
   std::vector<int32_t> NonFinite;  // particles with a coordinate that is NaN or infinite
   std::vector<int32_t> Accepted;   // partners of the row being built, before sorting
+  std::vector<RowBuilder> Builders;  // one per worker of a rebuild
 
-  // Room for `particles` particles and at most CellCapacity() cells; a no-op when
-  // the workspace is already that large.
-  void Reserve(std::size_t particles) {
-    if (CellOf.size() >= particles && !CellStart.empty()) return;
+  // Room for `particles` particles, at most CellCapacity() cells and `workers`
+  // builders; a no-op when the workspace is already that large.
+  void Reserve(std::size_t particles, std::size_t workers = 1) {
+    if (CellOf.size() >= particles && !CellStart.empty() && Builders.size() == workers) return;
     CellStart.assign(2 * particles + MinimumCells + 1, 0);
     FirstAbove.assign(CellStart.size(), 0);
     Members.assign(particles, 0);
@@ -47,6 +60,12 @@ struct PartnerCells {
     CellOf.assign(particles, 0);
     NonFinite.assign(particles, 0);
     Accepted.assign(particles, 0);
+    Builders.assign(workers, RowBuilder{});
+    for (RowBuilder& builder : Builders) {
+      builder.Staged.assign(2 * particles, 0);
+      builder.FirstAbove.assign(CellStart.size(), 0);
+      builder.EarlierCounts.assign(workers > 1 ? particles : 0, 0);
+    }
   }
   void Release() { *this = PartnerCells(); }
   // Cells grow wider rather than more numerous beyond this count.

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Constants.h"
+#include "engine/PartnerPacking.h"
 
 namespace zanth {
 
@@ -102,18 +103,14 @@ void FitGrid(const SimulationState& state, const Positions& p, int32_t n, double
   }
 }
 
-// Writes row i from `count` accepted partners in increasing order. A row that
-// reaches MaxPartners keeps its first MaxPartners-1, as the direct search stops there.
-int32_t WriteRow(int32_t* row, const int32_t* accepted, int32_t count, int32_t maxPartners,
-                 bool& overflowed) {
-  int32_t j = count;
+// Cuts a row of `count` accepted partners: a row that reaches MaxPartners keeps its
+// first MaxPartners-1, as the direct search stops there. Returns the row's length.
+int32_t CutRow(int32_t count, int32_t maxPartners, bool& overflowed) {
   if (count > 0 && count >= maxPartners) {
     overflowed = true;
-    j = std::max(maxPartners - 1, 0);
+    return std::max(maxPartners - 1, 0);
   }
-  std::copy(accepted, accepted + j, row);
-  row[j] = constants::PartnerRowEnd;
-  return j;
+  return count;
 }
 
 // Counting sort of the finite particles into the cells, by index within a cell,
@@ -156,8 +153,9 @@ int32_t SortIntoCells(PartnerCells& cells, const Positions& p, int32_t n, const 
 // Collects into `accepted` the partners k > i of a finite particle i from the 27
 // cells around its own and from the non-finite particles; returns their number.
 // Rows must be built in increasing i.
-int32_t GatherFromCells(PartnerCells& cells, const Positions& p, int32_t i, int32_t nonFinite,
-                        const CellAxis axes[3], double r, double rSq, int32_t* accepted) {
+int32_t GatherFromCells(const PartnerCells& cells, const Positions& p, int32_t i, int32_t nonFinite,
+                        const CellAxis axes[3], double r, double rSq, int32_t* firstAbove,
+                        int32_t* accepted) {
   const int32_t nx = axes[0].Count, ny = axes[1].Count, nz = axes[2].Count;
   const int32_t c = cells.CellOf[i];
   const int32_t cx = c % nx, cy = (c / nx) % ny, cz = c / (nx * ny);
@@ -169,9 +167,9 @@ int32_t GatherFromCells(PartnerCells& cells, const Positions& p, int32_t i, int3
         const int32_t cell = (z * ny + y) * nx + x;
         const int32_t end = cells.CellStart[cell + 1];
         // Each cell's first member above i only moves forward from row to row.
-        int32_t m = cells.FirstAbove[cell];
+        int32_t m = firstAbove[cell];
         while (m < end && cells.Members[m] <= i) ++m;
-        cells.FirstAbove[cell] = m;
+        firstAbove[cell] = m;
         for (; m < end; ++m) {
           // Written always, kept only when it counts: the buffer has room for every
           // particle, so the one write past the last partner stays inside it.
@@ -189,46 +187,75 @@ int32_t GatherFromCells(PartnerCells& cells, const Positions& p, int32_t i, int3
   return count;
 }
 
+// Makes room in a builder for one more row of candidates after `filled` partners.
+int32_t* RoomForRow(RowBuilder& builder, std::size_t filled, std::size_t particles) {
+  if (builder.Staged.size() < filled + particles) {
+    builder.Staged.resize(std::max(filled + particles, builder.Staged.size() + builder.Staged.size() / 2));
+  }
+  return builder.Staged.data() + filled;
+}
+
+// Every builder but the first builds no rows.
+RowBuilder& OnlyBuilder(SimulationState& state, int32_t n) {
+  std::vector<RowBuilder>& builders = state.PartnerSearchCells.Builders;
+  for (RowBuilder& builder : builders) {
+    builder.FirstRow = builder.EndRow = n + 1;
+    builder.Longest = 0;
+    builder.Overflowed = false;
+  }
+  builders[0].FirstRow = 0;
+  return builders[0];
+}
+
 }  // namespace
 
 PartnerSearchResult BuildPartnerListsDirect(SimulationState& state, int32_t n) {
   const Positions p{state.PosX.data(), state.PosY.data(), state.PosZ.data()};
   const double rSq = state.SearchRadiusSq;
   const double r = std::sqrt(rSq);
-  PartnerSearchResult result;
+  const auto particles = static_cast<std::size_t>(n) + 1;
+  RowBuilder& builder = OnlyBuilder(state, n);
+  std::size_t filled = 0;
   for (int32_t i = 0; i <= n; ++i) {
-    int32_t* row = state.PartnerList.Row(static_cast<std::size_t>(i));
-    row[0] = constants::PartnerRowEnd;
+    int32_t* row = RoomForRow(builder, filled, particles);
     int32_t j = 0;
     for (int32_t k = i + 1; k <= n; ++k) {
       if (!ArePartners(p, i, k, r, rSq)) continue;
       row[j] = k;
       ++j;
       if (j >= state.MaxPartners) {  // == for every valid MaxPartners; >= keeps 0 in bounds
-        result.Overflowed = true;
+        builder.Overflowed = true;
         --j;
         break;
       }
     }
-    row[j] = constants::PartnerRowEnd;
-    result.Longest = std::max(result.Longest, j);
+    state.Partners.RowStart[i + 1] = j;
+    filled += static_cast<std::size_t>(j);
+    builder.Longest = std::max(builder.Longest, j);
   }
-  return result;
+  builder.EndRow = n + 1;
+  return PackStagedRows(state, n);
 }
 
 NeighbourRows::NeighbourRows(SimulationState& state, int32_t n, double rSq)
     : x_(state.PosX.data()), y_(state.PosY.data()), z_(state.PosZ.data()),
       cells_(state.PartnerSearchCells), n_(n), rSq_(rSq), r_(std::sqrt(rSq)) {
   const Positions p{x_, y_, z_};
-  cells_.Reserve(static_cast<std::size_t>(n) + 1);  // done with the partner tables: a no-op
+  // Done with the partner rows: a no-op.
+  cells_.Reserve(static_cast<std::size_t>(n) + 1, std::max<std::size_t>(cells_.Builders.size(), 1));
   FitGrid(state, p, n, r_, cells_.CellCapacity(), axes_);
   nonFinite_ = SortIntoCells(cells_, p, n, axes_);
 }
 
 int32_t NeighbourRows::Gather(int32_t i) {
+  return GatherInto(i, cells_.FirstAbove.data(), cells_.Accepted.data());
+}
+
+int32_t NeighbourRows::GatherInto(int32_t i, int32_t* firstAbove, int32_t* accepted) const {
   const Positions p{x_, y_, z_};
-  int32_t* accepted = cells_.Accepted.data();
-  if (cells_.CellOf[i] >= 0) return GatherFromCells(cells_, p, i, nonFinite_, axes_, r_, rSq_, accepted);
+  if (cells_.CellOf[i] >= 0) {
+    return GatherFromCells(cells_, p, i, nonFinite_, axes_, r_, rSq_, firstAbove, accepted);
+  }
   // Differences with a non-finite coordinate escape any binning: test them all.
   int32_t count = 0;
   for (int32_t k = i + 1; k <= n_; ++k) {
@@ -243,15 +270,31 @@ PartnerSearchResult BuildPartnerLists(SimulationState& state, int32_t n) {
   // A radius that is zero, negative, infinite or NaN leaves no geometry to bin by.
   if (!(r > 0) || !std::isfinite(r) || n < 1) return BuildPartnerListsDirect(state, n);
 
-  NeighbourRows rows(state, n, rSq);
-  PartnerSearchResult result;
-  for (int32_t i = 0; i <= n; ++i) {
-    const int32_t count = rows.Gather(i);
-    const int32_t j = WriteRow(state.PartnerList.Row(static_cast<std::size_t>(i)), rows.Partners(),
-                               count, state.MaxPartners, result.Overflowed);
-    result.Longest = std::max(result.Longest, j);
-  }
-  return result;
+  const NeighbourRows rows(state, n, rSq);
+  const auto particles = static_cast<std::size_t>(n) + 1;
+  const std::size_t cells = state.PartnerSearchCells.CellCapacity();
+  const int32_t maxPartners = state.MaxPartners;
+  int32_t* rowLength = state.Partners.RowStart.data() + 1;
+  const int32_t workers = state.Workers.Size();
+  // Each worker builds a stretch of rows with its own cursor into the cells.
+  state.Workers.Run([&](int32_t w) {
+    RowBuilder& builder = state.PartnerSearchCells.Builders[static_cast<std::size_t>(w)];
+    builder.FirstRow = static_cast<int32_t>(static_cast<int64_t>(particles) * w / workers);
+    builder.EndRow = static_cast<int32_t>(static_cast<int64_t>(particles) * (w + 1) / workers);
+    builder.Longest = 0;
+    builder.Overflowed = false;
+    std::copy_n(state.PartnerSearchCells.CellStart.begin(), cells, builder.FirstAbove.begin());
+    std::size_t filled = 0;
+    for (int32_t i = builder.FirstRow; i < builder.EndRow; ++i) {
+      int32_t* row = RoomForRow(builder, filled, particles);
+      const int32_t j =
+          CutRow(rows.GatherInto(i, builder.FirstAbove.data(), row), maxPartners, builder.Overflowed);
+      rowLength[i] = j;
+      filled += static_cast<std::size_t>(j);
+      builder.Longest = std::max(builder.Longest, j);
+    }
+  });
+  return PackStagedRows(state, n);
 }
 
 }  // namespace zanth

@@ -1,24 +1,20 @@
 // Building the collision-partner rows: for every particle i the partners k > i in
-// increasing order within the search radius, ended by -99.
+// increasing order within the search radius, packed back to back (PartnerRows).
 #pragma once
 
 #include <cstdint>
 
+#include "engine/PartnerPacking.h"
 #include "engine/SimulationState.h"
 
 namespace zanth {
-
-struct PartnerSearchResult {
-  int32_t Longest = 0;   // longest row built
-  bool Overflowed = false;  // some row reached MaxPartners partners
-};
 
 // The direct search over all pairs, with the cheap coordinate rejection first.
 // A row that reaches MaxPartners partners keeps its first MaxPartners-1.
 PartnerSearchResult BuildPartnerListsDirect(SimulationState& state, int32_t n);
 
 // The search the trajectory loop uses: the same rows as the direct search, at a cost
-// that grows linearly with the number of particles.
+// that grows linearly with the number of particles, built by the state's workers.
 PartnerSearchResult BuildPartnerLists(SimulationState& state, int32_t n);
 
 // The rows of the binned search, for every caller that needs the pairs within a radius:
@@ -34,6 +30,11 @@ class NeighbourRows {
   // radius √rSq, in increasing k, and returns their number.
   int32_t Gather(int32_t i);
   const int32_t* Partners() const { return cells_.Accepted.data(); }
+
+  // The same into `accepted` (room for n+1), with a cursor of one entry per cell of
+  // its own, started at CellStart: rows built by several workers each keep their own
+  // and gather in increasing i.
+  int32_t GatherInto(int32_t i, int32_t* firstAbove, int32_t* accepted) const;
 
  private:
   const double* x_;  // m, the state's positions

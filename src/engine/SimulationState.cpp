@@ -1,6 +1,8 @@
 #include "engine/SimulationState.h"
 
 #include "engine/Constants.h"
+#include "engine/PartnerPacking.h"
+
 
 namespace zanth {
 
@@ -26,40 +28,25 @@ void AllocateMassAndType(SimulationState& state, int32_t n) {
   state.AtomType.assign(size, 0);
 }
 
-namespace {
-template <typename T>
-void Obtain(PartnerTable<T>& table, std::size_t rows, std::size_t slotsPerRow) {
-  table.RowLength = slotsPerRow;
-  table.Slots.assign(rows * slotsPerRow, T{});
-}
-template <typename T>
-void Release(PartnerTable<T>& table) {
-  table.RowLength = 0;
-  std::vector<T>().swap(table.Slots);
-}
-}  // namespace
-
-void AllocatePartnerArrays(SimulationState& state, int32_t rows, int32_t slotsPerRow) {
+void AllocatePartnerArrays(SimulationState& state, int32_t rows) {
   const auto r = static_cast<std::size_t>(rows);
-  const auto s = static_cast<std::size_t>(slotsPerRow);
-  for (PartnerTable<double>* table :
-       {&state.PairForceX, &state.PairForceY, &state.PairForceZ, &state.PredPairForceX,
-        &state.PredPairForceY, &state.PredPairForceZ}) {
-    Obtain(*table, r, s);
-  }
-  Obtain(state.PartnerList, r, s);
-  // Rows start empty so that a reader never runs past a row that was not yet built.
-  for (std::size_t i = 0; i < r; ++i) state.PartnerList.Row(i)[0] = constants::PartnerRowEnd;
-  state.PartnerSearchCells.Reserve(r);
+  state.Partners = PartnerRows{};
+  state.Partners.RowStart.assign(r + 1, 0);
+  state.Workers.Start(state.Program.Threads);
+  const auto workers = static_cast<std::size_t>(state.Workers.Size());
+  state.Partners.RowShares.assign(workers, IndexRange{});
+  state.Partners.ParticleShares.assign(workers, IndexRange{});
+  if (workers > 1) state.Partners.EarlierStart.assign(r + 1, 0);
+  state.PartnerSearchCells.Reserve(r, workers);
+  // Packing the empty rows gives the workers their shares from the start.
+  for (RowBuilder& builder : state.PartnerSearchCells.Builders) builder.FirstRow = builder.EndRow = rows;
+  state.PartnerSearchCells.Builders[0].FirstRow = 0;
+  PackStagedRows(state, rows - 1);
 }
 
 void ReleasePartnerArrays(SimulationState& state) {
-  for (PartnerTable<double>* table :
-       {&state.PairForceX, &state.PairForceY, &state.PairForceZ, &state.PredPairForceX,
-        &state.PredPairForceY, &state.PredPairForceZ}) {
-    Release(*table);
-  }
-  Release(state.PartnerList);
+  state.Workers.Stop();
+  state.Partners = PartnerRows{};
   state.PartnerSearchCells.Release();
 }
 

@@ -1,4 +1,4 @@
-// All data of one simulation: particle arrays, collision-partner tables, the
+// All data of one simulation: particle arrays, collision-partner rows, the
 // parameters of the five input files and the counters. One instance per
 // RunSimulation call, passed by reference to every engine routine.
 // Particle 0 is the projectile, particles 1..n the target atoms.
@@ -12,8 +12,10 @@
 
 #include "engine/HostChannel.h"
 #include "engine/PartnerCells.h"
+#include "engine/PartnerRows.h"
 #include "engine/ProgramContext.h"
-#include "potentials/PotentialModel.h"
+#include "engine/PotentialModel.h"
+#include "engine/WorkerTeam.h"
 
 namespace zanth {
 
@@ -24,16 +26,6 @@ class ParticleRecordFile;
 using OutputWriter = bool (*)(ParticleRecordFile& file, int32_t i, uint16_t run, double x,
                               double y, double z, double px, double py, double pz,
                               double time, double mass);
-
-// One of the seven partner tables: (n+1) rows of MaxPartners+1 slots in one block.
-template <typename T>
-struct PartnerTable {
-  std::vector<T> Slots;
-  std::size_t RowLength = 0;
-
-  T* Row(std::size_t i) { return Slots.data() + i * RowLength; }
-  const T* Row(std::size_t i) const { return Slots.data() + i * RowLength; }
-};
 
 // Extremes of all particle positions (m), widened; "inside" is strict on all axes.
 struct TargetBox {
@@ -70,10 +62,9 @@ struct SimulationState {
   std::vector<uint16_t> AtomType;                       // atomic number Z
 
   // --- Collision partners -------------------------------------------------------
-  PartnerTable<double> PairForceX, PairForceY, PairForceZ;              // N, on i from k
-  PartnerTable<double> PredPairForceX, PredPairForceY, PredPairForceZ;  // N, predicted
-  PartnerTable<int32_t> PartnerList;  // k > i, row ended by -99
-  PartnerCells PartnerSearchCells;    // workspace of BuildPartnerLists
+  PartnerRows Partners;             // k > i for each particle i, with the pair forces
+  PartnerCells PartnerSearchCells;  // workspace of BuildPartnerLists
+  WorkerTeam Workers;  // Program.Threads workers of the force step and the rebuild
 
   // --- Run file -------------------------------------------------------------------
   uint16_t SamplingMode = 0;     // bit 0: sample at termination; 2, 3: periodically
@@ -84,7 +75,7 @@ struct SimulationState {
   double InitialTimeStep = 0;    // s
   int32_t PartnerRefreshInterval = 0;  // K: rebuild every K+1 steps
   double TerminationTime = 0;    // s
-  int32_t MaxPartners = 0;       // each row has MaxPartners+1 slots
+  int32_t MaxPartners = 0;       // a row reaching this many partners overflows
   OutputWriter OutputSelector = nullptr;
 
   // --- Projectile and impact point -------------------------------------------------
@@ -124,11 +115,13 @@ struct SimulationState {
 // Composes a log line in LogText, cuts it to 100 bytes and sends notification 0x401.
 void SendLog(SimulationState& state, std::string_view text);
 
-// Allocation in the order particle arrays, mass and type, partner tables; release in
-// the reverse order. ReleaseParticleArrays also drops the Morse table.
+// Allocation in the order particle arrays, mass and type, partner rows; release in
+// the reverse order. ReleaseParticleArrays also drops the Morse table. The partner
+// rows start empty; their pairs get room at the first rebuild. The workers are
+// started with the partner rows and end with them.
 void AllocateParticleArrays(SimulationState& state, int32_t n);
 void AllocateMassAndType(SimulationState& state, int32_t n);
-void AllocatePartnerArrays(SimulationState& state, int32_t rows, int32_t slotsPerRow);
+void AllocatePartnerArrays(SimulationState& state, int32_t rows);
 void ReleasePartnerArrays(SimulationState& state);
 void ReleaseMassAndType(SimulationState& state);
 void ReleaseParticleArrays(SimulationState& state);

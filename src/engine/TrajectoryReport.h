@@ -39,6 +39,8 @@ struct TrajectoryReport {
   double MeanSputteredEnergy = 0;    // eV, normal motion only; 0 when none sputtered
   int32_t LargestPartnerRow = 0;     // longest partner row built in this trajectory
   TrajectoryStop EndedBy = TrajectoryStop::Time;
+  // Records appended to the dynamical-variables file (frames of this run; lost ones too).
+  int64_t DynamicalVariablesRecords = 0;
   double ProjectileX = 0, ProjectileY = 0, ProjectileZ = 0;           // m, final
   double ProjectileVelX = 0, ProjectileVelY = 0, ProjectileVelZ = 0;  // m/s, final
   double ProjectileMass = 0;                                          // kg

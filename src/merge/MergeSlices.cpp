@@ -67,6 +67,13 @@ bool CheckRecorded(const Slice& slice, std::string& error) {
     error = name + ": has no end line: the run that wrote it did not finish; run it again";
     return false;
   }
+  const std::string changed = results::NameInputs(record.End->ChangedDuringRun);
+  if (!changed.empty()) {
+    error = slice.Name() + ": " + changed +
+            " changed during its run, so its trajectories may come from different files;"
+            " run the slice again with unchanged input files";
+    return false;
+  }
   for (std::size_t k = 0; k < slice.Results.Rows.size(); ++k) {
     const ResultsRow& row = slice.Results.Rows[k];
     if (row.Simulation != record.Simulation || slice.Offset(row.Run) != k) {
@@ -83,12 +90,13 @@ bool SameInputs(const Slice& a, const Slice& b, std::string& error) {
   for (std::size_t k = 0; k < results::InputFileCount; ++k) {
     const results::InputFile& x = a.Results.Record.Inputs[k];
     const results::InputFile& y = b.Results.Record.Inputs[k];
-    if (BaseName(x.Name) == BaseName(y.Name) && x.Digest == y.Digest) continue;
-    auto told = [](const results::InputFile& f) {
-      return f.Name + (f.Digest.empty() ? " (not readable)" : " (SHA-256 " + f.Digest + ")");
-    };
+    if (BaseName(x.Name) == BaseName(y.Name) && x.Digest == y.Digest &&
+        x.NotRegularFile == y.NotRegularFile) {
+      continue;
+    }
     error = a.Results.FileName + " and " + b.Results.FileName + " come from different " +
-            results::InputFileRoles[k] + " files: " + told(x) + " and " + told(y);
+            results::InputFileRoles[k] + " files: " + results::DescribeInput(x) + " and " +
+            results::DescribeInput(y);
     return false;
   }
   if (a.Results.Head != b.Results.Head) {
@@ -244,7 +252,8 @@ bool CheckEmitted(const Slice& slice, std::vector<std::vector<double>>& energies
   return true;
 }
 
-// Records of whole size whose run numbers belong to the slice's trajectories, in order.
+// Records of whole size whose run numbers belong to the slice's trajectories, in order,
+// as many of each trajectory as its results row counts.
 bool CheckDynamicalVariables(const Slice& slice, std::string& error) {
   const std::string& name = slice.Files->DynamicalVariables;
   File file = Open(name, "rb");
@@ -253,6 +262,7 @@ bool CheckDynamicalVariables(const Slice& slice, std::string& error) {
     return false;
   }
   unsigned char record[ParticleRecordSize];
+  std::vector<uint64_t> found(slice.Trajectories(), 0);  // records per trajectory
   std::size_t previous = 0;
   uint64_t records = 0;
   std::size_t got;
@@ -265,6 +275,7 @@ bool CheckDynamicalVariables(const Slice& slice, std::string& error) {
       return false;
     }
     previous = k;
+    ++found[k];
     ++records;
   }
   if (std::ferror(file.get()) != 0) {
@@ -273,6 +284,14 @@ bool CheckDynamicalVariables(const Slice& slice, std::string& error) {
   }
   if (got != 0) {
     error = name + ": ends inside a record (its size is not a multiple of 36)";
+    return false;
+  }
+  for (std::size_t k = 0; k < found.size(); ++k) {
+    const uint64_t counted = slice.Results.Rows[k].DynamicalRecords;
+    if (found[k] == counted) continue;
+    error = name + ": trajectory " + std::to_string(slice.First() + k) + " has " +
+            std::to_string(found[k]) + " records, but " + slice.Name() + " counts " +
+            std::to_string(counted) + (records == 0 ? " (the file is empty)" : "");
     return false;
   }
   return true;
@@ -347,6 +366,14 @@ bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
     if (!ReadSliceResults(request.Slices[s].Results, slices[s].Results, error) ||
         !CheckRecorded(slices[s], error) || !SameInputs(slices[0], slices[s], error)) {
       return false;
+    }
+  }
+  for (std::size_t k = 0; k < results::InputFileCount; ++k) {
+    const results::InputFile& input = slices[0].Results.Record.Inputs[k];
+    if (input.NotRegularFile) {
+      notes.push_back(std::string("the ") + results::InputFileRoles[k] + " file " + input.Name +
+                      " was not hashed (not a regular file): the merge cannot check that every"
+                      " slice read the same one");
     }
   }
   std::vector<Slice*> order(slices.size());

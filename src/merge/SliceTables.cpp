@@ -154,7 +154,7 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
   }
 
   const std::vector<std::string_view> wanted = {"simulation", "run", "sputtered", "reflected",
-                                                "energy_error"};
+                                                "energy_error", "dynvars_records"};
   std::vector<std::size_t> at;
   if (!FindColumns(table, wanted, at, fileName, error)) return false;
   std::vector<std::string_view> fields;
@@ -165,7 +165,8 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
     int reflected = 0;
     const bool read[] = {Number(fields[at[0]], row.Simulation), Number(fields[at[1]], row.Run),
                          Number(fields[at[2]], row.Sputtered), Number(fields[at[3]], reflected),
-                         Number(fields[at[4]], row.EnergyError)};
+                         Number(fields[at[4]], row.EnergyError),
+                         Number(fields[at[5]], row.DynamicalRecords)};
     for (std::size_t c = 0; c < wanted.size(); ++c) {
       if (!read[c]) {
         error = BadField(fileName, table.RowLines[r], wanted[c]);

@@ -18,6 +18,7 @@ struct ResultsRow {
   int32_t Sputtered = 0;
   bool Reflected = false;
   double EnergyError = 0;  // %
+  uint64_t DynamicalRecords = 0;  // records of its trajectory in the dynamical-variables file
 };
 
 struct SliceResults {

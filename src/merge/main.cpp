@@ -1,12 +1,16 @@
 // zanth-merge: the results tables, emitted tables and dynamical-variables files of
 // slices of one impact file (zanth-run --impacts) merged into those of the whole run.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/OptionValues.h"
 #include "engine/BuildId.h"
 #include "merge/MergeSlices.h"
+#include "startup/OutOfMemory.h"
+#include "startup/StartUpGuard.h"
 
 namespace {
 
@@ -26,14 +30,17 @@ const char Help[] =
     "may come in any order: the results tables say which impact points each one ran.\n"
     "\n"
     "The merge refuses slices of different input files (names and SHA-256 recorded in\n"
-    "each results table), slices that overlap or leave a gap, and a set that stops short\n"
-    "of the end of the impact file. A slice that stopped early (an input error or a\n"
-    "partner overflow) ends the merge there, as it would have ended the whole run.\n"
+    "each results table), a slice whose target or model file changed during its run,\n"
+    "slices that overlap or leave a gap, a set that stops short of the end of the\n"
+    "impact file, and a dynamical-variables file whose records are not, trajectory by\n"
+    "trajectory, those its results table counts. A slice that stopped early (an input\n"
+    "error or a partner overflow) ends the merge there, as it would have ended the\n"
+    "whole run.\n"
     "\n"
     "The merged table's summary (yield with its standard error, reflection coefficient,\n"
     "mean emitted energy, energy-error range) is recomputed from the rows and printed.\n"
     "\n"
-    "Exit status: 0 merged, 1 refused or not written, 2 bad arguments.\n";
+    "Exit status: 0 merged, 1 refused, not written or out of memory, 2 bad arguments.\n";
 
 struct Group {
   std::string Output;
@@ -49,6 +56,8 @@ int BadArguments(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zanth::GuardStartUp();
+  zanth::EndProgramOnOutOfMemory("zanth-merge");
   const std::vector<std::string> arguments = zanth::cli::SplitOptionValues(
       std::vector<std::string>(argv + 1, argv + argc), {"--results", "--emitted", "--dynvars"});
   Group results, emitted, dynvars;
@@ -113,5 +122,10 @@ int main(int argc, char** argv) {
     return ExitRefused;
   }
   for (const std::string& line : summary) std::puts(line.c_str());
+  if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+    std::fprintf(stderr, "zanth-merge: Cannot write the summary to standard output: %s\n",
+                 std::strerror(errno));
+    return ExitRefused;
+  }
   return ExitMerged;
 }

@@ -3,169 +3,137 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Constants.h"
-#include "potentials/PairForce.h"
+#include "potentials/PairLoop.h"
 
 namespace zanth {
 
 namespace {
 
-struct Vectors {
-  double* x;
-  double* y;
-  double* z;
-};
-
 void Clear(std::vector<double>& a, std::size_t count) { std::fill_n(a.data(), count, 0.0); }
 
-// A row of the partner tables lies MaxPartners+1 slots after the one before, and only its
-// first lines are in use: jumping from row to row would wait for memory at every particle.
-// Asking for the rows a few particles ahead hides that wait.
-constexpr int32_t PrefetchAhead = 4;  // rows
-constexpr int PrefetchLines = 3;      // cache lines of each row: 24 doubles, 48 indices
-
-template <int ForWriting, typename T>
-void PrefetchRow(const PartnerTable<T>& table, int32_t i) {
-  constexpr std::size_t slotsPerLine = 64 / sizeof(T);
-  const T* row = table.Slots.data() + static_cast<std::size_t>(i) * table.RowLength;
-  for (std::size_t slot = 0; slot < PrefetchLines * slotsPerLine && slot < table.RowLength;
-       slot += slotsPerLine) {
-    __builtin_prefetch(row + slot, ForWriting);
-  }
+// Prediction of particle i: x_p = x + v·dt + a·dt²/2.
+inline void Predict(SimulationState& s, std::size_t i, double dt, double h2) {
+  const double q = h2 / s.Mass[i];
+  s.PredX[i] = s.VelX[i] * dt + s.PosX[i] + s.ForceX[i] * q;
+  s.PredY[i] = s.VelY[i] * dt + s.PosY[i] + s.ForceY[i] * q;
+  s.PredZ[i] = s.VelZ[i] * dt + s.PosZ[i] + s.ForceZ[i] * q;
 }
 
-// Start-of-step pair forces of every listed pair; pairs beyond the cut-off get 0.
-void FirstForcePass(SimulationState& s, int32_t n, const Vectors& force) {
-  const PotentialModel& model = s.Model;
-  const double rc2 = model.CutoffRadius * model.CutoffRadius;
-  const double* x = s.PosX.data();
-  const double* y = s.PosY.data();
-  const double* z = s.PosZ.data();
-  const uint16_t* type = s.AtomType.data();
-  for (int32_t i = 0; i <= n; ++i) {
-    if (i + PrefetchAhead <= n) {
-      PrefetchRow<0>(s.PartnerList, i + PrefetchAhead);
-      PrefetchRow<1>(s.PairForceX, i + PrefetchAhead);
-      PrefetchRow<1>(s.PairForceY, i + PrefetchAhead);
-      PrefetchRow<1>(s.PairForceZ, i + PrefetchAhead);
-    }
-    const int32_t* partner = s.PartnerList.Row(i);
-    double* pairX = s.PairForceX.Row(i);
-    double* pairY = s.PairForceY.Row(i);
-    double* pairZ = s.PairForceZ.Row(i);
-    // Partners are never i itself, so i's sum can stay in registers while the row runs.
-    double sumX = force.x[i], sumY = force.y[i], sumZ = force.z[i];
-    for (std::size_t j = 0; partner[j] != constants::PartnerRowEnd; ++j) {
-      const int32_t k = partner[j];
-      const double dx = x[i] - x[k], dy = y[i] - y[k], dz = z[i] - z[k];
-      const double d2 = dx * dx + dy * dy + dz * dz;
-      if (d2 > rc2) {
-        pairX[j] = 0;
-        pairY[j] = 0;
-        pairZ[j] = 0;
-        continue;
-      }
-      const double g = PairForceOverR(model, ClassOfPair(i, k), type[i], type[k], std::sqrt(d2));
-      const double fx = dx * g, fy = dy * g, fz = dz * g;
-      pairX[j] = fx;
-      pairY[j] = fy;
-      pairZ[j] = fz;
-      sumX += fx;
-      sumY += fy;
-      sumZ += fz;
-      force.x[k] -= fx;
-      force.y[k] -= fy;
-      force.z[k] -= fz;
-    }
-    force.x[i] = sumX;
-    force.y[i] = sumY;
-    force.z[i] = sumZ;
-  }
+// Correction of particle i: x += v·dt + (2a + a')·dt²/6, v += (a + a')·dt/2, a' at the
+// prediction.
+inline void Correct(SimulationState& s, std::size_t i, double dt) {
+  const double s6 = dt * dt / (6 * s.Mass[i]);
+  const double s2 = dt / (2 * s.Mass[i]);
+  s.PosX[i] = s.VelX[i] * dt + s.PosX[i] + (2 * s.ForceX[i] + s.PredForceX[i]) * s6;
+  s.PosY[i] = s.VelY[i] * dt + s.PosY[i] + (2 * s.ForceY[i] + s.PredForceY[i]) * s6;
+  s.PosZ[i] = s.VelZ[i] * dt + s.PosZ[i] + (2 * s.ForceZ[i] + s.PredForceZ[i]) * s6;
+  s.VelX[i] = s.VelX[i] + (s.ForceX[i] + s.PredForceX[i]) * s2;
+  s.VelY[i] = s.VelY[i] + (s.ForceY[i] + s.PredForceY[i]) * s2;
+  s.VelZ[i] = s.VelZ[i] + (s.ForceZ[i] + s.PredForceZ[i]) * s2;
 }
 
-// Pair forces at the predicted positions. The start-of-step force stands in for pairs
-// whose sum of absolute components does not exceed MinimumForce: re-evaluating them
-// costs more than it changes. This also keeps pairs cut off at the start cut off.
-void SecondForcePass(SimulationState& s, int32_t n, const Vectors& force) {
-  const PotentialModel& model = s.Model;
-  const double* x = s.PredX.data();
-  const double* y = s.PredY.data();
-  const double* z = s.PredZ.data();
-  const uint16_t* type = s.AtomType.data();
-  for (int32_t i = 0; i <= n; ++i) {
-    if (i + PrefetchAhead <= n) {
-      PrefetchRow<0>(s.PartnerList, i + PrefetchAhead);
-      PrefetchRow<0>(s.PairForceX, i + PrefetchAhead);
-      PrefetchRow<0>(s.PairForceY, i + PrefetchAhead);
-      PrefetchRow<0>(s.PairForceZ, i + PrefetchAhead);
-      PrefetchRow<1>(s.PredPairForceX, i + PrefetchAhead);
-      PrefetchRow<1>(s.PredPairForceY, i + PrefetchAhead);
-      PrefetchRow<1>(s.PredPairForceZ, i + PrefetchAhead);
-    }
-    const int32_t* partner = s.PartnerList.Row(i);
-    const double* pairX = s.PairForceX.Row(i);
-    const double* pairY = s.PairForceY.Row(i);
-    const double* pairZ = s.PairForceZ.Row(i);
-    double* predPairX = s.PredPairForceX.Row(i);
-    double* predPairY = s.PredPairForceY.Row(i);
-    double* predPairZ = s.PredPairForceZ.Row(i);
-    double sumX = force.x[i], sumY = force.y[i], sumZ = force.z[i];
-    for (std::size_t j = 0; partner[j] != constants::PartnerRowEnd; ++j) {
-      const int32_t k = partner[j];
-      double fx = pairX[j], fy = pairY[j], fz = pairZ[j];
-      if (std::fabs(fx) + std::fabs(fy) + std::fabs(fz) > model.MinimumForce) {
-        const Force3 f = PairForce(model, type, i, k, x[i], y[i], z[i], x[k], y[k], z[k]);
-        fx = f.X;
-        fy = f.Y;
-        fz = f.Z;
-        predPairX[j] = fx;
-        predPairY[j] = fy;
-        predPairZ[j] = fz;
-      }
-      sumX += fx;
-      sumY += fy;
-      sumZ += fz;
-      force.x[k] -= fx;
-      force.y[k] -= fy;
-      force.z[k] -= fz;
-    }
-    force.x[i] = sumX;
-    force.y[i] = sumY;
-    force.z[i] = sumZ;
-  }
+PairLoopInput StartPositions(const SimulationState& s) {
+  return PairLoopInput(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.AtomType.data());
+}
+PairLoopInput PredictedPositions(const SimulationState& s) {
+  return PairLoopInput(s.Model, s.PredX.data(), s.PredY.data(), s.PredZ.data(), s.AtomType.data());
 }
 
-}  // namespace
+// One force pass over all rows, each pair applied at once to both of its atoms.
+template <bool Start>
+void ForcePass(SimulationState& s, int32_t n, const PairLoopInput& in, const ForceArrays& force) {
+  const TargetRowKernel targetRow =
+      Start ? ChosenTargetRows().StartApplied : ChosenTargetRows().PredictedApplied;
+  PartnerRows& rows = s.Partners;
+  ProjectileRow<true, Start>(in, rows.Row(0), rows.RowEnd(0), force);
+  for (int32_t i = 1; i <= n; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i), force);
+}
 
-void ForceStep(SimulationState& s, int32_t n, double dt) {
+void SerialForceStep(SimulationState& s, int32_t n, double dt) {
   const auto count = static_cast<std::size_t>(n) + 1;
   for (std::vector<double>* a :
        {&s.ForceX, &s.ForceY, &s.ForceZ, &s.PredForceX, &s.PredForceY, &s.PredForceZ})
     Clear(*a, count);
   const double h2 = dt * dt * 0.5;
+  ForcePass<true>(s, n, StartPositions(s), {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
+  for (std::size_t i = 0; i < count; ++i) Predict(s, i, dt, h2);
+  // The start-of-step force stands in for pairs whose sum of absolute components does
+  // not exceed MinimumForce: re-evaluating them costs more than it changes. This also
+  // keeps pairs cut off at the start cut off.
+  ForcePass<false>(s, n, PredictedPositions(s),
+                   {s.PredForceX.data(), s.PredForceY.data(), s.PredForceZ.data()});
+  for (std::size_t i = 0; i < count; ++i) Correct(s, i, dt);
+}
 
-  FirstForcePass(s, n, {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
-
-  // Prediction: x_p = x + v·dt + a·dt²/2.
-  for (std::size_t i = 0; i < count; ++i) {
-    const double q = h2 / s.Mass[i];
-    s.PredX[i] = s.VelX[i] * dt + s.PosX[i] + s.ForceX[i] * q;
-    s.PredY[i] = s.VelY[i] * dt + s.PosY[i] + s.ForceY[i] * q;
-    s.PredZ[i] = s.VelZ[i] * dt + s.PosZ[i] + s.ForceZ[i] * q;
+// The pair forces of the worker's rows, only stored in the rows.
+template <bool Start>
+void StorePairForces(SimulationState& s, const PairLoopInput& in, IndexRange share) {
+  const TargetRowKernel targetRow = Start ? ChosenTargetRows().StartStored : ChosenTargetRows().PredictedStored;
+  PartnerRows& rows = s.Partners;
+  const ForceArrays none{nullptr, nullptr, nullptr};
+  int32_t i = share.Begin;
+  if (i == 0 && i < share.End) {
+    ProjectileRow<false, Start>(in, rows.Row(0), rows.RowEnd(0), none);
+    ++i;
   }
+  for (; i < share.End; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i), none);
+}
 
-  SecondForcePass(s, n, {s.PredForceX.data(), s.PredForceY.data(), s.PredForceZ.data()});
+// Particle k's total force in the serial order: from +0.0, the pairs of earlier rows
+// subtracted in increasing row order, then the pairs of its own row added in slot order.
+inline void SumInSerialOrder(const PartnerRows& rows, int32_t k, double& x, double& y, double& z) {
+  double sx = 0, sy = 0, sz = 0;
+  const int32_t* earlier = rows.Earlier.data() + rows.EarlierStart[k];
+  const int32_t* const earlierEnd = rows.Earlier.data() + rows.EarlierStart[k + 1];
+  for (; earlier != earlierEnd; ++earlier) {
+    const PartnerPair& pair = rows.Pairs[static_cast<std::size_t>(*earlier)];
+    sx -= pair.ForceX;
+    sy -= pair.ForceY;
+    sz -= pair.ForceZ;
+  }
+  for (const PartnerPair *pair = rows.Row(k), *end = rows.RowEnd(k); pair != end; ++pair) {
+    sx += pair->ForceX;
+    sy += pair->ForceY;
+    sz += pair->ForceZ;
+  }
+  x = sx;
+  y = sy;
+  z = sz;
+}
 
-  // Correction: x += v·dt + (2a + a')·dt²/6, v += (a + a')·dt/2, a' at the prediction.
-  for (std::size_t i = 0; i < count; ++i) {
-    const double s6 = dt * dt / (6 * s.Mass[i]);
-    const double s2 = dt / (2 * s.Mass[i]);
-    s.PosX[i] = s.VelX[i] * dt + s.PosX[i] + (2 * s.ForceX[i] + s.PredForceX[i]) * s6;
-    s.PosY[i] = s.VelY[i] * dt + s.PosY[i] + (2 * s.ForceY[i] + s.PredForceY[i]) * s6;
-    s.PosZ[i] = s.VelZ[i] * dt + s.PosZ[i] + (2 * s.ForceZ[i] + s.PredForceZ[i]) * s6;
-    s.VelX[i] = s.VelX[i] + (s.ForceX[i] + s.PredForceX[i]) * s2;
-    s.VelY[i] = s.VelY[i] + (s.ForceY[i] + s.PredForceY[i]) * s2;
-    s.VelZ[i] = s.VelZ[i] + (s.ForceZ[i] + s.PredForceZ[i]) * s2;
+// The same step on the state's workers. Each pair force is computed once, by the
+// worker that owns its row, and each particle's sums are formed by one worker in the
+// order of the serial step, so the results are those of the serial step to the bit.
+void ThreadedForceStep(SimulationState& s, int32_t n, double dt) {
+  (void)n;  // the shares cover particles 0..n
+  const double h2 = dt * dt * 0.5;
+  PartnerRows& rows = s.Partners;
+  WorkerTeam& team = s.Workers;
+  const PairLoopInput start = StartPositions(s);
+  team.Run([&](int32_t w) { StorePairForces<true>(s, start, rows.RowShares[w]); });
+  team.Run([&](int32_t w) {
+    for (int32_t k = rows.ParticleShares[w].Begin; k < rows.ParticleShares[w].End; ++k) {
+      SumInSerialOrder(rows, k, s.ForceX[k], s.ForceY[k], s.ForceZ[k]);
+      Predict(s, static_cast<std::size_t>(k), dt, h2);
+    }
+  });
+  const PairLoopInput predicted = PredictedPositions(s);
+  team.Run([&](int32_t w) { StorePairForces<false>(s, predicted, rows.RowShares[w]); });
+  team.Run([&](int32_t w) {
+    for (int32_t k = rows.ParticleShares[w].Begin; k < rows.ParticleShares[w].End; ++k) {
+      SumInSerialOrder(rows, k, s.PredForceX[k], s.PredForceY[k], s.PredForceZ[k]);
+      Correct(s, static_cast<std::size_t>(k), dt);
+    }
+  });
+}
+
+}  // namespace
+
+void ForceStep(SimulationState& s, int32_t n, double dt) {
+  if (s.Workers.Size() > 1) {
+    ThreadedForceStep(s, n, dt);
+  } else {
+    SerialForceStep(s, n, dt);
   }
 }
 

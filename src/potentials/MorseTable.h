@@ -8,7 +8,7 @@
 
 #include "engine/Constants.h"
 #include "engine/HostChannel.h"
-#include "potentials/PotentialModel.h"
+#include "engine/PotentialModel.h"
 
 namespace zanth {
 
@@ -19,15 +19,19 @@ void FillMorseTable(PotentialModel& model);
 // Linear interpolation of the table at r (m), N/m. Valid for 1 Å ≤ r < 8000 grid steps;
 // outside the grid the end interval is extrapolated, so the table is never read past
 // either end (NaN stays NaN).
-inline double MorseTableLookup(const PotentialModel& model, double r) {
+// `table` holds the 7013 entries.
+inline double MorseTableLookup(const float* table, double r) {
   const double t = r * constants::MorseGridPerMetre;
   double cell = t;
   if (!(cell >= constants::MorseTableFirstIndex)) cell = constants::MorseTableFirstIndex;
   if (cell >= constants::MorseTableLastIndex) cell = constants::MorseTableLastIndex - 1;
   const int32_t i = static_cast<int32_t>(cell);
   const double f = t - i;
-  const float* entry = model.MorseTable.data() + (i - constants::MorseTableFirstIndex);
+  const float* entry = table + (i - constants::MorseTableFirstIndex);
   return double(entry[0]) + f * (double(entry[1]) - double(entry[0]));
+}
+inline double MorseTableLookup(const PotentialModel& model, double r) {
+  return MorseTableLookup(model.MorseTable.data(), r);
 }
 
 // Compares the interpolated table with the exact Morse F/r every 1e-11 m from SplineOuter

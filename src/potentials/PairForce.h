@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "potentials/MorseTable.h"
-#include "potentials/PotentialModel.h"
+#include "engine/PotentialModel.h"
 #include "potentials/ScreenedCoulomb.h"
 #include "potentials/Splice.h"
 

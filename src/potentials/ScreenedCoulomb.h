@@ -13,11 +13,9 @@
 #include <cstdint>
 
 #include "engine/Constants.h"
-#include "potentials/PotentialModel.h"
+#include "engine/PotentialModel.h"
 
 namespace zanth {
-
-enum class PairClass { ProjectileTarget, TargetTarget };
 
 // V (J) of a pair of atomic numbers zi, zj at distance r (m), screening kind and length a (m).
 double ScreenedEnergy(double r, uint16_t zi, uint16_t zj, int32_t kind, double a);

@@ -1,19 +1,9 @@
 #include "results/ResultsRecorder.h"
 
-#include <filesystem>
-
 namespace zanth::results {
 
 bool ResultsRecorder::Create(const std::string& resultsFile, const std::string& emittedFile,
                              std::string& error) {
-  namespace fs = std::filesystem;
-  std::error_code ignored;
-  if (!resultsFile.empty() && !emittedFile.empty() &&
-      fs::weakly_canonical(fs::absolute(resultsFile), ignored) ==
-          fs::weakly_canonical(fs::absolute(emittedFile), ignored)) {
-    error = "The results and emitted tables cannot share the file " + resultsFile;
-    return false;
-  }
   if (!resultsFile.empty()) {
     results_ = std::make_unique<ResultsTable>();
     if (!results_->Create(resultsFile, error)) return false;
@@ -31,11 +21,20 @@ void ResultsRecorder::BeginSimulation() {
 }
 
 void ResultsRecorder::RecordProvenance(const SimulationFiles& files, const ImpactSlice& slice) {
-  if (results_) results_->AppendComments(HeadLines(simulation_, DigestInputFiles(files), slice));
+  if (!results_) return;
+  files_ = files;
+  inputs_ = DigestInputFiles(files);
+  results_->AppendComments(HeadLines(simulation_, inputs_, slice));
 }
 
-void ResultsRecorder::RecordEnd(const SimulationEnd& end) {
-  if (results_) results_->AppendComments({EndLine(simulation_, end)});
+std::string ResultsRecorder::RecordEnd(SimulationEnd end) {
+  if (!results_) return {};
+  end.ChangedDuringRun = InputsChangedSince(inputs_, files_);
+  results_->AppendComments({EndLine(simulation_, end)});
+  const std::string changed = NameInputs(end.ChangedDuringRun);
+  if (changed.empty()) return {};
+  return "Warning: " + changed + " changed during the run (the SHA-256 at the end is not the"
+         " one recorded at the start); the results table's end line says so";
 }
 
 void ResultsRecorder::TrajectoryEnded(const TrajectoryReport& report) {

@@ -15,7 +15,8 @@ namespace zanth::results {
 
 class ResultsRecorder {
  public:
-  // Creates the named tables ("" for one not wanted) before anything runs. False with
+  // Creates the named tables ("" for one not wanted) before anything runs, once the
+  // host has made sure that they are two files and no input (FindFileClash). False with
   // the reason when one cannot be written.
   bool Create(const std::string& resultsFile, const std::string& emittedFile,
               std::string& error);
@@ -24,10 +25,12 @@ class ResultsRecorder {
   // Starts the rows and the summary of the next simulation.
   void BeginSimulation();
   // Where the simulation's rows come from, in the results table before them: the input
-  // files with their SHA-256 and the impact points asked for; after them, how it ended.
-  // What lets zanth-merge check and join slices of one impact file.
+  // files with their SHA-256 and the impact points asked for; after them, how it ended
+  // and which of the inputs read at every impact point changed meanwhile. What lets
+  // zanth-merge check and join slices of one impact file.
   void RecordProvenance(const SimulationFiles& files, const ImpactSlice& slice);
-  void RecordEnd(const SimulationEnd& end);
+  // Returns the warning that inputs changed during the run; empty when none did.
+  std::string RecordEnd(SimulationEnd end);
   void TrajectoryEnded(const TrajectoryReport& report);
   // The summary of the simulation (headed by title), appended to the results table.
   std::vector<std::string> EndSimulation(const std::string& title);
@@ -40,6 +43,8 @@ class ResultsRecorder {
   std::unique_ptr<EmittedTable> emitted_;
   RunSummary summary_;
   int simulation_ = 0;
+  SimulationFiles files_;  // of the simulation in progress, and their digests
+  InputFiles inputs_;
   bool resultsLossTold_ = false, emittedLossTold_ = false;
 };
 

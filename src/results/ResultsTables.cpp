@@ -79,6 +79,8 @@ const Column<R> TrajectoryColumns[] = {
     {"largest_partner_row", "-",
      [](std::string& t, const R& r) { Count(t, r.Report.LargestPartnerRow); }},
     {"ended_by", "-", [](std::string& t, const R& r) { t += EndName(r.Report.EndedBy); }},
+    {"dynvars_records", "-",
+     [](std::string& t, const R& r) { Count(t, r.Report.DynamicalVariablesRecords); }},
 };
 
 using A = AtomRow;
@@ -140,7 +142,10 @@ constexpr char ResultsComments[] =
     "# largest_partner_row: the longest collision-partner row built in this trajectory.\n"
     "# ended_by: time (termination time reached), energy (the fastest particle inside the"
     " target fell below the termination energy), request (Go to next run, a confirmed halt or"
-    " a partner overflow).\n";
+    " a partner overflow).\n"
+    "# dynvars_records: the records this trajectory appended to the dynamical-variables"
+    " file (0 when the run file samples nothing); zanth-merge checks each file against"
+    " them.\n";
 
 constexpr char EmittedComments[] =
     "# Zanth sputtered atoms: one row per target atom that the final analysis counts as"

@@ -1,8 +1,11 @@
 #include "results/Sha256.h"
 
-#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
-#include <memory>
 
 namespace zanth::results {
 
@@ -101,18 +104,34 @@ std::string Sha256Hex(std::string_view bytes) {
   return hash.HexDigest();
 }
 
-bool FileSha256Hex(const std::string& fileName, std::string& digest) {
+FileDigest RegularFileSha256Hex(const std::string& fileName, std::string& digest) {
   digest.clear();
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
-                                                       std::fclose);
-  if (!file) return false;
-  Sha256 hash;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) hash.Add({buffer, got});
-  if (std::ferror(file.get()) != 0) return false;
-  digest = hash.HexDigest();
-  return true;
+  struct stat status {};
+  if (stat(fileName.c_str(), &status) != 0) return FileDigest::NotReadable;
+  if (!S_ISREG(status.st_mode)) return FileDigest::NotRegularFile;
+  // Non-blocking, so that a FIFO put in the file's place since the stat cannot hold
+  // the open; fstat then finds it.
+  const int descriptor = open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return FileDigest::NotReadable;
+  FileDigest result = FileDigest::Taken;
+  if (fstat(descriptor, &status) != 0) {
+    result = FileDigest::NotReadable;
+  } else if (!S_ISREG(status.st_mode)) {
+    result = FileDigest::NotRegularFile;
+  } else {
+    Sha256 hash;
+    char buffer[65536];
+    for (;;) {
+      const ssize_t got = read(descriptor, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) result = FileDigest::NotReadable;
+      if (got <= 0) break;
+      hash.Add({buffer, static_cast<std::size_t>(got)});
+    }
+    if (result == FileDigest::Taken) digest = hash.HexDigest();
+  }
+  close(descriptor);
+  return result;
 }
 
 }  // namespace zanth::results

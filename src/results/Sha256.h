@@ -26,7 +26,11 @@ class Sha256 {
 };
 
 std::string Sha256Hex(std::string_view bytes);
-// False when the file cannot be read (digest left empty).
-bool FileSha256Hex(const std::string& fileName, std::string& digest);
+
+enum class FileDigest { Taken, NotReadable, NotRegularFile };
+// The digest of a regular file (digest left empty otherwise). Anything else, such as a
+// pipe, a FIFO or a device, is left unopened: its bytes belong to the reader it was
+// given for, and a FIFO without a writer would hold the caller for ever.
+FileDigest RegularFileSha256Hex(const std::string& fileName, std::string& digest);
 
 }  // namespace zanth::results

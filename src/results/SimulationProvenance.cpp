@@ -13,8 +13,15 @@ namespace {
 
 constexpr std::string_view DigestOpen = " (SHA-256 ";
 constexpr std::string_view NotReadable = " (not readable)";
+constexpr std::string_view NotHashed = " (not hashed: not a regular file)";
 constexpr std::string_view ImpactPoints = "impact points: ";
 constexpr std::string_view Ended = "ended: ";
+constexpr std::string_view ChangedOpen = "; ";
+constexpr std::string_view Changed = " changed during the run";
+constexpr std::string_view InputsJoin = " and ";
+
+// The inputs that every impact point reads again.
+constexpr std::size_t RereadInputs[] = {1, 2};  // target, model
 
 // Each end kind as the text around its impact point.
 struct EndText {
@@ -67,7 +74,35 @@ bool ReadImpactPoints(std::string_view text, ImpactSlice& slice) {
   return true;
 }
 
+// "the ROLE file and the ROLE file ...", each role once.
+bool ReadInputNames(std::string_view text, InputFlags& flagged) {
+  flagged = {};
+  for (;;) {
+    const std::size_t join = text.find(InputsJoin);
+    const std::string_view name = text.substr(0, join);
+    bool known = false;
+    for (std::size_t k = 0; k < InputFileCount && !known; ++k) {
+      known = !flagged[k] && name == "the " + std::string(InputFileRoles[k]) + " file";
+      flagged[k] = flagged[k] || known;
+    }
+    if (!known) return false;
+    if (join == std::string_view::npos) return true;
+    text.remove_prefix(join + InputsJoin.size());
+  }
+}
+
 bool ReadEnd(std::string_view text, SimulationEnd& end) {
+  end.ChangedDuringRun = {};
+  if (text.ends_with(Changed)) {
+    const std::size_t open = text.rfind(ChangedOpen);
+    if (open == std::string_view::npos) return false;
+    const std::size_t from = open + ChangedOpen.size();
+    if (!ReadInputNames(text.substr(from, text.size() - from - Changed.size()),
+                        end.ChangedDuringRun)) {
+      return false;
+    }
+    text = text.substr(0, open);
+  }
   for (const EndText& form : EndTexts) {
     if (!text.starts_with(form.Before) || !text.ends_with(form.After)) continue;
     const std::string_view number =
@@ -87,6 +122,9 @@ bool ReadInput(std::string_view text, InputFiles& inputs, std::array<bool, Input
     InputFile file;
     if (rest.ends_with(NotReadable)) {
       file.Name = rest.substr(0, rest.size() - NotReadable.size());
+    } else if (rest.ends_with(NotHashed)) {
+      file.Name = rest.substr(0, rest.size() - NotHashed.size());
+      file.NotRegularFile = true;
     } else {
       // The name may hold anything; the digest stands at the end.
       const std::size_t open = rest.rfind(DigestOpen);
@@ -102,17 +140,50 @@ bool ReadInput(std::string_view text, InputFiles& inputs, std::array<bool, Input
   return false;
 }
 
+InputFile DigestInputFile(const std::string& name) {
+  InputFile file;
+  file.Name = name;
+  file.NotRegularFile = RegularFileSha256Hex(name, file.Digest) == FileDigest::NotRegularFile;
+  return file;
+}
+
+std::array<const std::string*, InputFileCount> InputNames(const SimulationFiles& files) {
+  return {&files.ProjectileFile, &files.TargetFile, &files.ModelFile, &files.RunFile,
+          &files.ImpactFile};
+}
+
 }  // namespace
 
 InputFiles DigestInputFiles(const SimulationFiles& files) {
-  const std::string* names[InputFileCount] = {&files.ProjectileFile, &files.TargetFile,
-                                              &files.ModelFile, &files.RunFile, &files.ImpactFile};
+  const auto names = InputNames(files);
   InputFiles inputs;
-  for (std::size_t k = 0; k < InputFileCount; ++k) {
-    inputs[k].Name = *names[k];
-    FileSha256Hex(*names[k], inputs[k].Digest);
-  }
+  for (std::size_t k = 0; k < InputFileCount; ++k) inputs[k] = DigestInputFile(*names[k]);
   return inputs;
+}
+
+InputFlags InputsChangedSince(const InputFiles& atStart, const SimulationFiles& files) {
+  const auto names = InputNames(files);
+  InputFlags changed{};
+  for (std::size_t k : RereadInputs) {
+    changed[k] = !atStart[k].Digest.empty() && DigestInputFile(*names[k]) != atStart[k];
+  }
+  return changed;
+}
+
+std::string DescribeInput(const InputFile& file) {
+  if (file.NotRegularFile) return file.Name + std::string(NotHashed);
+  if (file.Digest.empty()) return file.Name + std::string(NotReadable);
+  return file.Name + std::string(DigestOpen) + file.Digest + ")";
+}
+
+std::string NameInputs(const InputFlags& flagged) {
+  std::string names;
+  for (std::size_t k = 0; k < InputFileCount; ++k) {
+    if (!flagged[k]) continue;
+    if (!names.empty()) names += InputsJoin;
+    names += "the " + std::string(InputFileRoles[k]) + " file";
+  }
+  return names;
 }
 
 SimulationEnd DescribeEnd(const ImpactSlice& slice, const ImpactProgress& progress,
@@ -136,10 +207,7 @@ std::vector<std::string> HeadLines(int simulation, const InputFiles& inputs,
                                    const ImpactSlice& slice) {
   std::vector<std::string> lines;
   for (std::size_t k = 0; k < InputFileCount; ++k) {
-    std::string line = Prefix(simulation) + InputFileRoles[k] + " file: " + inputs[k].Name;
-    line += inputs[k].Digest.empty() ? std::string(NotReadable)
-                                     : std::string(DigestOpen) + inputs[k].Digest + ")";
-    lines.push_back(line);
+    lines.push_back(Prefix(simulation) + InputFileRoles[k] + " file: " + DescribeInput(inputs[k]));
   }
   std::string points = Prefix(simulation) + std::string(ImpactPoints);
   if (slice.Whole()) {
@@ -156,8 +224,11 @@ std::vector<std::string> HeadLines(int simulation, const InputFiles& inputs,
 std::string EndLine(int simulation, const SimulationEnd& end) {
   for (const EndText& form : EndTexts) {
     if (form.Kind == end.Kind) {
-      return Prefix(simulation) + std::string(Ended) + std::string(form.Before) +
-             std::to_string(end.Point) + std::string(form.After);
+      std::string line = Prefix(simulation) + std::string(Ended) + std::string(form.Before) +
+                         std::to_string(end.Point) + std::string(form.After);
+      const std::string changed = NameInputs(end.ChangedDuringRun);
+      if (!changed.empty()) line += std::string(ChangedOpen) + changed + std::string(Changed);
+      return line;
     }
   }
   return {};

@@ -1,6 +1,6 @@
 // The comment lines of a results table that say where a simulation's rows come from:
 // its five input files by name and SHA-256, the impact points it was asked to run,
-// and how it ended. They are what lets separately run slices of one impact file be
+// and how it ended (with the inputs that changed while it ran). They are what lets separately run slices of one impact file be
 // checked and merged into the table of the whole run.
 #pragma once
 
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ImpactSlice.h"
-#include "engine/Simulation.h"
+#include "simulation/ImpactSlice.h"
+#include "simulation/Simulation.h"
 #include "engine/SimulationState.h"
 
 namespace zanth::results {
@@ -23,13 +23,26 @@ extern const char* const InputFileRoles[InputFileCount];
 
 struct InputFile {
   std::string Name;    // as passed to the simulation
-  std::string Digest;  // SHA-256 in hexadecimal; empty when the file could not be read
+  std::string Digest;  // SHA-256 in hexadecimal; empty when the file was not hashed
+  // A pipe, a FIFO or a device: not hashed, left for the simulation to read.
+  bool NotRegularFile = false;
   bool operator==(const InputFile&) const = default;
 };
 using InputFiles = std::array<InputFile, InputFileCount>;
+// One flag per input file, in the order of InputFileRoles.
+using InputFlags = std::array<bool, InputFileCount>;
 
-// Reads the five input files for their digests.
+// The digests of the five input files that are regular files.
 InputFiles DigestInputFiles(const SimulationFiles& files);
+// The target and model files, read again at every impact point, digested anew: those
+// whose digest at the start is no longer theirs (a file not hashed at the start cannot
+// be compared).
+InputFlags InputsChangedSince(const InputFiles& atStart, const SimulationFiles& files);
+
+// "NAME (SHA-256 DIGEST)", "NAME (not readable)" or "NAME (not hashed: not a regular file)".
+std::string DescribeInput(const InputFile& file);
+// "the model file", "the target file and the model file"; empty when none is flagged.
+std::string NameInputs(const InputFlags& flagged);
 
 enum class EndKind {
   ImpactFileEnded,  // the impact file ends after the last trajectory: so does the whole run
@@ -43,6 +56,7 @@ enum class EndKind {
 struct SimulationEnd {
   EndKind Kind = EndKind::Stopped;
   uint64_t Point = 0;  // the impact point the kind refers to (see EndLine)
+  InputFlags ChangedDuringRun{};  // inputs whose digest at the end differs from the start
   bool operator==(const SimulationEnd&) const = default;
 };
 
@@ -58,7 +72,7 @@ std::string EndLine(int simulation, const SimulationEnd& end);
 struct RecordedSimulation {
   int Simulation = 0;
   InputFiles Inputs;
-  std::array<bool, InputFileCount> InputSeen{};
+  InputFlags InputSeen{};
   std::optional<ImpactSlice> Slice;
   std::optional<SimulationEnd> End;
 };

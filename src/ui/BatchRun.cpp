@@ -1,9 +1,11 @@
 // Batch runs of the main window: every item of a batch information file whose input
-// files exist runs as one simulation without questions.
+// files exist, and whose outputs are none of its inputs, runs as one simulation without
+// questions.
 #include <algorithm>
 
-#include "engine/Simulation.h"
+#include "engine/DeviceFiles.h"
 #include "inputs/BatchFile.h"
+#include "simulation/Simulation.h"
 #include "ui/FileNames.h"
 #include "ui/MessageBoxes.h"
 #include "ui/RunCounts.h"
@@ -13,20 +15,26 @@ void TMainForm::RunBatch() {
   OpenDialog1->selectFile("*");
   if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return;
   const QString name = OpenDialog1->selectedFiles().first();
+  if (zanth::IsDeviceFile(name.toStdString())) {
+    ShowErrorBox(this, QString::fromStdString(zanth::DeviceRefusal("Batch file", name.toStdString()) + "."));
+    return;
+  }
   zanth::BatchFileReader reader;
   // A file that exists but cannot be read is as unusable as a missing one.
   if (!zanth::FileExists(name.toStdString()) || !reader.Open(name.toStdString())) {
     ShowErrorBox(this, "File not found: " + name);
     return;
   }
+  if (RefusedAsClash(zanth::FindBatchClash(name.toStdString()))) return;
   const int runnableItems = CountRunnableItems(name.toStdString());
   int itemCounter = 0;  // numbers only the items that run
   int skipped = 0;
   do {
     const zanth::BatchItem item = reader.ReadItem();
     static_cast<zanth::SimulationFiles&>(selection_) = item.Files;
-    if (!zanth::BatchItemIsRunnable(item)) {
-      ++skipped;  // without a word until the batch ends
+    // Skipped without a word until the batch ends, as is an item whose outputs are its inputs.
+    if (!BatchItemRuns(item, name.toStdString())) {
+      ++skipped;
       continue;
     }
     ++itemCounter;

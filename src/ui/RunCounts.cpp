@@ -1,7 +1,7 @@
 #include "ui/RunCounts.h"
 
-#include "inputs/BatchFile.h"
 #include "inputs/TextFileReader.h"
+#include "simulation/FileClash.h"
 
 int CountImpactPoints(const std::string& impactFile) {
   zanth::TextFileReader reader;
@@ -20,12 +20,17 @@ int CountImpactPoints(const std::string& impactFile) {
   return points;
 }
 
+bool BatchItemRuns(const zanth::BatchItem& item, const std::string& batchFile) {
+  return zanth::BatchItemIsRunnable(item) &&
+         !zanth::FindSimulationClash(item.Files, {zanth::BatchFileRole(batchFile)});
+}
+
 int CountRunnableItems(const std::string& batchFile) {
   zanth::BatchFileReader reader;
   if (!reader.Open(batchFile)) return 0;
   int items = 0;
   do {
-    if (zanth::BatchItemIsRunnable(reader.ReadItem())) ++items;
+    if (BatchItemRuns(reader.ReadItem(), batchFile)) ++items;
   } while (!reader.AtEnd());
   reader.Close();
   return items;

@@ -7,7 +7,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 #include "inputs/BatchFile.h"
 #include "ui/FileDialogRows.h"
 #include "ui/FileNames.h"
@@ -289,6 +289,7 @@ void TMainForm::SpeedButton3Click() {
 }
 
 void TMainForm::SpeedButton1Click() {
+  if (RefusedAsClash(zanth::FindSimulationClash(selection_))) return;
   SetStatusText("Loading simulation data");
   progress_.BeginSimulation(CountImpactPoints(selection_.ImpactFile));
   EnterRunningState();
@@ -423,4 +424,12 @@ void TMainForm::CloseIfRequested() {
   if (!closeRequested_) return;
   closeRequested_ = false;
   close();
+}
+
+bool TMainForm::RefusedAsClash(const std::optional<zanth::FileClash>& clash) {
+  if (!clash) return false;
+  QString text = QString::fromStdString(zanth::DescribeClash(*clash) + "; nothing was written.");
+  text[0] = text[0].toUpper();
+  ShowErrorBox(this, text);
+  return true;
 }

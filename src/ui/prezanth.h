@@ -12,6 +12,9 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <optional>
+
+#include "simulation/FileClash.h"
 #include "engine/HostChannel.h"
 #include "engine/ProgramContext.h"
 #include "ui/FileSelection.h"
@@ -151,6 +154,9 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   void ShowProgressNote(const QString& note);
   // Closes the window once a run it was asked to end has returned.
   void CloseIfRequested();
+  // An output that is also an input, shown in an error box before anything is written;
+  // true when there was one, so that nothing runs.
+  bool RefusedAsClash(const std::optional<zanth::FileClash>& clash);
 
   zanth::ProgramContext& program_;
   FileSelection selection_;

@@ -1,7 +1,7 @@
 // Slices of an impact file run by the real engine, each from a fresh program context
 // as a separate process would: together they give the whole run's trajectories, log
 // lines and records, and say where the whole run ends.
-#include "engine/ImpactSlice.h"
+#include "simulation/ImpactSlice.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "RecordingHost.h"
 #include "SimulationInputs.h"
 #include "TempDir.h"
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 
 namespace zanth {
 namespace {

@@ -42,6 +42,7 @@ TrajectoryReport Report(uint64_t p) {
   r.SputteredFraction = r.SputteredCount / 24.0;
   r.MeanSputteredEnergy = 1.5 * static_cast<double>(p);
   r.LargestPartnerRow = 20 + static_cast<int32_t>(p % 5);
+  r.DynamicalVariablesRecords = 2;  // as WriteSlice writes them
   const bool reflected = p % 4 == 0;
   r.ProjectileZ = reflected ? 5e-10 : -2e-10;
   r.ProjectileVelZ = reflected ? 900 : -900;
@@ -67,6 +68,7 @@ struct SliceFixture {
   std::string ModelDigest = std::string(64, 'a');
   bool Finished = true;    // false: no end line and no summary, as when killed
   bool SecondSimulation = false;
+  bool ImpactNotHashed = false;  // read from a pipe
 };
 
 // Writes a slice's three files as zanth-run does: the tables through the program's
@@ -78,6 +80,7 @@ void WriteSlice(const TempDir& dir, const SliceFixture& fixture) {
     inputs[k] = {names[k], std::string(64, static_cast<char>('0' + k))};
   }
   inputs[2] = {fixture.ModelName, fixture.ModelDigest};
+  if (fixture.ImpactNotHashed) inputs[4] = {"cu.imp", "", true};
 
   std::string error;
   results::ResultsTable table;
@@ -226,6 +229,10 @@ TEST(ZanthMerge, InconsistentSlicesAreRefused) {
   killed.Finished = false;
   SliceFixture batch = last;
   batch.SecondSimulation = true;
+  SliceFixture modelChanged = last;
+  modelChanged.End.ChangedDuringRun[2] = true;
+  SliceFixture impactPiped = last;
+  impactPiped.ImpactNotHashed = true;
   const Case cases[] = {
       {"overlap", {first, {"s3", {3, 3}, 3, {EndKind::ImpactFileEnded, 5}}},
        "s1.csv (impact points 1 to 3) and s3.csv (impact points 3 to 5) overlap"},
@@ -237,6 +244,11 @@ TEST(ZanthMerge, InconsistentSlicesAreRefused) {
        "overlap"},
       {"different model file", {first, otherModel}, "come from different model files"},
       {"renamed model file", {first, renamedModel}, "come from different model files"},
+      {"model file changed during a slice's run", {first, modelChanged},
+       "s4.csv (impact points 4 to 6): the model file changed during its run"},
+      {"impact file hashed in one slice only", {first, impactPiped},
+       "come from different impact files: cu.imp (SHA-256 " + std::string(64, '4') +
+           ") and cu.imp (not hashed: not a regular file)"},
       {"the impact file goes on", {first}, "the impact file goes on after impact point 3"},
       {"halted", {first, {"s4", {4, 3}, 1, {EndKind::Halted, 4}}}, "was halted at impact point 4"},
       {"did not finish", {first, killed}, "s4.csv: has no end line"},

@@ -1,6 +1,8 @@
 // Whole simulations through the real zanth-run, compared byte for byte with the
 // outputs kept in tests/golden: the raw log, STATS.TXT and both output data files.
-// They guard every change meant to make the program faster and not different.
+// They guard every change meant to make the program faster and not different: each
+// case runs with the pair loop of the processor (AVX2 where it has it), with the
+// scalar one (ZANTH_SIMD=scalar), and on 2, 3, 4, 7 and 8 threads.
 // A change meant to alter them regenerates them with tools/regenerate-golden.sh
 // (ZANTH_REGENERATE_GOLDEN=1), and its diff is reviewed like code.
 #include <gtest/gtest.h>
@@ -11,6 +13,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TempDir.h"
@@ -36,6 +39,26 @@ struct GoldenCase {
 };
 
 void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+
+// How zanth-run computes: every way must give the same bytes.
+struct Variant {
+  const char* name;
+  std::vector<std::string> environment;
+  const char* threads;  // zanth-run's --threads, or none
+};
+
+void PrintTo(const Variant& v, std::ostream* out) { *out << v.name; }
+
+const Variant Variants[] = {
+    {"chosen_loop", {}, nullptr},
+    {"scalar_loop", {"ZANTH_SIMD=scalar"}, nullptr},
+    {"threads_2", {}, "2"},
+    {"threads_3", {}, "3"},
+    {"threads_4", {}, "4"},
+    {"threads_7", {}, "7"},
+    {"threads_8", {}, "8"},
+    {"scalar_loop_threads_3", {"ZANTH_SIMD=scalar"}, "3"},
+};
 
 std::vector<GoldenCase> Cases() {
   const fs::path prj = Example / "ar1kev.prj", trg = Example / "cu100.trg",
@@ -83,10 +106,11 @@ std::string FirstDifference(const std::string& name, const std::string& actual,
   return where + "\n  now:  " + lineOf(actual) + "\n  kept: " + lineOf(kept);
 }
 
-class GoldenOutputs : public ::testing::TestWithParam<GoldenCase> {};
+class GoldenOutputs : public ::testing::TestWithParam<std::tuple<GoldenCase, Variant>> {};
 
 TEST_P(GoldenOutputs, AreReproducedByteForByte) {
-  const GoldenCase& c = GetParam();
+  const GoldenCase& c = std::get<0>(GetParam());
+  const Variant& variant = std::get<1>(GetParam());
   testing::TempDir dir;
   for (const fs::path& input : c.inputs) fs::copy_file(input, dir.path() / input.filename());
   if (c.slabArguments != nullptr) {
@@ -95,14 +119,17 @@ TEST_P(GoldenOutputs, AreReproducedByteForByte) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   std::vector<std::string> arguments = {"--raw"};
+  if (variant.threads != nullptr) arguments.insert(arguments.end(), {"--threads", variant.threads});
   arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-  const testing::ZanthRunResult result = testing::RunZanth(arguments, dir.path());
+  const testing::ZanthRunResult result =
+      testing::RunZanth({.args = arguments, .workDir = dir.path(), .environment = variant.environment});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   dir.Write("log.raw", result.out);
 
   const fs::path expected = GoldenRoot / c.name / "expected";
   if (std::getenv("ZANTH_REGENERATE_GOLDEN") != nullptr) {
+    if (std::string(variant.name) != Variants[0].name) GTEST_SKIP() << "rewritten by the first variant";
     fs::create_directories(expected);
     for (const char* name : OutputFiles) {
       if (fs::exists(dir.path() / name)) {
@@ -124,9 +151,11 @@ TEST_P(GoldenOutputs, AreReproducedByteForByte) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Simulations, GoldenOutputs, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<GoldenCase>& info) {
-                           std::string name = info.param.name;
+INSTANTIATE_TEST_SUITE_P(Simulations, GoldenOutputs,
+                         ::testing::Combine(::testing::ValuesIn(Cases()), ::testing::ValuesIn(Variants)),
+                         [](const ::testing::TestParamInfo<std::tuple<GoldenCase, Variant>>& info) {
+                           std::string name = std::string(std::get<0>(info.param).name) + "_" +
+                                              std::get<1>(info.param).name;
                            for (char& ch : name) {
                              if (ch == '-') ch = '_';
                            }

@@ -1,11 +1,13 @@
 // The real zanth-run binary on small input sets in temporary folders: the log, the
-// boxes, STATS.TXT, the output data files, batch runs, Ctrl-C and the exit status.
+// boxes, STATS.TXT, the output data files, batch runs, Ctrl-C, SIGTERM and SIGHUP, and
+// the exit status.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -297,9 +299,12 @@ TEST_F(ZanthRunTest, MissingOutputFolderIsSaidOnceAndTheSimulationGoesOn) {
   inputs.Run.SamplingPeriod = "5";
   inputs.Impact = CrLf({"0.0 0.0", "0.5 0.5"});
   const ZanthRunResult result = Run(inputs, {}, {"nowhere/ini.znt", "nowhere/dyn.znt"});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 3);
   EXPECT_EQ(CountLines(result.out, ": Cannot write nowhere/ini.znt - output to it is lost"), 1);
   EXPECT_EQ(CountLines(result.out, ": Cannot write nowhere/dyn.znt - output to it is lost"), 1);
+  EXPECT_EQ(result.err,
+            "Warning: Cannot write nowhere/dyn.znt (No such file or directory) - output to it is lost\n"
+            "Warning: Cannot write nowhere/ini.znt (No such file or directory) - output to it is lost\n");
   EXPECT_EQ(CountPrefixed(result.out, ": dE = "), 2);
 }
 
@@ -338,6 +343,16 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
        "Error: Error in .RUN file:\n  User-defined output not supported in ZANTH 2.0.\n",
        1},
       {"theta 0", [](SimulationInputs& in) { in.Run.Theta = "0.0"; }, {": ++++ Error ++++"}, "", 1},
+      {"cut-off 0",
+       [](SimulationInputs& in) { in.Run.Cutoff = "0"; },
+       {": ++++ Error ++++", ": Potential cut-off distance (set at 0.00 A) in .RUN file must be positive"},
+       "",
+       1},
+      {"cut-off negative",
+       [](SimulationInputs& in) { in.Run.Cutoff = "-3.5"; },
+       {": Potential cut-off distance (set at -3.50 A) in .RUN file must be positive"},
+       "",
+       1},
       {"bad number in the run file",
        [](SimulationInputs& in) { in.Run.Cutoff = "5,0"; },
        {": ++++ Error ++++", ": Format error in .RUN file"},
@@ -457,6 +472,24 @@ TEST_F(ZanthRunTest, OptionsTakeTheirValueAfterAnEqualsSignToo) {
   EXPECT_NE(ended.err.find("five input files are needed"), std::string::npos);
 }
 
+// The thread count is a whole number from 1 to 256, given once; the run itself is
+// the same on any count (tests/cli/GoldenOutputsTest.cpp).
+TEST_F(ZanthRunTest, BadThreadCountsAreUsageErrors) {
+  SimulationInputs inputs;
+  inputs.Run.TerminationTime = "0.05";
+  for (const std::string value : {"0", "-1", "257", "a", "2x", "1.5", "", "+2", "99999999999999999999"}) {
+    const ZanthRunResult refused = Run(inputs, {"--threads", value});
+    EXPECT_EQ(refused.status, 2) << value;
+    EXPECT_NE(refused.err.find("--threads needs a whole number from 1 to 256, not \"" + value + "\""),
+              std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "") << value;
+  }
+  EXPECT_NE(Run(inputs, {"--threads", "2", "--threads", "3"}).err.find("--threads given twice"), std::string::npos);
+  EXPECT_NE(testing::RunZanth({"--threads"}, dir.path()).err.find("--threads needs a number"), std::string::npos);
+  const ZanthRunResult accepted = Run(inputs, {"--threads=256", "--terse"});
+  EXPECT_EQ(accepted.status, 0) << accepted.err;
+}
+
 TEST_F(ZanthRunTest, ABatchRunsItsRunnableItemsAndNamesTheSkippedOnes) {
   SimulationInputs inputs;
   inputs.Run.TerminationTime = "0.05";
@@ -537,43 +570,62 @@ TEST_F(ZanthRunTest, TheBundledExampleBatchConservesEnergyInEveryTrajectory) {
   EXPECT_FALSE(testing::ReadFrames(dir / "oblique-dyn.znt").empty());
 }
 
-TEST_F(ZanthRunTest, CtrlCHaltsAfterTheStepWithTheReportsAndStatus130) {
-  testing::ZanthRunProcess process({.args = CopyExample(dir), .workDir = dir.path()});
-  ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
-    return out.find("* INITIALISED *") != std::string::npos;
-  }));
-  process.Signal(SIGINT);
-  const ZanthRunResult result = process.Finish();
-  EXPECT_EQ(result.status, 130);
-  EXPECT_EQ(result.err, "Question: Do you really wish to abort the simulation?\n");
-  const std::vector<std::string> lines = Lines(result.out);
-  const auto aborting =
-      std::find(lines.begin(), lines.end(), "Aborting simulation after next cycle...");
-  ASSERT_NE(aborting, lines.end());
-  EXPECT_EQ(std::count_if(aborting, lines.end(),
-                          [](const std::string& l) { return l.rfind(": dE = ", 0) == 0; }),
-            1);
-  EXPECT_EQ(lines.back().rfind(": Cumulative error in system energy:", 0), 0u);
-  EXPECT_EQ(Lines(dir.Read("STATS.TXT")).size(), 4u);
+// Ctrl-C, a cluster's time limit (SIGTERM) and a closed terminal (SIGHUP) halt alike.
+const int HaltSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+TEST_F(ZanthRunTest, ASignalHaltsAfterTheStepWithTheReportsAndStatus130) {
+  for (int signal : HaltSignals) {
+    SCOPED_TRACE(strsignal(signal));
+    testing::TempDir folder;
+    std::vector<std::string> arguments = CopyExample(folder);
+    arguments.insert(arguments.begin(), {"--results", "results.csv"});
+    testing::ZanthRunProcess process({.args = arguments, .workDir = folder.path()});
+    ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
+      return out.find("* INITIALISED *") != std::string::npos;
+    }));
+    process.Signal(signal);
+    const ZanthRunResult result = process.Finish();
+    EXPECT_EQ(result.status, 130);
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1),
+              "Question: Do you really wish to abort the simulation?\n");
+    const std::vector<std::string> lines = Lines(result.out);
+    const auto aborting =
+        std::find(lines.begin(), lines.end(), "Aborting simulation after next cycle...");
+    ASSERT_NE(aborting, lines.end());
+    EXPECT_EQ(std::count_if(aborting, lines.end(),
+                            [](const std::string& l) { return l.rfind(": dE = ", 0) == 0; }),
+              1);
+    EXPECT_EQ(lines.back().rfind(": Cumulative error in system energy:", 0), 0u);
+    EXPECT_EQ(Lines(folder.Read("STATS.TXT")).size(), 4u);
+    EXPECT_TRUE(HasLine(folder.Read("results.csv"),
+                        "# Simulation 1 ended: halted at impact point 1"));
+  }
 }
 
-TEST_F(ZanthRunTest, CtrlCInABatchEndsOneItemAndASecondOneEndsTheProgram) {
-  CopyExample(dir);
-  testing::ZanthRunProcess process({.args = {"--batch", "batch.txt"}, .workDir = dir.path()});
-  ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
-    return out.find("* INITIALISED *") != std::string::npos;
-  }));
-  process.Signal(SIGINT);
-  // The first item ends with its reports and the second begins.
-  ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
-    const std::size_t first = out.find("* INITIALISED *");
-    return out.find("* INITIALISED *", first + 1) != std::string::npos;
-  }));
-  process.Signal(SIGINT);
-  const ZanthRunResult result = process.Finish();
-  EXPECT_EQ(result.signal, SIGINT);
-  EXPECT_EQ(result.err, "Question: Do you really wish to abort the simulation?\n");
-  EXPECT_EQ(CountPrefixed(result.out, ": Cumulative error in system energy:"), 1);
+TEST_F(ZanthRunTest, ASignalInABatchEndsOneItemAndASecondOneEndsTheProgram) {
+  // The second signal ends the program whichever of the three the first one was.
+  const std::pair<int, int> pairs[] = {
+      {SIGINT, SIGINT}, {SIGTERM, SIGTERM}, {SIGHUP, SIGHUP}, {SIGTERM, SIGINT}, {SIGINT, SIGHUP}};
+  for (const auto& [first, second] : pairs) {
+    SCOPED_TRACE(std::string(strsignal(first)) + " then " + strsignal(second));
+    testing::TempDir folder;
+    CopyExample(folder);
+    testing::ZanthRunProcess process({.args = {"--batch", "batch.txt"}, .workDir = folder.path()});
+    ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
+      return out.find("* INITIALISED *") != std::string::npos;
+    }));
+    process.Signal(first);
+    // The first item ends with its reports and the second begins.
+    ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
+      const std::size_t at = out.find("* INITIALISED *");
+      return out.find("* INITIALISED *", at + 1) != std::string::npos;
+    }));
+    process.Signal(second);
+    const ZanthRunResult result = process.Finish();
+    EXPECT_EQ(result.signal, second);
+    EXPECT_EQ(result.err, "Question: Do you really wish to abort the simulation?\n");
+    EXPECT_EQ(CountPrefixed(result.out, ": Cumulative error in system energy:"), 1);
+  }
 }
 
 TEST_F(ZanthRunTest, TheStepCounterUpdatesOneLineOnlyOnATerminal) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,10 @@ TEST(ZanthConvert, BadArgumentsAndUnusableFilesAreRefused) {
        "Error: File format error in " + (dir / "bad.trg") + " at line 1"},
       {{"--projectile", dir / "absent.prj", znt}, 1,
        "Error: Cannot read " + (dir / "absent.prj") + ": No such file or directory"},
+      // Devices would read as records, atoms or blanks without end.
+      {{"/dev/zero"}, 1, "Error: Cannot read /dev/zero: a device, not a file"},
+      {{"--target", "/dev/zero", znt}, 1, "Error: Cannot read /dev/zero: a device, not a file"},
+      {{"--projectile", "/dev/zero", znt}, 1, "Error: Cannot read /dev/zero: a device, not a file"},
       {{"--output", dir / "no/such/dir/out.xyz", znt}, 1,
        "Error: Cannot write " + (dir / "no/such/dir/out.xyz") + ": No such file or directory"},
   };
@@ -234,6 +239,50 @@ TEST(ZanthConvert, BadArgumentsAndUnusableFilesAreRefused) {
     EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.errStart) << shown;
     EXPECT_EQ(run.out, "") << shown;
   }
+}
+
+// `zanth-convert --output d.znt d.znt` once emptied a record file and exited 0.
+TEST(ZanthConvert, AnOutputThatIsAFileReadIsRefusedAndLeftAsItWas) {
+  TempDir dir;
+  const std::string records = TwoRunRecords();
+  const std::string target = testing::CrLf({"0 0 0 29 63.546 Cu(100)"});
+  const std::string projectile = "1.0 18 39.948 Ar\r\n";
+  dir.Write("dyn.znt", records);
+  dir.Write("cu.trg", target);
+  dir.Write("ar.prj", projectile);
+  std::filesystem::create_directory(dir.path() / "x");
+  std::filesystem::create_symlink("dyn.znt", dir.path() / "link.znt");
+  std::filesystem::create_hard_link(dir.path() / "dyn.znt", dir.path() / "hard.znt");
+  const std::vector<std::string> named = {"--target", "cu.trg", "--projectile", "ar.prj"};
+  struct Case {
+    std::string output;
+    std::string other;  // what the refusal names it as
+  };
+  const Case cases[] = {
+      {"dyn.znt", "the record file \"dyn.znt\""},
+      {"./x/../dyn.znt", "the record file \"dyn.znt\""},
+      {dir / "dyn.znt", "the record file \"dyn.znt\""},
+      {"link.znt", "the record file \"dyn.znt\""},
+      {"hard.znt", "the record file \"dyn.znt\""},
+      {"./cu.trg", "the target file \"cu.trg\""},
+      {"x/../ar.prj", "the projectile file \"ar.prj\""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> arguments = named;
+    arguments.insert(arguments.end(), {"--output", c.output, "dyn.znt"});
+    const auto run = RunConvert(dir, arguments);
+    EXPECT_EQ(run.status, 2) << c.output;
+    EXPECT_EQ(run.err, "Error: the output file \"" + c.output + "\" is the same file as " + c.other +
+                           "; nothing was written\n");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(dir.Read("dyn.znt"), records) << c.output;
+    EXPECT_EQ(dir.Read("cu.trg"), target) << c.output;
+    EXPECT_EQ(dir.Read("ar.prj"), projectile) << c.output;
+  }
+  // Another name in the same folder converts as ever.
+  const auto run = RunConvert(dir, {"--output", "./x/../dyn.xyz", "dyn.znt"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_FALSE(dir.Read("dyn.xyz").empty());
 }
 
 TEST(ZanthConvert, HelpGoesToStandardOutput) {

@@ -33,7 +33,7 @@ struct SearchState {
       : state(program, host) {
     const int32_t n = cloud.AtomCount();
     AllocateParticleArrays(state, n);
-    AllocatePartnerArrays(state, n + 1, maxPartners + 1);
+    AllocatePartnerArrays(state, n + 1);
     state.PosX = cloud.X;
     state.PosY = cloud.Y;
     state.PosZ = cloud.Z;
@@ -43,15 +43,16 @@ struct SearchState {
   }
   int32_t n() const { return state.AtomCount; }
 
-  // Every row up to its end mark; a row without one within its slots is reported.
+  // Every row; the rows must lie back to back inside the room of the block.
   std::vector<std::vector<int32_t>> Rows() const {
+    const PartnerRows& packed = state.Partners;
     std::vector<std::vector<int32_t>> rows;
+    EXPECT_EQ(packed.RowStart[0], 0);
+    EXPECT_LE(packed.PairCount(), packed.Pairs.size());
     for (int32_t i = 0; i <= state.AtomCount; ++i) {
-      const int32_t* row = state.PartnerList.Row(static_cast<std::size_t>(i));
       std::vector<int32_t> partners;
-      std::size_t j = 0;
-      for (; j < state.PartnerList.RowLength && row[j] != -99; ++j) partners.push_back(row[j]);
-      EXPECT_LT(j, state.PartnerList.RowLength) << "row " << i << " has no end mark";
+      EXPECT_GE(packed.Length(i), 0) << "row " << i;
+      for (const PartnerPair* p = packed.Row(i); p < packed.RowEnd(i); ++p) partners.push_back(p->Partner);
       rows.push_back(partners);
     }
     return rows;
@@ -130,7 +131,7 @@ void ExpectSameRows(SearchState& s, const std::string& what) {
   SCOPED_TRACE(what);
   const PartnerSearchResult direct = BuildPartnerListsDirect(s.state, s.n());
   const Rows expected = s.Rows();
-  for (int32_t i = 0; i <= s.n(); ++i) s.state.PartnerList.Row(i)[0] = 12345;  // stale rows
+  for (PartnerPair& pair : s.state.Partners.Pairs) pair.Partner = 12345;  // stale rows
   const PartnerSearchResult binned = BuildPartnerLists(s.state, s.n());
   EXPECT_EQ(s.Rows(), expected);
   EXPECT_EQ(binned.Longest, direct.Longest);
@@ -265,12 +266,12 @@ TEST(BuildPartnerLists, RadiusWithoutGeometryFallsBackToTheSameRows) {
   }
 }
 
-TEST(BuildPartnerLists, RebuildAllocatesNothing) {
-  // The workspace comes with the partner tables; every rebuild, the first included,
-  // only reuses it.
+TEST(BuildPartnerLists, RebuildAllocatesNothingOnceTheRowsHaveRoom) {
+  // The cells come with the partner rows; the pairs get their room, with headroom, at
+  // the first rebuild, and a rebuild that finds about as many pairs only reuses it.
   SearchState s(ThermallyDisplaced(CopperSlab(8, 8, 8), 0.1 * Angstrom, 14), 5.6 * Angstrom, 300);
-  const long before = testing::AllocationCount();
   const PartnerSearchResult first = BuildPartnerLists(s.state, s.n());
+  const long before = testing::AllocationCount();
   s.state.PosZ[0] = 1.0;  // a sputtered atom far away
   s.state.PosX[5] = NaN;  // and a lost one
   const PartnerSearchResult second = BuildPartnerLists(s.state, s.n());

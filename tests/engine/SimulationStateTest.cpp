@@ -26,26 +26,27 @@ TEST(SendLog, CutsComposedTextToHundredBytes) {
   }
 }
 
-TEST(SimulationState, OneAtomTargetHasTwoParticlesAndFullRows) {
+TEST(SimulationState, OneAtomTargetHasTwoParticlesAndEmptyRows) {
   ProgramContext program;
   testing::RecordingHost host;
   SimulationState state(program, host);
   AllocateParticleArrays(state, 1);
   AllocateMassAndType(state, 1);
-  AllocatePartnerArrays(state, 2, 1 + 1);
+  AllocatePartnerArrays(state, 2);
   EXPECT_EQ(state.PosX.size(), 2u);
   EXPECT_EQ(state.PredZ.size(), 2u);
   EXPECT_EQ(state.AtomType.size(), 2u);
-  EXPECT_EQ(state.PartnerList.Slots.size(), 4u);
-  EXPECT_EQ(state.PredPairForceZ.Slots.size(), 4u);
-  EXPECT_EQ(state.PartnerList.Row(1) - state.PartnerList.Row(0), 2);
+  // Two rows, both empty until the first rebuild.
+  EXPECT_EQ(state.Partners.RowStart, (std::vector<int32_t>{0, 0, 0}));
+  EXPECT_EQ(state.Partners.PairCount(), 0u);
   state.Model.MorseTable.assign(7013, 1.f);
   ReleasePartnerArrays(state);
   ReleaseMassAndType(state);
   ReleaseParticleArrays(state);
   EXPECT_TRUE(state.PosX.empty());
   EXPECT_TRUE(state.Model.MorseTable.empty());
-  EXPECT_TRUE(state.PartnerList.Slots.empty());
+  EXPECT_TRUE(state.Partners.RowStart.empty());
+  EXPECT_TRUE(state.Partners.Pairs.empty());
 }
 
 TEST(ProgramContext, StartsLikeAProgramStart) {

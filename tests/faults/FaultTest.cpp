@@ -13,6 +13,7 @@
 
 #include "InputSet.h"
 #include "TempDir.h"
+#include "TextLines.h"
 #include "ZanthRunFifos.h"
 #include "ZanthRunProcess.h"
 
@@ -62,7 +63,7 @@ void ExpectNoCrash(const ZanthRunResult& r) {
   EXPECT_EQ(r.ErrLinesWith("runtime error").size(), 0u) << r.err;
 }
 
-enum class StatsAfter { Appended, Unchanged, NotARegularFile };
+enum class StatsAfter { Appended, NamesOnly, Unchanged, NotARegularFile };
 
 struct OutputFault {
   const char* what;
@@ -88,6 +89,12 @@ TEST(OutputFaults, EachLostFileIsSaidOnceAndTheRunGoesOn) {
   };
   // Writes past this size fail: the 19 records of a frame are 684 bytes.
   constexpr long long SmallDisk = 512;
+  const auto statsFilledTo = [](long long size) {
+    return [size](Workspace& w) {
+      w.dir.Write(Stats, std::string(size - EarlierRecord.size(), 'x') + EarlierRecord);
+    };
+  };
+  const std::size_t namesSize = 2 + InputSet().StatsNames().size();
   const OutputFault cases[] = {
       {"output folder missing",
        [](Workspace& w) {
@@ -108,6 +115,17 @@ TEST(OutputFaults, EachLostFileIsSaidOnceAndTheRunGoesOn) {
       {"full disk for STATS.TXT too",
        [](Workspace& w) { w.dir.Write(Stats, std::string(SmallDisk, 'x') + EarlierRecord); },
        {"ini.znt", "dyn.znt", Stats}, StatsAfter::Unchanged, SmallDisk},
+      // The appends that do not fit are cut off again: whole records only.
+      {"disk full in the middle of the file names", statsFilledTo(SmallDisk - 10),
+       {"ini.znt", "dyn.znt", Stats}, StatsAfter::Unchanged, SmallDisk},
+      {"disk full in the middle of the angles", statsFilledTo(SmallDisk - namesSize - 10),
+       {"ini.znt", "dyn.znt", Stats}, StatsAfter::NamesOnly, SmallDisk},
+      {"read-only folder",
+       [](Workspace& w) {
+         fs::remove(w.dir / Stats);
+         fs::permissions(w.dir.path(), fs::perms(0555));
+       },
+       {"ini.znt", "dyn.znt", Stats}, StatsAfter::NotARegularFile, -1, true},
       {"folder in place of STATS.TXT",
        [](Workspace& w) {
          fs::remove(w.dir / Stats);
@@ -133,17 +151,26 @@ TEST(OutputFaults, EachLostFileIsSaidOnceAndTheRunGoesOn) {
     options.fileSizeLimit = c.fileSizeLimit;
     const ZanthRunResult r = w.Run(options);
 
+    if (c.unprivileged) fs::permissions(w.dir.path(), fs::perms::all);
+
     ExpectNoCrash(r);
-    // An output failure does not change the exit status, and asks nothing.
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // Every impact point ran, but not everything was written; nothing is asked.
+    EXPECT_EQ(r.status, 3) << r.err;
     EXPECT_EQ(r.OutLinesWith(": Run count: ").size(), 2u) << r.out;
+    EXPECT_EQ(r.ErrLinesWith("").size(), c.lost.size()) << r.err;
     for (const std::string& name : c.lost) {
-      EXPECT_EQ(r.OutLinesWith(name).size(), 1u) << name << " in\n" << r.out;
+      EXPECT_EQ(r.OutLinesWith(": Cannot write " + name + " - output to it is lost").size(), 1u)
+          << name << " in\n" << r.out;
+      const std::vector<std::string> warnings = r.ErrLinesWith("Warning: Cannot write " + name + " (");
+      ASSERT_EQ(warnings.size(), 1u) << name << " in\n" << r.err;
+      EXPECT_TRUE(warnings[0].ends_with(") - output to it is lost")) << warnings[0];
     }
     switch (c.stats) {
       case StatsAfter::Appended:
         EXPECT_EQ(w.dir.Read(Stats), statsBefore + w.NewRecord());
+        break;
+      case StatsAfter::NamesOnly:
+        EXPECT_EQ(w.dir.Read(Stats), statsBefore + "\r\n" + w.set.StatsNames());
         break;
       case StatsAfter::Unchanged:
         EXPECT_EQ(w.dir.Read(Stats), statsBefore);
@@ -155,15 +182,50 @@ TEST(OutputFaults, EachLostFileIsSaidOnceAndTheRunGoesOn) {
   }
 }
 
-TEST(OutputFaults, LogOnAFullDeviceIsSaidOnceOnStderr) {
-  Workspace w;
-  ZanthRunOptions options;
-  options.stdoutFile = "/dev/full";
-  const ZanthRunResult r = w.Run(options);
-  ExpectNoCrash(r);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "Warning: Cannot write the log to stdout (No space left on device) - the rest of it is lost\n");
-  EXPECT_EQ(w.dir.Read(Stats), EarlierRecord + w.NewRecord());
+// A log that cannot be written ends nothing: the run goes on to its end (STATS.TXT gets
+// its closing line) and the loss is said, with the reason.
+TEST(OutputFaults, LostLogIsSaidOnceOnStderrAndTheRunGoesOn) {
+  const std::string lostLog = "Warning: Cannot write the log to stdout (";
+  struct Case {
+    const char* what;
+    ZanthRunOptions options;
+    std::string reason;
+    std::size_t logLines;  // log lines that reached their reader
+    int impacts = 2;
+  };
+  // The log of two impact points runs to about 2.8 kB. Eighty overfill a pipe (64 kB),
+  // so that the run is still writing when head has gone.
+  const Case cases[] = {
+      {"full device", {.stdoutFile = "/dev/full"}, "No space left on device", 0},
+      {"a pipe closed after one line (| head -1)",
+       {.shellCommand = "\"$@\" | head -1; exit \"${PIPESTATUS[0]}\""}, "Broken pipe", 1, 80},
+      {"file-size limit (ulimit -f)", {.fileSizeLimit = 2048}, "File too large", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Workspace w;
+    w.dir.Write(w.set.impact, testing::ImpactPoints(c.impacts));
+    ZanthRunOptions options = c.options;
+    const fs::path logFile = w.dir / "log.txt";
+    if (options.fileSizeLimit >= 0) {
+      // Each frame of 19 records on a disk of its own: the limit holds only the log.
+      w.set.dynamical = "/dev/null";
+      options.stdoutFile = logFile;
+    }
+    const ZanthRunResult r = w.Run(options);
+
+    ExpectNoCrash(r);
+    EXPECT_EQ(r.status, 3) << r.err;
+    EXPECT_EQ(r.err, lostLog + c.reason + ") - the rest of it is lost\n");
+    if (options.stdoutFile == logFile) {
+      const std::string log = testing::ReadFile(logFile);
+      EXPECT_EQ(log.size(), 2048u);
+      EXPECT_EQ(log.rfind(": Cumulative error"), std::string::npos);
+    } else {
+      EXPECT_EQ(testing::Lines(r.out).size(), c.logLines) << r.out;
+    }
+    EXPECT_EQ(w.dir.Read(Stats), EarlierRecord + w.NewRecord());
+  }
 }
 
 TEST(OutputFaults, ReadOnlyOutputFileKeepsItsContents) {
@@ -172,7 +234,7 @@ TEST(OutputFaults, ReadOnlyOutputFileKeepsItsContents) {
   fs::permissions(w.dir / "ini.znt", fs::perms(0444));
   const ZanthRunResult r = w.Run();
   ExpectNoCrash(r);
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 3);
   EXPECT_EQ(w.dir.Read("ini.znt"), "earlier contents");
 }
 

@@ -210,9 +210,9 @@ TEST(ForceStep, PairCutOffAtTheStartStaysCutOff) {
 }
 
 // The second pass re-evaluates a pair only when the sum of the absolute components of
-// its start-of-step force exceeds MinimumForce; otherwise that force stands in.
+// its start-of-step force exceeds MinimumForce, at the predicted positions; otherwise
+// the start-of-step force stands in for both atoms.
 TEST(ForceStep, MinimumForceDecidesWhichPairsAreReevaluated) {
-  const double sentinel = 12345;
   struct Case {
     double minimumOverLength;  // MinimumForce / |F| at the start
     bool reevaluated;
@@ -228,19 +228,19 @@ TEST(ForceStep, MinimumForceDecidesWhichPairsAreReevaluated) {
     const Force3 start = PairForce(f.state.Model, f.state.AtomType.data(), 1, 2, 0, 0, 0, d, d, d);
     const double length = std::sqrt(start.X * start.X + start.Y * start.Y + start.Z * start.Z);
     f.state.Model.MinimumForce = c.minimumOverLength * length;
-    f.state.PredPairForceX.Row(1)[0] = sentinel;
     ForceStep(f.state, 2, 2 * Femtosecond);
     const SimulationState& s = f.state;
-    EXPECT_EQ(s.PairForceX.Row(1)[0], start.X);
-    if (c.reevaluated) {
-      EXPECT_NE(s.PredPairForceX.Row(1)[0], sentinel) << c.minimumOverLength;
-      EXPECT_NE(s.PredForceX[1], start.X) << c.minimumOverLength;
-      EXPECT_EQ(s.PredForceX[1], s.PredPairForceX.Row(1)[0]);
-    } else {
-      EXPECT_EQ(s.PredPairForceX.Row(1)[0], sentinel) << c.minimumOverLength;
-      EXPECT_EQ(s.PredForceX[1], start.X) << c.minimumOverLength;
-      EXPECT_EQ(s.PredForceZ[2], -start.Z) << c.minimumOverLength;
-    }
+    EXPECT_EQ(s.Partners.Row(1)->ForceX, start.X) << "the start-of-step pair force is kept";
+    EXPECT_EQ(s.ForceX[1], start.X);
+    const Force3 predicted = PairForce(s.Model, s.AtomType.data(), 1, 2, s.PredX[1], s.PredY[1],
+                                       s.PredZ[1], s.PredX[2], s.PredY[2], s.PredZ[2]);
+    ASSERT_NE(predicted.X, start.X) << "the prediction moves the pair";
+    const Force3 applied = c.reevaluated ? predicted : start;
+    EXPECT_EQ(s.PredForceX[1], applied.X) << c.minimumOverLength;
+    EXPECT_EQ(s.PredForceY[1], applied.Y) << c.minimumOverLength;
+    EXPECT_EQ(s.PredForceZ[1], applied.Z) << c.minimumOverLength;
+    EXPECT_EQ(s.PredForceX[2], -applied.X) << c.minimumOverLength;
+    EXPECT_EQ(s.PredForceZ[2], -applied.Z) << c.minimumOverLength;
   }
 }
 

@@ -1,5 +1,6 @@
 #include "PotentialFixture.h"
 
+#include "engine/PartnerSearch.h"
 #include "potentials/MorseSetUp.h"
 #include "potentials/PairPotentials.h"
 
@@ -8,7 +9,7 @@ namespace zanth::testing {
 PotentialFixture::PotentialFixture(int32_t n, int32_t maxPartners) {
   AllocateParticleArrays(state, n);
   AllocateMassAndType(state, n);
-  AllocatePartnerArrays(state, n + 1, maxPartners + 1);
+  AllocatePartnerArrays(state, n + 1);
   state.MaxPartners = maxPartners;
   state.Mass[0] = ArgonMass;
   state.AtomType[0] = 18;
@@ -48,17 +49,35 @@ void PotentialFixture::Place(int32_t i, double x, double y, double z, double vx,
 }
 
 void PotentialFixture::SetPartners(int32_t i, std::initializer_list<int32_t> partners) {
-  int32_t* row = state.PartnerList.Row(i);
-  for (int32_t k : partners) *row++ = k;
-  *row = constants::PartnerRowEnd;
+  SetRow(i, std::vector<int32_t>(partners));
+}
+
+void PotentialFixture::SetRow(int32_t i, const std::vector<int32_t>& partners) {
+  rows_.resize(static_cast<std::size_t>(state.AtomCount) + 1);
+  rows_[i] = partners;
+  PackRows();
 }
 
 void PotentialFixture::ListAllPairs() {
+  rows_.assign(static_cast<std::size_t>(state.AtomCount) + 1, {});
   for (int32_t i = 0; i <= state.AtomCount; ++i) {
-    int32_t* row = state.PartnerList.Row(i);
-    for (int32_t k = i + 1; k <= state.AtomCount; ++k) *row++ = k;
-    *row = constants::PartnerRowEnd;
+    for (int32_t k = i + 1; k <= state.AtomCount; ++k) rows_[i].push_back(k);
   }
+  PackRows();
+}
+
+// Stages the rows as the first builder of a rebuild would and packs them.
+void PotentialFixture::PackRows() {
+  const int32_t n = state.AtomCount;
+  std::vector<RowBuilder>& builders = state.PartnerSearchCells.Builders;
+  for (RowBuilder& builder : builders) builder.FirstRow = builder.EndRow = n + 1;
+  builders[0].FirstRow = 0;
+  builders[0].Staged.clear();
+  for (int32_t i = 0; i <= n; ++i) {
+    builders[0].Staged.insert(builders[0].Staged.end(), rows_[i].begin(), rows_[i].end());
+    state.Partners.RowStart[i + 1] = static_cast<int32_t>(rows_[i].size());
+  }
+  PackStagedRows(state, n);
 }
 
 }  // namespace zanth::testing

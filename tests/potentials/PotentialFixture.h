@@ -4,6 +4,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 #include "RecordingHost.h"
 #include "engine/Constants.h"
@@ -30,8 +31,13 @@ struct PotentialFixture {
 
   void Place(int32_t i, double x, double y, double z, double vx = 0, double vy = 0, double vz = 0);
   void SetPartners(int32_t i, std::initializer_list<int32_t> partners);
+  void SetRow(int32_t i, const std::vector<int32_t>& partners);
   // Every pair (i, k > i) listed.
   void ListAllPairs();
+
+ private:
+  void PackRows();
+  std::vector<std::vector<int32_t>> rows_;  // as set by hand
 };
 
 }  // namespace zanth::testing

@@ -355,7 +355,8 @@ TEST_F(ResultsEndToEnd, UnwritableTablesAreRefusedBeforeAnythingRuns) {
       {{"--emitted", "folder"}, "zanth-run: Cannot write folder: Is a directory\n"},
       {{"--results", "/dev/full"}, "zanth-run: Cannot write /dev/full: No space left on device\n"},
       {{"--results", "same.csv", "--emitted", "./same.csv"},
-       "zanth-run: The results and emitted tables cannot share the file same.csv\n"},
+       "zanth-run: the emitted table \"./same.csv\" is the same file as the results table "
+       "\"same.csv\"; nothing was written\n"},
   };
   for (const Case& c : cases) {
     const ZanthRunResult run = Run(dir, c.options);

@@ -89,6 +89,7 @@ TrajectoryReport SampleReport(uint16_t run, int32_t sputtered) {
   r.MeanSputteredEnergy = sputtered > 0 ? 4.25 : 0;
   r.LargestPartnerRow = 17;
   r.EndedBy = run == 1 ? TrajectoryStop::Energy : TrajectoryStop::Request;
+  r.DynamicalVariablesRecords = run == 1 ? 4000000000 : 0;  // beyond 32 bits
   r.ProjectileX = 1.5e-10;
   r.ProjectileY = -2.5e-10;
   r.ProjectileZ = 4e-10;
@@ -132,8 +133,8 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
             "simulation,run,impact_x,impact_y,steps,time,initial_energy,final_energy,"
             "energy_error,sputtered,sputtered_fraction,mean_sputtered_normal_energy,reflected,"
             "projectile_energy,projectile_x,projectile_y,projectile_z,largest_partner_row,"
-            "ended_by");
-  EXPECT_EQ(header[1], "-,-,Å,Å,-,fs,eV,eV,%,-,-,eV,-,eV,Å,Å,Å,-,-");
+            "ended_by,dynvars_records");
+  EXPECT_EQ(header[1], "-,-,Å,Å,-,fs,eV,eV,%,-,-,eV,-,eV,Å,Å,Å,-,-,-");
   EXPECT_EQ(CsvFields(header[0]).size(), CsvFields(header[1]).size());
 
   // Every figure reads back as the double it was.
@@ -158,6 +159,7 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   EXPECT_EQ(std::stod(row[16]), 4e-10 * 1e10);
   EXPECT_EQ(row[17], "17");
   EXPECT_EQ(row[18], "energy");
+  EXPECT_EQ(row[19], "4000000000");
 
   const std::vector<std::string> quiet = CsvFields(header[3]);
   EXPECT_EQ(quiet[0], "3");
@@ -165,6 +167,7 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   EXPECT_EQ(quiet[10], "0");
   EXPECT_EQ(quiet[11], "") << "no mean without a sputtered atom";
   EXPECT_EQ(quiet[18], "request");
+  EXPECT_EQ(quiet[19], "0");
 
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "# Summary: 2 trajectories");

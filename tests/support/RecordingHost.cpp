@@ -27,6 +27,9 @@ void RecordingHost::ProcessPendingInput() {
 void RecordingHost::Beep() { events.push_back({Kind::Beep, {}}); }
 
 void RecordingHost::TrajectoryEnded(const TrajectoryReport& report) { reports.push_back(report); }
+void RecordingHost::OutputLost(std::string_view fileName, int error) {
+  lostOutputs.emplace_back(fileName, error);
+}
 
 std::vector<std::string> RecordingHost::Logs() const { return Boxes(Kind::Log); }
 

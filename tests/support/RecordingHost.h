@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/HostChannel.h"
@@ -31,6 +32,7 @@ class RecordingHost : public HostChannel {
   void ProcessPendingInput() override;
   void Beep() override;
   void TrajectoryEnded(const TrajectoryReport& report) override;
+  void OutputLost(std::string_view fileName, int error) override;
 
   // Log lines only, in order.
   std::vector<std::string> Logs() const;
@@ -40,6 +42,7 @@ class RecordingHost : public HostChannel {
 
   std::vector<HostEvent> events;
   std::vector<TrajectoryReport> reports;     // every TrajectoryEnded, in order
+  std::vector<std::pair<std::string, int>> lostOutputs;  // every OutputLost: name, error
   std::deque<bool> answers;                  // scripted answers to Confirm
   std::function<void()> onPendingInput;      // runs at every ProcessPendingInput
   std::function<void(const GraphSnapshot&)> onPositions;

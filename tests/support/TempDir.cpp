@@ -34,6 +34,16 @@ std::string TempDir::Write(std::string_view name, std::string_view bytes) const 
 
 std::string TempDir::Read(std::string_view name) const { return ReadFile(path_ / name); }
 
+std::map<std::string, std::string> TempDir::Files() const {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(path_)) {
+    if (entry.is_regular_file()) {
+      files[std::filesystem::relative(entry.path(), path_).string()] = ReadFile(entry.path());
+    }
+  }
+  return files;
+}
+
 std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

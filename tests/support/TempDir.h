@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,10 @@ class TempDir {
   std::string Write(std::string_view name, std::string_view bytes) const;
   // Reads a file whole ("" when missing).
   std::string Read(std::string_view name) const;
+  // Every file under the folder (links read through) by its relative name, with its
+  // bytes: compared before and after, it shows that nothing was created, emptied or
+  // appended to.
+  std::map<std::string, std::string> Files() const;
   std::string operator/(std::string_view name) const { return (path_ / name).string(); }
 
  private:

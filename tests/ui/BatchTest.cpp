@@ -3,6 +3,7 @@
 
 #include <QApplication>
 
+#include <filesystem>
 #include <random>
 
 #include "UiDriver.h"
@@ -179,11 +180,72 @@ TEST_F(BatchTest, MissingBatchFileSaysSo) {
   EXPECT_EQ(form.Selection().ProjectileFile, "*.prj");
 }
 
+TEST_F(BatchTest, BatchFileThatIsADeviceIsRefusedUnread) {
+  driver.Choose("/dev/zero").Answer(QMessageBox::Ok);
+  form.Batchrun1->trigger();
+  ASSERT_EQ(driver.boxes.size(), 1u);
+  EXPECT_EQ(driver.boxes[0].caption, "Error");
+  EXPECT_EQ(driver.boxes[0].text, "Batch file /dev/zero is a device, not a file.");
+  EXPECT_EQ(Simulations(), 0);
+}
+
 TEST_F(BatchTest, CancellingTheBatchDialogDoesNothing) {
   driver.CancelFileDialog();
   form.Batchrun1->trigger();
   EXPECT_EQ(form.Selection().ProjectileFile, "*.prj");
   EXPECT_EQ(form.windowTitle(), "Zanth 2.0");
+}
+
+// As with a missing input, an item whose output is one of its inputs, another of its
+// outputs or the batch information file is skipped without a word and not counted.
+TEST_F(BatchTest, AnItemWhoseOutputIsAnInputIsSkippedAndTheRestRuns) {
+  InputSet set = WriteInputSet(dir, "set");
+  // Sampled, so that each item that runs writes both data files.
+  set.run = dir.Write("sampled.run", CrLf({"1 sampling mode", "10 sampling period",
+                                           "0 output selection", "90.0 theta", "0.0 phi",
+                                           "1.0E-16 time step", "3 partner refresh",
+                                           "60 termination time", "5.0 cut-off",
+                                           "100 partners"}));
+  std::filesystem::create_directory(dir.path() / "x");
+  std::vector<std::string> iniIsTarget = Item("ini is the target", set, "t");
+  iniIsTarget[6] = "./x/../set.trg";
+  std::vector<std::string> dynIsIni = Item("dyn is ini", set, "d");
+  dynIsIni[7] = "d.ini";
+  std::vector<std::string> dynIsBatch = Item("dyn is the batch", set, "b");
+  dynIsBatch[7] = "batch.bat";
+  const std::string batch = dir.Write(
+      "batch.bat", Lines({Item("first", set, "a"), iniIsTarget, dynIsIni, dynIsBatch,
+                          Item("last", set, "c")}));
+  const std::string target = dir.Read("set.trg");
+
+  RunBatchFile(batch);
+
+  EXPECT_TRUE(driver.boxes.empty());
+  EXPECT_EQ(Simulations(), 2);
+  EXPECT_EQ(form.windowTitle(), "Zanth 2.0 (batch item #2 last)");
+  EXPECT_EQ(dir.Read("set.trg"), target);
+  EXPECT_EQ(dir.Read("batch.bat"), ReadFile(batch));
+  EXPECT_FALSE(dir.Read("a.dyn").empty());
+  EXPECT_FALSE(dir.Read("c.dyn").empty());
+  for (const char* skipped : {"t.dyn", "d.ini", "b.ini"}) {
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / skipped)) << skipped;
+  }
+}
+
+// STATS.TXT, which every item appends to, cannot be the batch information file.
+TEST_F(BatchTest, ABatchFileThatIsStatsTxtIsRefusedInAnErrorBox) {
+  const InputSet set = WriteInputSet(dir, "set");
+  const std::string batch = dir.Write("STATS.TXT", Lines({Item("one", set, "o")}));
+  driver.Choose(QString::fromStdString(batch)).Answer(QMessageBox::Ok);
+  form.Batchrun1->trigger();
+  ASSERT_EQ(driver.boxes.size(), 1u);
+  EXPECT_EQ(driver.boxes[0].caption, "Error");
+  EXPECT_EQ(driver.boxes[0].text,
+            "The simulation record \"STATS.TXT\" is the same file as the batch information file \"" +
+                QString::fromStdString(batch) + "\"; nothing was written.");
+  EXPECT_EQ(Simulations(), 0);
+  EXPECT_EQ(ReadFile(batch), Lines({Item("one", set, "o")}));
+  EXPECT_EQ(form.Selection().ProjectileFile, "*.prj");
 }
 
 TEST_F(BatchTest, ConfirmedHaltEndsOnlyTheCurrentItem) {

@@ -5,6 +5,9 @@
 #include <QApplication>
 
 #include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
 
 #include "UiDriver.h"
 #include "UiFixtures.h"
@@ -206,6 +209,78 @@ TEST_F(RunTest, EngineBoxesShowTheirKindAndLineBreaks) {
   EXPECT_EQ(driver.boxes[2].caption, "Error");
   EXPECT_EQ(driver.boxes[2].text, "Initialisation error - aborting.\n.RUN, .IMP or .TRG file format/data error.");
   ExpectReady();
+}
+
+TEST_F(RunTest, AnInputThatIsADeviceIsRefusedBeforeAnythingIsReadOrWritten) {
+  InputSet set = WriteInputSet(dir, "run");
+  set.impact = "/dev/zero";
+  Specify(set);
+  driver.Answer(QMessageBox::Ok);
+  form.SpeedButton1->click();
+  ASSERT_EQ(driver.boxes.size(), 1u);
+  EXPECT_EQ(driver.boxes[0].caption, "Error");
+  EXPECT_EQ(driver.boxes[0].text, ".IMP file /dev/zero is a device, not a file - aborting.");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "STATS.TXT"));
+  ExpectReady();
+}
+
+// The window refuses what zanth-run refuses: an output that is an input or another
+// output, under any spelling, before anything is written; other names then run.
+TEST_F(RunTest, AnOutputThatIsAnInputIsRefusedInAnErrorBoxBeforeAnythingIsWritten) {
+  const InputSet set = WriteInputSet(dir, "run");
+  Specify(set);
+  std::filesystem::create_directory(dir.path() / "x");
+  std::filesystem::create_symlink(set.model, dir.path() / "link.mdl");
+  dir.Write("STATS.TXT", "earlier simulation\r\n");
+  struct Case {
+    std::string ini, dyn;
+    QString box;
+  };
+  const auto q = [](const std::string& name) { return "\"" + QString::fromStdString(name) + "\""; };
+  const Case cases[] = {
+      {set.target, "dynvars.znt",
+       "The initial-conditions file " + q(set.target) + " is the same file as the target file " +
+           q(set.target) + "; nothing was written."},
+      {"inivars.znt", "x/../run.imp",
+       "The dynamical-variables file \"x/../run.imp\" is the same file as the impact-point file " +
+           q(set.impact) + "; nothing was written."},
+      {"link.mdl", "dynvars.znt",
+       "The initial-conditions file \"link.mdl\" is the same file as the model file " +
+           q(set.model) + "; nothing was written."},
+      {"frames.znt", "./frames.znt",
+       "The dynamical-variables file \"./frames.znt\" is the same file as the initial-conditions "
+       "file \"frames.znt\"; nothing was written."},
+      {"inivars.znt", "STATS.TXT",
+       "The simulation record \"STATS.TXT\" is the same file as the dynamical-variables file "
+       "\"STATS.TXT\"; nothing was written."},
+  };
+  const std::map<std::string, std::string> before = dir.Files();
+  bool byMenu = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box.toStdString());
+    form.Selection().InitialConditionsFile = c.ini;
+    form.Selection().DynamicalVariablesFile = c.dyn;
+    driver.boxes.clear();
+    driver.Answer(QMessageBox::Ok);
+    if (byMenu) {
+      form.Run1->trigger();
+    } else {
+      form.SpeedButton1->click();
+    }
+    byMenu = !byMenu;
+    ASSERT_EQ(driver.boxes.size(), 1u);
+    EXPECT_EQ(driver.boxes[0].caption, "Error");
+    EXPECT_EQ(driver.boxes[0].text, c.box);
+    EXPECT_TRUE(Log().join("").isEmpty()) << "nothing read, nothing logged";
+    EXPECT_EQ(dir.Files(), before);
+    ExpectReady();
+  }
+
+  form.Selection().InitialConditionsFile = "inivars.znt";
+  form.Selection().DynamicalVariablesFile = "dynvars.znt";
+  driver.Answer(QMessageBox::Yes);
+  form.SpeedButton1->click();
+  EXPECT_EQ(Count(": Run count: 1"), 1);
 }
 
 }  // namespace

@@ -36,12 +36,13 @@ _zanth_run() {
     --batch) _zanth_files txt bat; return ;;
     --results | --emitted) _zanth_files csv; return ;;
     --impacts) COMPREPLY=(); return ;;
+    --threads) COMPREPLY=($(compgen -W "1 2 4 8" -- "$cur")); return ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--terse --raw --batch --impacts --results --emitted --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "--terse --raw --batch --impacts --results --emitted --threads --help --version" -- "$cur"))
     return
   fi
-  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "--batch --impacts --results --emitted")")"
+  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "--batch --impacts --results --emitted --threads")")"
 }
 
 _zanth_merge() {
@@ -71,14 +72,18 @@ _zanth_convert() {
   _zanth_files znt
 }
 
+# zanth-campaign and zanth-campaign-slurm (-s and -m take an sbatch option each).
 _zanth_campaign() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   case $prev in
-    -o) compopt -o dirnames 2>/dev/null; COMPREPLY=($(compgen -d -- "$cur")); return ;;
-    -j | -n) COMPREPLY=(); return ;;
+    -o | --resume) compopt -o dirnames 2>/dev/null; COMPREPLY=($(compgen -d -- "$cur")); return ;;
+    -j | -n | -s | -m) COMPREPLY=(); return ;;
   esac
-  [[ $cur == -* ]] && return
-  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "-j -n -o")")"
+  if [[ $cur == -* ]]; then
+    [ "$COMP_CWORD" -eq 1 ] && COMPREPLY=($(compgen -W "--resume --help" -- "$cur"))
+    return
+  fi
+  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "-j -n -o -s -m --resume")")"
 }
 
 _zanth() {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/ProgramContext.h"
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
 #include "ui/StartUp.h"

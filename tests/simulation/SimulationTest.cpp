@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -11,7 +12,7 @@
 #include "RecordingHost.h"
 #include "SimulationInputs.h"
 #include "TempDir.h"
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 
 namespace zanth {
 namespace {
@@ -130,6 +131,8 @@ TEST_F(SimulationTest, AnUnwritableStatsFileIsSaidOnceAndTheSimulationGoesOn) {
   EXPECT_EQ(std::count(logs.begin(), logs.end(), ": Cannot write STATS.TXT - output to it is lost"),
             1);
   EXPECT_EQ(logs.front(), ": Cannot write STATS.TXT - output to it is lost");
+  // The host is told too, once, with the reason.
+  EXPECT_EQ(host.lostOutputs, (std::vector<std::pair<std::string, int>>{{"STATS.TXT", EISDIR}}));
   EXPECT_EQ(RunCounts(), 1);
 }
 

@@ -1,15 +1,15 @@
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/Constants.h"
-#include "engine/ImpactSlice.h"
+#include "simulation/ImpactSlice.h"
 #include "engine/NumberFormats.h"
 #include "engine/PartnerSearch.h"
-#include "engine/Sampling.h"
-#include "engine/TrajectoryReporting.h"
+#include "simulation/Sampling.h"
+#include "simulation/TrajectoryReporting.h"
 #include "potentials/Analysis.h"
 #include "potentials/ForceStep.h"
 
@@ -44,6 +44,7 @@ struct Trajectory {
   TrajectoryEnd End = TrajectoryEnd::Continue;
   int32_t LargestPartnerRow = 0;  // of this trajectory, for its report
   TrajectoryStop StoppedBy = TrajectoryStop::Time;
+  int64_t DynamicalRecords = 0;   // appended to the dynamical-variables file, for its report
 };
 
 double SquaredSpeed(const SimulationState& s, int32_t i) {
@@ -105,10 +106,9 @@ void AdaptTimeStep(Trajectory& t) {
   const SimulationState& s = t.state;
   double best = 0;
   int32_t candidate = t.FastestIndex;
-  bool anyPartners = false;
+  const bool anyPartners = s.Partners.PairCount() > 0;
   bool found = false;
   for (int32_t i = 0; i <= t.n; ++i) {
-    if (s.PartnerList.Row(i)[0] != c::PartnerRowEnd) anyPartners = true;
     const double v2 = SquaredSpeed(s, i);
     // Strictly greater: among equal speeds the lowest index wins, and a particle at
     // rest never qualifies.
@@ -232,7 +232,7 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
     t.ElapsedTime = t.ElapsedTime + t.TimeStep;
     ++t.StepCount;
     if (state.SamplingMode > 1 && t.StepCount % samplingPeriod == 0) {
-      AppendFrame(state, n, t.ElapsedTime);
+      t.DynamicalRecords += AppendFrame(state, n, t.ElapsedTime);
     }
     if (t.StepCount % c::TimeStepAdaptPeriod == 0) AdaptTimeStep(t);
     if (TrajectoryFinished(t)) break;
@@ -255,9 +255,9 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
 
   reporter.FinalAnalysis(state, box, finalAnalysis);
   ApplySurfaceBarrier(t);
-  if ((state.SamplingMode & 1) != 0) AppendFrame(state, n, t.ElapsedTime);
+  if ((state.SamplingMode & 1) != 0) t.DynamicalRecords += AppendFrame(state, n, t.ElapsedTime);
   reporter.Send(state, {t.StepCount, t.ElapsedTime, initialEnergy, finalEnergy, energyError,
-                        t.LargestPartnerRow, t.StoppedBy});
+                        t.LargestPartnerRow, t.StoppedBy, t.DynamicalRecords});
   return t.End;
 }
 

@@ -1,4 +1,4 @@
-#include "engine/Sampling.h"
+#include "simulation/Sampling.h"
 
 #include <string>
 
@@ -6,20 +6,22 @@
 
 namespace zanth {
 
-void ReportLostOutput(SimulationState& state, bool& reported, std::string_view fileName) {
+void ReportLostOutput(SimulationState& state, bool& reported, std::string_view fileName,
+                      int error) {
   if (reported) return;
   reported = true;
   std::string text = ": Cannot write ";
   text += fileName;
   text += " - output to it is lost";
   SendLog(state, text);
+  state.Host.OutputLost(fileName, error);
 }
 
 void EmptyDynamicalVariablesFile(SimulationState& state) {
   ParticleRecordFile file(state.Files.DynamicalVariablesFile, ParticleRecordFile::Mode::Truncate);
   if (!file.Close()) {
     ReportLostOutput(state, state.DynamicalVariablesLossReported,
-                     state.Files.DynamicalVariablesFile);
+                     state.Files.DynamicalVariablesFile, file.Error());
   }
 }
 
@@ -31,11 +33,12 @@ void WriteInitialConditions(SimulationState& state, int32_t n) {
                       m * state.VelY[i], m * state.VelZ[i], 0.0, m);
   }
   if (!file.Close()) {
-    ReportLostOutput(state, state.InitialConditionsLossReported, state.Files.InitialConditionsFile);
+    ReportLostOutput(state, state.InitialConditionsLossReported, state.Files.InitialConditionsFile,
+                     file.Error());
   }
 }
 
-void AppendFrame(SimulationState& state, int32_t n, double elapsedTime) {
+int64_t AppendFrame(SimulationState& state, int32_t n, double elapsedTime) {
   ParticleRecordFile file(state.Files.DynamicalVariablesFile, ParticleRecordFile::Mode::Append);
   for (int32_t i = 0; i <= n; ++i) {
     const double m = state.Mass[i];
@@ -47,8 +50,9 @@ void AppendFrame(SimulationState& state, int32_t n, double elapsedTime) {
   }
   if (!file.Close()) {
     ReportLostOutput(state, state.DynamicalVariablesLossReported,
-                     state.Files.DynamicalVariablesFile);
+                     state.Files.DynamicalVariablesFile, file.Error());
   }
+  return file.Appended();
 }
 
 }  // namespace zanth

@@ -8,6 +8,10 @@
 
 namespace zanth {
 
+// The two kinds of pair the model tells apart: the projectile with a target atom, and
+// two target atoms.
+enum class PairClass { ProjectileTarget, TargetTarget };
+
 struct PotentialModel {
   int32_t ScreenKind01 = 0;  // projectile-target screening: 0 universal, 1 Lindhard/Moliere, 2 Firsov/Moliere
   int32_t ScreenKind11 = 0;  // target-target screening, same codes

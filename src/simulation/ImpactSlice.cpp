@@ -1,4 +1,4 @@
-#include "engine/ImpactSlice.h"
+#include "simulation/ImpactSlice.h"
 
 #include "engine/RandomJump.h"
 #include "inputs/ProjectileFile.h"

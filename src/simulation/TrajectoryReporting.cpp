@@ -1,6 +1,6 @@
-#include "engine/TrajectoryReporting.h"
+#include "simulation/TrajectoryReporting.h"
 
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 
 namespace zanth {
 
@@ -41,6 +41,7 @@ void TrajectoryReporter::Send(SimulationState& state, const TrajectoryClosingFig
   report_.EnergyError = figures.EnergyError;
   report_.LargestPartnerRow = figures.LargestPartnerRow;
   report_.EndedBy = figures.EndedBy;
+  report_.DynamicalVariablesRecords = figures.DynamicalVariablesRecords;
   report_.ProjectileX = state.PosX[0];
   report_.ProjectileY = state.PosY[0];
   report_.ProjectileZ = state.PosZ[0];

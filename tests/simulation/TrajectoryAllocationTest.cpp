@@ -1,5 +1,6 @@
-// The time-step loop obtains no memory: every operator new between the first service
-// step and the end of the loop (the beep) is counted.
+// The time-step loop obtains no memory once the first rebuild has given the partner
+// rows their room: every operator new between the second service step and the end of
+// the loop (the beep) is counted.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,8 +13,8 @@
 #include "SimulationInputs.h"
 #include "TempDir.h"
 #include "engine/TargetPreparation.h"
-#include "engine/SilentHost.h"
-#include "engine/Trajectory.h"
+#include "SilentHost.h"
+#include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
@@ -22,15 +23,16 @@ namespace zanth {
 namespace {
 
 // Records nothing, so that its own work costs no memory; it notes the allocation count
-// at the first service step and at the beep.
+// at the second service step and at the beep.
 class CountingHost : public SilentHost {
  public:
   void StepCount(int) override {
-    if (atFirstServiceStep < 0) atFirstServiceStep = testing::AllocationCount();
+    if (++serviceSteps == 2) atSecondServiceStep = testing::AllocationCount();
   }
   void Beep() override { atBeep = testing::AllocationCount(); }
 
-  long atFirstServiceStep = -1;
+  int serviceSteps = 0;
+  long atSecondServiceStep = -1;
   long atBeep = -1;
 };
 
@@ -39,7 +41,7 @@ std::string ReadExample(const char* name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-TEST(TrajectoryLoop, ObtainsNoMemoryBetweenFirstServiceStepAndTheEnd) {
+TEST(TrajectoryLoop, ObtainsNoMemoryAfterTheFirstRebuild) {
   testing::TempDir dir;
   testing::ScopedCurrentDir inDir(dir.path());
   // The bundled example's slab and model, for 20 fs with periodic frames.
@@ -59,15 +61,15 @@ TEST(TrajectoryLoop, ObtainsNoMemoryBetweenFirstServiceStepAndTheEnd) {
   ASSERT_FALSE(ReadRunFile(state, state.Files.RunFile));
   AllocateParticleArrays(state, n);
   AllocateMassAndType(state, n);
-  AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+  AllocatePartnerArrays(state, n + 1);
   state.RunCount = 1;
   ASSERT_TRUE(ReadTargetFile(state));
   LaunchProjectile(state, n, state.ProjectileEnergy);
 
   EXPECT_TRUE(RunTrajectory(state, state.Box, n, state.InitialTimeStep));
-  ASSERT_GE(host.atFirstServiceStep, 0);
+  ASSERT_GE(host.atSecondServiceStep, 0);
   ASSERT_GE(host.atBeep, 0);
-  EXPECT_EQ(host.atBeep - host.atFirstServiceStep, 0);
+  EXPECT_EQ(host.atBeep - host.atSecondServiceStep, 0);
 }
 
 }  // namespace

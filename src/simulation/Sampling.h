@@ -9,8 +9,10 @@
 
 namespace zanth {
 
-// Logs ": Cannot write NAME - output to it is lost" unless `reported` is already set.
-void ReportLostOutput(SimulationState& state, bool& reported, std::string_view fileName);
+// Logs ": Cannot write NAME - output to it is lost" and tells the host (OutputLost, with
+// the system's error number) unless `reported` is already set.
+void ReportLostOutput(SimulationState& state, bool& reported, std::string_view fileName,
+                      int error);
 
 // Empties the dynamical-variables file, once per simulation before the first trajectory.
 void EmptyDynamicalVariablesFile(SimulationState& state);
@@ -19,7 +21,7 @@ void EmptyDynamicalVariablesFile(SimulationState& state);
 void WriteInitialConditions(SimulationState& state, int32_t n);
 
 // Appends one frame at the given time (s): the particles that OutputSelector accepts,
-// with run number RunCount.
-void AppendFrame(SimulationState& state, int32_t n, double elapsedTime);
+// with run number RunCount. Returns the number of records, written or lost.
+int64_t AppendFrame(SimulationState& state, int32_t n, double elapsedTime);
 
 }  // namespace zanth

@@ -1,14 +1,16 @@
-#include "engine/Simulation.h"
+#include "simulation/Simulation.h"
 
 #include <charconv>
-#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/Constants.h"
+#include "engine/DeviceFiles.h"
 #include "engine/NumberFormats.h"
-#include "engine/Sampling.h"
+#include "simulation/Sampling.h"
 #include "engine/TargetPreparation.h"
-#include "engine/Trajectory.h"
+#include "engine/WholeAppend.h"
+#include "simulation/Trajectory.h"
 #include "inputs/ParameterSummary.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
@@ -19,17 +21,29 @@ namespace zanth {
 
 namespace {
 
-constexpr const char* kStatsFile = "STATS.TXT";
 constexpr const char* kInitialisationError =
     "Initialisation error - aborting.\r.RUN, .IMP or .TRG file format/data error.";
 
-// Appends raw bytes to STATS.TXT in the current directory, creating it when missing.
+// False, after an error box, when one of the five inputs is a device: /dev/zero would
+// never end. Nothing has been read or written then.
+bool InputsAreFiles(HostChannel& host, const SimulationFiles& f) {
+  const std::pair<const char*, const std::string*> inputs[] = {
+      {".PRJ file", &f.ProjectileFile}, {".TRG file", &f.TargetFile}, {".MDL file", &f.ModelFile},
+      {".RUN file", &f.RunFile},        {".IMP file", &f.ImpactFile}};
+  for (const auto& [what, name] : inputs) {
+    if (IsDeviceFile(*name)) {
+      host.ShowError(DeviceRefusal(what, *name) + " - aborting.");
+      return false;
+    }
+  }
+  return true;
+}
+
+// Appends raw bytes to STATS.TXT in the current directory, creating it when missing:
+// whole or not at all.
 void AppendToStats(SimulationState& state, const std::string& bytes) {
-  std::FILE* file = std::fopen(kStatsFile, "ab");
-  bool written =
-      file != nullptr && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  if (file != nullptr && std::fclose(file) != 0) written = false;
-  if (!written) ReportLostOutput(state, state.StatsLossReported, kStatsFile);
+  const int error = AppendWhole(kStatsFile, bytes);
+  if (error != 0) ReportLostOutput(state, state.StatsLossReported, kStatsFile, error);
 }
 
 // An angle (rad) in degrees, fixed with 2 decimals, right-aligned in at least 4 places.
@@ -113,7 +127,7 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactS
   graph.PosZ = state.PosZ.data();
   graph.AtomCount = n;
   AllocateMassAndType(state, n);
-  AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+  AllocatePartnerArrays(state, n + 1);
 
   const SimulationOutcome outcome = RunImpactPoints(state, n, slice, progress);
 
@@ -142,6 +156,7 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
   state.BatchMode = batchMode;
   program.NextRunRequested = false;
   program.HaltRequested = false;
+  if (!InputsAreFiles(host, files)) return SimulationOutcome::StoppedOnError;
   AppendToStats(state, FileNamesLines(files));
 
   const int32_t n = CountTargetLines(state, files.TargetFile);

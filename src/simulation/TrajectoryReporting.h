@@ -21,6 +21,7 @@ struct TrajectoryClosingFigures {
   double EnergyError = 0;    // %
   int32_t LargestPartnerRow = 0;
   TrajectoryStop EndedBy = TrajectoryStop::Time;
+  int64_t DynamicalVariablesRecords = 0;
 };
 
 class TrajectoryReporter {

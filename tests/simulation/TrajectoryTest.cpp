@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <functional>
 #include <regex>
@@ -15,7 +16,7 @@
 #include "TempDir.h"
 #include "engine/Constants.h"
 #include "engine/TargetPreparation.h"
-#include "engine/Trajectory.h"
+#include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
@@ -62,7 +63,7 @@ class TrajectoryTest : public ::testing::Test {
     ASSERT_FALSE(ReadRunFile(state, state.Files.RunFile));
     AllocateParticleArrays(state, n);
     AllocateMassAndType(state, n);
-    AllocatePartnerArrays(state, n + 1, state.MaxPartners + 1);
+    AllocatePartnerArrays(state, n + 1);
     program.Graph = {state.PosX.data(), state.PosY.data(), state.PosZ.data(), n, 0.f};
     state.RunCount = 1;
     ASSERT_TRUE(ReadTargetFile(state));
@@ -217,7 +218,7 @@ TEST_F(TrajectoryTest, OnePartnerOverflowsAtTheFirstRebuildAndStopsTheSimulation
   EXPECT_TRUE(program.NextRunRequested);
   // Rows keep MaxPartners - 1 = 0 partners.
   EXPECT_EQ(state.MaxPartnersUsed, 0);
-  for (int32_t i = 0; i <= state.AtomCount; ++i) EXPECT_EQ(state.PartnerList.Row(i)[0], -99);
+  for (int32_t i = 0; i <= state.AtomCount; ++i) EXPECT_EQ(state.Partners.Length(i), 0) << i;
 }
 
 TEST_F(TrajectoryTest, ClosingReportsInVerboseAndTerseMode) {
@@ -358,6 +359,8 @@ TEST_F(TrajectoryTest, AnUnwritableOutputFileIsSaidOnceAndTheTrajectoryGoesOn) {
   EXPECT_EQ(
       std::count(logs.begin(), logs.end(), ": Cannot write missing/dyn.znt - output to it is lost"),
       1);
+  EXPECT_EQ(host.lostOutputs, (std::vector<std::pair<std::string, int>>{
+                                  {"missing/ini.znt", ENOENT}, {"missing/dyn.znt", ENOENT}}));
   EXPECT_EQ(StepsExecuted(logs), 11);
 }
 

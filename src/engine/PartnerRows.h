@@ -1,0 +1,51 @@
+// The collision-partner rows of particles 0..n, packed: row i (the partners k > i in
+// increasing order) follows row i-1 in one block, and each pair's partner index lies
+// beside the force the step keeps for it, so that a pass over the pairs reads memory
+// front to back. The block is sized by the pairs a rebuild found, with headroom, and
+// grows only at a rebuild, never inside the force step.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace zanth {
+
+struct alignas(32) PartnerPair {
+  int32_t Partner = 0;                        // k > i
+  double ForceX = 0, ForceY = 0, ForceZ = 0;  // N, on i from k at the start of the step
+};
+
+// A stretch of particles (or rows) [Begin, End) that one worker takes.
+struct IndexRange {
+  int32_t Begin = 0, End = 0;
+};
+
+struct PartnerRows {
+  std::vector<PartnerPair> Pairs;  // room for the rows; they use the first PairCount()
+  std::vector<int32_t> RowStart;   // n+2 offsets: row i is Pairs[RowStart[i], RowStart[i+1])
+
+  // The transposed copy, kept only when the step runs on several workers: the pairs
+  // (i, k) with i < k of each particle k, by increasing i, as indices into Pairs.
+  std::vector<int32_t> EarlierStart;  // n+2 offsets into Earlier
+  std::vector<int32_t> Earlier;
+
+  // The step's shares of the work per worker, balanced by pairs: rows whose pair forces
+  // it computes, and particles whose sums it forms.
+  std::vector<IndexRange> RowShares;
+  std::vector<IndexRange> ParticleShares;
+
+  std::size_t PairCount() const { return RowStart.empty() ? 0 : static_cast<std::size_t>(RowStart.back()); }
+  int32_t Length(int32_t i) const { return RowStart[i + 1] - RowStart[i]; }
+  PartnerPair* Row(int32_t i) { return Pairs.data() + RowStart[i]; }
+  const PartnerPair* Row(int32_t i) const { return Pairs.data() + RowStart[i]; }
+  PartnerPair* RowEnd(int32_t i) { return Pairs.data() + RowStart[i + 1]; }
+  const PartnerPair* RowEnd(int32_t i) const { return Pairs.data() + RowStart[i + 1]; }
+
+  // Room for `pairs` pairs; a larger block gets an eighth more than asked.
+  void MakeRoom(std::size_t pairs) {
+    if (pairs > Pairs.size()) Pairs.resize(pairs + pairs / 8);
+  }
+};
+
+}  // namespace zanth

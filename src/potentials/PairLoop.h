@@ -1,0 +1,167 @@
+// The pair loops of the force step over one partner row. Each pair's force comes from
+// the same operations in the same order wherever it is computed (scalar, four pairs
+// at a time with AVX2, on any worker), so every variant gives the same bytes.
+//
+// The start-of-step pass writes every pair's force into its row: 0 beyond the cut-off
+// (d² > rc²). The choice is made without a branch: a +0.0 added to a sum that started
+// from +0.0, or subtracted from any sum, changes nothing, so a pair beyond the cut-off
+// may be carried through the sums instead of skipped. The predicted pass re-evaluates
+// a pair only when the sum of the absolute components of its start-of-step force
+// exceeds MinimumForce, and otherwise lets that force stand in.
+//
+// A row's kernel either applies the forces at once (`Applied`: added to i's sum and
+// subtracted from each partner's, in slot order, as the serial step does) or only
+// stores them in the row (`Stored`: the pass's force of each pair, for the workers that
+// form the sums afterwards).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "engine/PartnerRows.h"
+#include "potentials/MorseTable.h"
+#include "potentials/PairForce.h"
+#include "engine/PotentialModel.h"
+
+namespace zanth {
+
+struct ForceArrays {
+  double* X;  // N, per particle
+  double* Y;
+  double* Z;
+};
+
+// What the pair loop reads of the model and the particles, in locals.
+struct PairLoopInput {
+  PairLoopInput(const PotentialModel& model, const double* x, const double* y, const double* z,
+                const uint16_t* atomType)
+      : Model(&model), X(x), Y(y), Z(z), AtomType(atomType),
+        Morse(model.MorseTable.empty() ? nullptr : model.MorseTable.data()),
+        CutoffRadius(model.CutoffRadius), CutoffSq(model.CutoffRadius * model.CutoffRadius),
+        SplineOuter(model.SplineOuter), MinimumForce(model.MinimumForce) {}
+
+  const PotentialModel* Model;
+  const double* X;  // m, the positions of the pass
+  const double* Y;
+  const double* Z;
+  const uint16_t* AtomType;
+  const float* Morse;   // the Morse table, or none
+  double CutoffRadius;  // m
+  double CutoffSq;      // m², rc² of the start-of-step pass
+  double SplineOuter;   // m
+  double MinimumForce;  // N
+};
+
+// F/r (N/m) of a target pair at r (m), as PairForceOverR chooses it. Most pairs lie
+// beyond SplineOuter and take the table (0 beyond the cut-off); the few closer ones,
+// coincident atoms and NaN take the whole choice.
+inline double TargetForceOverR(const PairLoopInput& in, double r, int32_t i, int32_t k) {
+  if (in.Morse == nullptr || !(r > in.SplineOuter) || r == 0) {
+    return PairForceOverR(*in.Model, PairClass::TargetTarget, in.AtomType[i], in.AtomType[k], r);
+  }
+  const double g = MorseTableLookup(in.Morse, r);
+  return r > in.CutoffRadius ? 0.0 : g;
+}
+
+inline double ProjectileForceOverR(const PairLoopInput& in, double r, int32_t k) {
+  return PairForceOverR(*in.Model, PairClass::ProjectileTarget, in.AtomType[0], in.AtomType[k], r);
+}
+
+struct RowSums {
+  double X, Y, Z;  // N
+};
+
+// Adds a pair's force to i's sum and subtracts it from k's.
+inline void ApplyPair(RowSums& sum, const ForceArrays& force, int32_t k, double fx, double fy,
+                      double fz) {
+  sum.X += fx;
+  sum.Y += fy;
+  sum.Z += fz;
+  force.X[k] -= fx;
+  force.Y[k] -= fy;
+  force.Z[k] -= fz;
+}
+
+// One pair of row i at the start of the step; forceOverR(r, k) gives F/r.
+template <bool Applied, typename ForceOverR>
+inline void StartPair(const PairLoopInput& in, int32_t i, PartnerPair& pair, RowSums& sum,
+                      const ForceArrays& force, ForceOverR forceOverR) {
+  const int32_t k = pair.Partner;
+  const double dx = in.X[i] - in.X[k], dy = in.Y[i] - in.Y[k], dz = in.Z[i] - in.Z[k];
+  const double d2 = dx * dx + dy * dy + dz * dz;
+  const double g = forceOverR(std::sqrt(d2), k);
+  const bool inside = !(d2 > in.CutoffSq);
+  const double fx = inside ? dx * g : 0.0, fy = inside ? dy * g : 0.0, fz = inside ? dz * g : 0.0;
+  pair.ForceX = fx;
+  pair.ForceY = fy;
+  pair.ForceZ = fz;
+  if constexpr (Applied) ApplyPair(sum, force, k, fx, fy, fz);
+}
+
+// One pair of row i at the predicted positions.
+template <bool Applied, typename ForceOverR>
+inline void PredictedPair(const PairLoopInput& in, int32_t i, PartnerPair& pair, RowSums& sum,
+                          const ForceArrays& force, ForceOverR forceOverR) {
+  const int32_t k = pair.Partner;
+  double fx = pair.ForceX, fy = pair.ForceY, fz = pair.ForceZ;
+  if (std::fabs(fx) + std::fabs(fy) + std::fabs(fz) > in.MinimumForce) {
+    const double dx = in.X[i] - in.X[k], dy = in.Y[i] - in.Y[k], dz = in.Z[i] - in.Z[k];
+    const double g = forceOverR(std::sqrt(dx * dx + dy * dy + dz * dz), k);
+    fx = dx * g;
+    fy = dy * g;
+    fz = dz * g;
+    if constexpr (!Applied) {
+      pair.ForceX = fx;
+      pair.ForceY = fy;
+      pair.ForceZ = fz;
+    }
+  }
+  if constexpr (Applied) ApplyPair(sum, force, k, fx, fy, fz);
+}
+
+// A whole row: i's sum starts from what earlier rows left in force[i].
+template <bool Applied, bool Start, typename ForceOverR>
+inline void ScalarRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end,
+                      const ForceArrays& force, ForceOverR forceOverR) {
+  RowSums sum{};
+  if constexpr (Applied) sum = {force.X[i], force.Y[i], force.Z[i]};
+  for (; pair != end; ++pair) {
+    if constexpr (Start) {
+      StartPair<Applied>(in, i, *pair, sum, force, forceOverR);
+    } else {
+      PredictedPair<Applied>(in, i, *pair, sum, force, forceOverR);
+    }
+  }
+  if constexpr (Applied) {
+    force.X[i] = sum.X;
+    force.Y[i] = sum.Y;
+    force.Z[i] = sum.Z;
+  }
+}
+
+// The projectile's row (row 0): screened Coulomb with its own cut-off, always scalar.
+template <bool Applied, bool Start>
+inline void ProjectileRow(const PairLoopInput& in, PartnerPair* pair, PartnerPair* end,
+                          const ForceArrays& force) {
+  ScalarRow<Applied, Start>(in, 0, pair, end, force,
+                            [&in](double r, int32_t k) { return ProjectileForceOverR(in, r, k); });
+}
+
+// A target row i >= 1.
+using TargetRowKernel = void (*)(const PairLoopInput& in, int32_t i, PartnerPair* pair,
+                                 PartnerPair* end, const ForceArrays& force);
+
+// The four kernels for target rows of one instruction set.
+struct TargetRowKernels {
+  const char* Name;
+  TargetRowKernel StartApplied, PredictedApplied, StartStored, PredictedStored;
+};
+
+const TargetRowKernels& ScalarTargetRows();
+// The AVX2 kernels, or none where the build or the processor has no AVX2.
+const TargetRowKernels* Avx2TargetRows();
+// The kernels the force step uses: AVX2 where the processor has it, unless the
+// environment variable ZANTH_SIMD is "scalar". Chosen once per process.
+const TargetRowKernels& ChosenTargetRows();
+
+}  // namespace zanth

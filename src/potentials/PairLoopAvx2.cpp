@@ -1,0 +1,162 @@
+// The target rows four pairs at a time with AVX2. Only the functions of this file are
+// compiled for it (target attribute): the shared inline helpers they call stay plain
+// code, so a processor without AVX2 never meets an AVX2 instruction outside them.
+// Only operations that round as their scalar counterparts are used: add, sub, mul,
+// sqrt, exact conversions and truncation, compares and selects; no fused multiply-add.
+// The sums and the scatters to the partners stay scalar and in slot order.
+#include <immintrin.h>
+
+#include "potentials/PairLoop.h"
+
+#define ZANTH_AVX2 __attribute__((target("avx2")))
+
+namespace zanth {
+
+namespace {
+
+struct Lanes {
+  __m256d X, Y, Z;
+};
+
+// The four partners' coordinate differences from i (loads, not gathers: as fast here).
+ZANTH_AVX2 inline Lanes Differences(const PairLoopInput& in, int32_t i, const PartnerPair* pair) {
+  const int32_t k0 = pair[0].Partner, k1 = pair[1].Partner, k2 = pair[2].Partner, k3 = pair[3].Partner;
+  return {_mm256_sub_pd(_mm256_set1_pd(in.X[i]), _mm256_setr_pd(in.X[k0], in.X[k1], in.X[k2], in.X[k3])),
+          _mm256_sub_pd(_mm256_set1_pd(in.Y[i]), _mm256_setr_pd(in.Y[k0], in.Y[k1], in.Y[k2], in.Y[k3])),
+          _mm256_sub_pd(_mm256_set1_pd(in.Z[i]), _mm256_setr_pd(in.Z[k0], in.Z[k1], in.Z[k2], in.Z[k3]))};
+}
+
+ZANTH_AVX2 inline __m256d SquaredLength(const Lanes& d) {
+  return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(d.X, d.X), _mm256_mul_pd(d.Y, d.Y)),
+                       _mm256_mul_pd(d.Z, d.Z));
+}
+
+// MorseTableLookup of four distances, 0 beyond the cut-off.
+ZANTH_AVX2 inline __m256d MorseForceOverR(const PairLoopInput& in, __m256d r) {
+  const __m256d t = _mm256_mul_pd(r, _mm256_set1_pd(constants::MorseGridPerMetre));
+  const __m256d first = _mm256_set1_pd(constants::MorseTableFirstIndex);
+  const __m256d last = _mm256_set1_pd(constants::MorseTableLastIndex);
+  __m256d cell = _mm256_blendv_pd(t, first, _mm256_cmp_pd(t, first, _CMP_NGE_UQ));
+  cell = _mm256_blendv_pd(cell, _mm256_sub_pd(last, _mm256_set1_pd(1)),
+                          _mm256_cmp_pd(cell, last, _CMP_GE_OQ));
+  const __m128i index = _mm256_cvttpd_epi32(cell);
+  const __m256d f = _mm256_sub_pd(t, _mm256_cvtepi32_pd(index));
+  alignas(16) int32_t entry[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(entry),
+                  _mm_sub_epi32(index, _mm_set1_epi32(constants::MorseTableFirstIndex)));
+  const float* m = in.Morse;
+  const __m256d e0 = _mm256_cvtps_pd(_mm_setr_ps(m[entry[0]], m[entry[1]], m[entry[2]], m[entry[3]]));
+  const __m256d e1 =
+      _mm256_cvtps_pd(_mm_setr_ps(m[entry[0] + 1], m[entry[1] + 1], m[entry[2] + 1], m[entry[3] + 1]));
+  const __m256d g = _mm256_add_pd(e0, _mm256_mul_pd(f, _mm256_sub_pd(e1, e0)));
+  return _mm256_andnot_pd(_mm256_cmp_pd(r, _mm256_set1_pd(in.CutoffRadius), _CMP_GT_OQ), g);
+}
+
+// TargetForceOverR of four pairs: the table for all, then the whole choice for the
+// lanes in `wanted` that are close (r ≤ SplineOuter), coincident or NaN.
+ZANTH_AVX2 inline __m256d TargetForceOverR4(const PairLoopInput& in, int32_t i, const PartnerPair* pair,
+                                 __m256d r, int wanted) {
+  __m256d g = MorseForceOverR(in, r);
+  const __m256d close = _mm256_or_pd(_mm256_cmp_pd(r, _mm256_set1_pd(in.SplineOuter), _CMP_NGT_UQ),
+                                     _mm256_cmp_pd(r, _mm256_setzero_pd(), _CMP_EQ_OQ));
+  const int patch = _mm256_movemask_pd(close) & wanted;
+  if (patch != 0) {
+    alignas(32) double rl[4], gl[4];
+    _mm256_store_pd(rl, r);
+    _mm256_store_pd(gl, g);
+    for (int l = 0; l < 4; ++l) {
+      if ((patch >> l & 1) != 0) gl[l] = TargetForceOverR(in, rl[l], i, pair[l].Partner);
+    }
+    g = _mm256_load_pd(gl);
+  }
+  return g;
+}
+
+struct Forces4 {
+  alignas(32) double X[4], Y[4], Z[4];
+};
+
+template <bool Applied>
+ZANTH_AVX2 inline void Finish4(PartnerPair* pair, const Forces4& f, bool store, RowSums& sum,
+                    const ForceArrays& force) {
+  for (int l = 0; l < 4; ++l) {
+    if (store) {
+      pair[l].ForceX = f.X[l];
+      pair[l].ForceY = f.Y[l];
+      pair[l].ForceZ = f.Z[l];
+    }
+    if constexpr (Applied) ApplyPair(sum, force, pair[l].Partner, f.X[l], f.Y[l], f.Z[l]);
+  }
+}
+
+template <bool Applied, bool Start>
+ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end,
+                   const ForceArrays& force) {
+  const auto forceOverR = [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); };
+  if (in.Morse == nullptr) {
+    ScalarRow<Applied, Start>(in, i, pair, end, force, forceOverR);
+    return;
+  }
+  RowSums sum{};
+  if constexpr (Applied) sum = {force.X[i], force.Y[i], force.Z[i]};
+  Forces4 f;
+  for (; end - pair >= 4; pair += 4) {
+    if constexpr (Start) {
+      const Lanes d = Differences(in, i, pair);
+      const __m256d d2 = SquaredLength(d);
+      const __m256d g = TargetForceOverR4(in, i, pair, _mm256_sqrt_pd(d2), 0xF);
+      const __m256d outside = _mm256_cmp_pd(d2, _mm256_set1_pd(in.CutoffSq), _CMP_GT_OQ);
+      _mm256_store_pd(f.X, _mm256_andnot_pd(outside, _mm256_mul_pd(d.X, g)));
+      _mm256_store_pd(f.Y, _mm256_andnot_pd(outside, _mm256_mul_pd(d.Y, g)));
+      _mm256_store_pd(f.Z, _mm256_andnot_pd(outside, _mm256_mul_pd(d.Z, g)));
+      Finish4<Applied>(pair, f, true, sum, force);
+    } else {
+      for (int l = 0; l < 4; ++l) {
+        f.X[l] = pair[l].ForceX;
+        f.Y[l] = pair[l].ForceY;
+        f.Z[l] = pair[l].ForceZ;
+      }
+      const __m256d sign = _mm256_set1_pd(-0.0);
+      const __m256d absSum = _mm256_add_pd(
+          _mm256_add_pd(_mm256_andnot_pd(sign, _mm256_load_pd(f.X)), _mm256_andnot_pd(sign, _mm256_load_pd(f.Y))),
+          _mm256_andnot_pd(sign, _mm256_load_pd(f.Z)));
+      const __m256d again = _mm256_cmp_pd(absSum, _mm256_set1_pd(in.MinimumForce), _CMP_GT_OQ);
+      const int wanted = _mm256_movemask_pd(again);
+      if (wanted != 0) {
+        const Lanes d = Differences(in, i, pair);
+        const __m256d g = TargetForceOverR4(in, i, pair, _mm256_sqrt_pd(SquaredLength(d)), wanted);
+        _mm256_store_pd(f.X, _mm256_blendv_pd(_mm256_load_pd(f.X), _mm256_mul_pd(d.X, g), again));
+        _mm256_store_pd(f.Y, _mm256_blendv_pd(_mm256_load_pd(f.Y), _mm256_mul_pd(d.Y, g), again));
+        _mm256_store_pd(f.Z, _mm256_blendv_pd(_mm256_load_pd(f.Z), _mm256_mul_pd(d.Z, g), again));
+      }
+      Finish4<Applied>(pair, f, !Applied && wanted != 0, sum, force);
+    }
+  }
+  for (; pair != end; ++pair) {
+    if constexpr (Start) {
+      StartPair<Applied>(in, i, *pair, sum, force, forceOverR);
+    } else {
+      PredictedPair<Applied>(in, i, *pair, sum, force, forceOverR);
+    }
+  }
+  if constexpr (Applied) {
+    force.X[i] = sum.X;
+    force.Y[i] = sum.Y;
+    force.Z[i] = sum.Z;
+  }
+}
+
+}  // namespace
+
+const TargetRowKernels* Avx2TargetRows() {
+  static const TargetRowKernels kernels{"avx2", Avx2TargetRow<true, true>,
+                                        Avx2TargetRow<true, false>, Avx2TargetRow<false, true>,
+                                        Avx2TargetRow<false, false>};
+  static const bool available = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") != 0;
+  }();
+  return available ? &kernels : nullptr;
+}
+
+}  // namespace zanth
