@@ -45,7 +45,7 @@ TEST(OuterSize, HoldsWhenTheFrameArrivesAfterTheWindowIsShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.window->objectName().toStdString());
     FrameLate(*c.window);
-    QTest::qWaitFor([&] { return c.window->frameGeometry().size() == c.outer; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return c.window->frameGeometry().size() == c.outer; }));
     EXPECT_EQ(c.window->frameGeometry().size(), c.outer);
     // Still centred on the screen.
     const QPoint screenCentre = c.window->screen()->availableGeometry().center();
