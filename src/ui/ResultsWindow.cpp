@@ -1,0 +1,269 @@
+#include "ui/ResultsWindow.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+
+#include <algorithm>
+
+#include "ui/FileDialogRows.h"
+#include "ui/HelpViewer.h"
+#include "ui/MessageBoxes.h"
+#include "ui/WindowPlacement.h"
+
+namespace {
+
+constexpr QSize OuterSize(760, 580);
+constexpr int WindowHelpContext = 3;
+constexpr int EnergyBins = 20;
+constexpr double PolarBinWidth = 5;  // degrees
+constexpr double Grazing = 90;       // degrees: emitted atoms move outward
+constexpr char Unitless[] = "-";
+
+QChartView* MakePlot(const QString& title, const QString& horizontal, QWidget* parent) {
+  auto* chart = new QChart;
+  chart->setTitle(title);
+  chart->legend()->hide();
+  auto* outline = new QLineSeries(chart);
+  auto* area = new QAreaSeries(outline);
+  area->setColor(QColor(90, 140, 210));
+  area->setBorderColor(QColor(30, 70, 150));
+  chart->addSeries(area);
+  auto* x = new QValueAxis;
+  x->setTitleText(horizontal);
+  x->setLabelFormat("%g");
+  auto* y = new QValueAxis;
+  y->setTitleText("atoms");
+  y->setLabelFormat("%d");
+  chart->addAxis(x, Qt::AlignBottom);
+  chart->addAxis(y, Qt::AlignLeft);
+  area->attachAxis(x);
+  area->attachAxis(y);
+  auto* view = new QChartView(chart, parent);
+  view->setRenderHint(QPainter::Antialiasing);
+  view->setMinimumHeight(180);
+  return view;
+}
+
+// The histogram as a filled staircase.
+void Plot(QChartView* view, const Histogram& histogram) {
+  QChart* chart = view->chart();
+  auto* area = static_cast<QAreaSeries*>(chart->series().first());
+  QList<QPointF> steps;
+  const double width = histogram.BinWidth();
+  int highest = 0;
+  for (std::size_t bin = 0; bin < histogram.Counts.size(); ++bin) {
+    const double left = histogram.Low + width * static_cast<double>(bin);
+    const int count = histogram.Counts[bin];
+    steps << QPointF(left, count) << QPointF(left + width, count);
+    highest = std::max(highest, count);
+  }
+  area->upperSeries()->replace(steps);
+  chart->axes(Qt::Horizontal).first()->setRange(histogram.Low, histogram.High);
+  auto* y = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
+  const int top = static_cast<int>(RoundUpperEnd(std::max(highest, 1)));
+  y->setRange(0, top);
+  y->setTickCount(std::min(top, 5) + 1);
+}
+
+std::vector<double> ColumnValues(const TableText& table, const QString& name) {
+  std::vector<double> values;
+  const int column = table.Column(name);
+  if (column < 0) return values;
+  for (const QStringList& row : table.Rows) {
+    bool number = false;
+    const double value = column < row.size() ? row[column].toDouble(&number) : 0;
+    if (number) values.push_back(value);
+  }
+  return values;
+}
+
+bool CopyWhole(const QString& from, const QString& to, QString& error) {
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly)) {
+    error = "Cannot read " + from + ": " + source.errorString();
+    return false;
+  }
+  const QByteArray bytes = source.readAll();
+  QSaveFile target(to);
+  if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
+    error = "Cannot write " + to + ": " + target.errorString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+QString EmittedTableName(const QString& resultsFile) {
+  const QFileInfo info(resultsFile);
+  const QString suffix = info.suffix();
+  const QString stem = suffix.isEmpty() ? resultsFile : resultsFile.chopped(suffix.size() + 1);
+  return stem + "-emitted" + (suffix.isEmpty() ? QString() : "." + suffix);
+}
+
+ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("Results");
+  setWindowTitle("Results");
+  SetHelpContext(this, WindowHelpContext);
+
+  Trajectories = new QTableWidget(this);
+  Trajectories->setObjectName("Trajectories");
+  Trajectories->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Trajectories->verticalHeader()->hide();
+  Trajectories->setAccessibleName("Trajectories of the simulation");
+  Summary = new QPlainTextEdit(this);
+  Summary->setObjectName("Summary");
+  Summary->setReadOnly(true);
+  Summary->setAccessibleName("Summary");
+  Summary->setMaximumBlockCount(20);
+  EnergyPlot = MakePlot("Energy of the emitted atoms", "E (eV)", this);
+  EnergyPlot->setObjectName("EnergyPlot");
+  PolarPlot = MakePlot("Polar angle of the emitted atoms", QString::fromUtf8("θ (degree)"), this);
+  PolarPlot->setObjectName("PolarPlot");
+  SaveButton = new QPushButton("Save as CSV", this);
+  SaveButton->setObjectName("SaveAsCsv");
+  SaveButton->setEnabled(false);
+  connect(SaveButton, &QPushButton::clicked, this, &ResultsWindow::SaveAsCsv);
+  Note = new QLabel(this);
+  Note->setObjectName("Note");
+
+  auto* plots = new QWidget(this);
+  auto* plotRow = new QHBoxLayout(plots);
+  plotRow->setContentsMargins(0, 0, 0, 0);
+  plotRow->addWidget(EnergyPlot);
+  plotRow->addWidget(PolarPlot);
+  auto* split = new QSplitter(Qt::Vertical, this);
+  split->addWidget(Trajectories);
+  split->addWidget(Summary);
+  split->addWidget(plots);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 1);
+  split->setStretchFactor(2, 4);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(SaveButton);
+  buttons->addWidget(Note, 1);
+  auto* centre = new QWidget(this);
+  auto* layout = new QVBoxLayout(centre);
+  layout->addWidget(split, 1);
+  layout->addLayout(buttons);
+  setCentralWidget(centre);
+  placement_ = new OuterSizePlacement(*this, OuterSize);
+
+  ShowSummary();
+  ShowDistributions();
+}
+
+void ResultsWindow::OpenBeside(const QWidget* neighbour) { placement_->OpenBeside(neighbour); }
+
+void ResultsWindow::BeginSimulation(const zanth::SimulationFiles& files) {
+  QString error;
+  const bool kept = tables_.Begin(files, error);
+  Note->setText(kept ? QString() : error);
+  SaveButton->setEnabled(kept);
+  Trajectories->clear();
+  Trajectories->setRowCount(0);
+  rowsShown_ = 0;
+  const TableText& results = tables_.Results();
+  Trajectories->setColumnCount(static_cast<int>(results.Names.size()));
+  for (int column = 0; column < results.Names.size(); ++column) {
+    const QString unit = column < results.Units.size() ? results.Units[column] : QString();
+    auto* header = new QTableWidgetItem(unit.isEmpty() || unit == Unitless ? results.Names[column]
+                                                                             : results.Names[column] + "\n" + unit);
+    Trajectories->setHorizontalHeaderItem(column, header);
+  }
+  ShowSummary();
+  ShowDistributions();
+}
+
+void ResultsWindow::TrajectoryEnded(const zanth::TrajectoryReport& report) {
+  tables_.TrajectoryEnded(report);
+  ShowRows();
+  ShowSummary();
+  ShowDistributions();
+}
+
+void ResultsWindow::EndSimulation(const zanth::results::SimulationEnd& end) {
+  tables_.End(end);
+  QStringList losses;
+  for (const std::string& message : tables_.TakeLossMessages()) losses << QString::fromStdString(message);
+  if (!losses.isEmpty()) Note->setText(losses.join("; "));
+}
+
+void ResultsWindow::ShowRows() {
+  const std::vector<QStringList>& rows = tables_.Results().Rows;
+  for (; rowsShown_ < rows.size(); ++rowsShown_) {
+    const int row = Trajectories->rowCount();
+    Trajectories->insertRow(row);
+    const QStringList& fields = rows[rowsShown_];
+    for (int column = 0; column < fields.size(); ++column) {
+      auto* item = new QTableWidgetItem(fields[column]);
+      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      Trajectories->setItem(row, column, item);
+    }
+  }
+  if (!rows.empty()) Trajectories->scrollToBottom();
+}
+
+void ResultsWindow::ShowSummary() {
+  QStringList lines;
+  for (const std::string& line : tables_.SummaryLines()) lines << QString::fromStdString(line);
+  Summary->setPlainText(lines.join('\n'));
+}
+
+void ResultsWindow::ShowDistributions() {
+  const std::vector<double> energies = ColumnValues(tables_.Emitted(), "energy");
+  const std::vector<double> polars = ColumnValues(tables_.Emitted(), "polar");
+  const double highestEnergy = energies.empty() ? 0 : *std::max_element(energies.begin(), energies.end());
+  energies_ = BinValues(energies, 0, RoundUpperEnd(highestEnergy), EnergyBins);
+  const bool beyondGrazing = std::any_of(polars.begin(), polars.end(), [](double p) { return p > Grazing; });
+  const double polarEnd = beyondGrazing ? 2 * Grazing : Grazing;
+  polars_ = BinValues(polars, 0, polarEnd, static_cast<int>(polarEnd / PolarBinWidth));
+  Plot(EnergyPlot, energies_);
+  Plot(PolarPlot, polars_);
+}
+
+bool ResultsWindow::WriteTables(const QString& resultsFile, QString& error) const {
+  if (!tables_.Active()) {
+    error = "No simulation has run yet: there are no tables to save.";
+    return false;
+  }
+  return CopyWhole(tables_.ResultsFile(), resultsFile, error) &&
+         CopyWhole(tables_.EmittedFile(), EmittedTableName(resultsFile), error);
+}
+
+void ResultsWindow::SaveAsCsv() {
+  QFileDialog dialog(this, "Save as CSV");
+  dialog.setObjectName("SaveTablesDialog");
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter("Results table (*.csv)");
+  CloseCompletionWithDialog(&dialog);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const QString results = dialog.selectedFiles().first();
+  QStringList existing;
+  for (const QString& name : {results, EmittedTableName(results)}) {
+    if (QFileInfo::exists(name)) existing << name;
+  }
+  if (!existing.isEmpty() && !AskYesNo(this, "Replace " + existing.join(" and ") + "?")) return;
+  QString error;
+  if (!WriteTables(results, error)) {
+    ShowErrorBox(this, error);
+    return;
+  }
+  Note->setText("Saved " + results + " and " + EmittedTableName(results));
+}
