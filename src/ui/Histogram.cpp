@@ -3,23 +3,42 @@
 #include <algorithm>
 #include <cmath>
 
-Histogram BinValues(const std::vector<double>& values, double low, double high, int bins) {
-  Histogram histogram{low, high, std::vector<int>(static_cast<std::size_t>(std::max(bins, 0)), 0)};
-  if (bins <= 0 || !(high > low)) return histogram;
-  const double width = (high - low) / bins;
+namespace {
+
+// Bins over [low, high] of what `scale` makes of the values.
+Histogram Bin(const std::vector<double>& values, double low, double high, int bins, bool logarithmic) {
+  Histogram histogram{low, high, logarithmic, std::vector<int>(static_cast<std::size_t>(std::max(bins, 0)), 0), 0};
+  const auto scale = [logarithmic](double v) { return logarithmic ? std::log10(v) : v; };
+  const double from = scale(low), to = scale(high);
+  if (bins <= 0 || !(to > from)) {
+    histogram.Outside = static_cast<int>(values.size());
+    return histogram;
+  }
+  const double width = (to - from) / bins;
   for (const double value : values) {
-    if (!(value >= low && value <= high)) continue;
-    const int bin = std::min(bins - 1, static_cast<int>((value - low) / width));
+    if (!(value >= low && value <= high)) {
+      ++histogram.Outside;
+      continue;
+    }
+    const int bin = std::clamp(static_cast<int>((scale(value) - from) / width), 0, bins - 1);
     ++histogram.Counts[static_cast<std::size_t>(bin)];
   }
   return histogram;
 }
 
-double RoundUpperEnd(double largest) {
-  if (!(largest > 0) || !std::isfinite(largest)) return 1;
-  const double decade = std::pow(10.0, std::floor(std::log10(largest)));
-  for (const double step : {1.0, 2.0, 5.0, 10.0}) {
-    if (step * decade >= largest) return step * decade;
-  }
-  return 10 * decade;
+}  // namespace
+
+double Histogram::LowEdge(int bin) const {
+  const double fraction = Counts.empty() ? 0 : static_cast<double>(bin) / static_cast<double>(Counts.size());
+  if (!Logarithmic) return Low + (High - Low) * fraction;
+  return Low * std::pow(High / Low, fraction);
+}
+
+Histogram BinValues(const std::vector<double>& values, double low, double high, int bins) {
+  return Bin(values, low, high, bins, false);
+}
+
+Histogram BinLogValues(const std::vector<double>& values, double low, double high, int bins) {
+  if (!(low > 0)) return Bin(values, 1, 0, 0, true);
+  return Bin(values, low, high, bins, true);
 }

@@ -1,19 +1,20 @@
-// Distributions of the emitted atoms for the results window's plots: counts in bins of
-// equal width.
+// Distributions of the sputtered atoms for the results window's plots: counts in bins of
+// equal width, on a linear or a logarithmic scale.
 #pragma once
 
 #include <vector>
 
 struct Histogram {
   double Low = 0, High = 0;  // the range of the bins
+  bool Logarithmic = false;  // bins of equal width in log10 of the value
   std::vector<int> Counts;   // one per bin, from Low up
-  double BinWidth() const { return Counts.empty() ? 0 : (High - Low) / static_cast<double>(Counts.size()); }
+  int Outside = 0;           // values below Low or above High, and ones that are not numbers
+  // The edges of bin `bin` (0 to Counts.size() - 1).
+  double LowEdge(int bin) const;
+  double HighEdge(int bin) const { return LowEdge(bin + 1); }
 };
 
-// `bins` bins over [low, high); a value at high falls in the last bin, values outside
-// the range (and ones that are not numbers) in none.
+// `bins` bins over [low, high]; a value at high falls in the last bin.
 Histogram BinValues(const std::vector<double>& values, double low, double high, int bins);
-
-// The smallest of 1, 2 and 5 times a power of ten that is at least `largest` (1 for
-// nothing positive): a round end for an axis.
-double RoundUpperEnd(double largest);
+// The same with bins of equal width in log10 (low > 0).
+Histogram BinLogValues(const std::vector<double>& values, double low, double high, int bins);

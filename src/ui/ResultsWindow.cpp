@@ -16,9 +16,11 @@
 #include <QtCharts/QChart>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <QtCharts/QLogValueAxis>
 #include <QtCharts/QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/FileDialogRows.h"
 #include "ui/HelpViewer.h"
@@ -29,23 +31,35 @@ namespace {
 
 constexpr QSize OuterSize(760, 580);
 constexpr int WindowHelpContext = 3;
+// The sputtered atoms' energies before the surface barrier (the potential binds them), in
+// five bins per decade over the range zanth-histograms uses, and their polar angles from
+// the outward normal, which are below 90 degrees for atoms that move outward.
+constexpr double LowestEnergy = 0.1, HighestEnergy = 1000;  // eV
 constexpr int EnergyBins = 20;
-constexpr double PolarBinWidth = 5;  // degrees
-constexpr double Grazing = 90;       // degrees: emitted atoms move outward
+constexpr double PolarEnd = 90, PolarBinWidth = 5;  // degrees
 constexpr char Unitless[] = "-";
 
-QChartView* MakePlot(const QString& title, const QString& horizontal, QWidget* parent) {
+QChartView* MakePlot(const QString& horizontal, bool logarithmic, QWidget* parent) {
   auto* chart = new QChart;
-  chart->setTitle(title);
   chart->legend()->hide();
   auto* outline = new QLineSeries(chart);
   auto* area = new QAreaSeries(outline);
   area->setColor(QColor(90, 140, 210));
   area->setBorderColor(QColor(30, 70, 150));
   chart->addSeries(area);
-  auto* x = new QValueAxis;
+  QAbstractAxis* x = nullptr;
+  if (logarithmic) {
+    auto* log = new QLogValueAxis;
+    log->setBase(10);
+    log->setLabelFormat("%g");
+    log->setMinorTickCount(-1);
+    x = log;
+  } else {
+    auto* linear = new QValueAxis;
+    linear->setLabelFormat("%g");
+    x = linear;
+  }
   x->setTitleText(horizontal);
-  x->setLabelFormat("%g");
   auto* y = new QValueAxis;
   y->setTitleText("atoms");
   y->setLabelFormat("%d");
@@ -59,35 +73,42 @@ QChartView* MakePlot(const QString& title, const QString& horizontal, QWidget* p
   return view;
 }
 
-// The histogram as a filled staircase.
-void Plot(QChartView* view, const Histogram& histogram) {
+// The histogram as a filled staircase, titled with the atoms it holds.
+void Plot(QChartView* view, const Histogram& histogram, const QString& what) {
   QChart* chart = view->chart();
   auto* area = static_cast<QAreaSeries*>(chart->series().first());
   QList<QPointF> steps;
-  const double width = histogram.BinWidth();
-  int highest = 0;
-  for (std::size_t bin = 0; bin < histogram.Counts.size(); ++bin) {
-    const double left = histogram.Low + width * static_cast<double>(bin);
-    const int count = histogram.Counts[bin];
-    steps << QPointF(left, count) << QPointF(left + width, count);
+  int highest = 0, atoms = histogram.Outside;
+  for (int bin = 0; bin < static_cast<int>(histogram.Counts.size()); ++bin) {
+    const int count = histogram.Counts[static_cast<std::size_t>(bin)];
+    steps << QPointF(histogram.LowEdge(bin), count) << QPointF(histogram.HighEdge(bin), count);
     highest = std::max(highest, count);
+    atoms += count;
   }
   area->upperSeries()->replace(steps);
+  QString title = what + " of " + QString::number(atoms) + (atoms == 1 ? " sputtered atom" : " sputtered atoms");
+  if (histogram.Outside > 0) title += " (" + QString::number(histogram.Outside) + " outside the plot)";
+  chart->setTitle(title);
   chart->axes(Qt::Horizontal).first()->setRange(histogram.Low, histogram.High);
   auto* y = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
-  const int top = static_cast<int>(RoundUpperEnd(std::max(highest, 1)));
+  const int top = std::max(highest, 1);
   y->setRange(0, top);
   y->setTickCount(std::min(top, 5) + 1);
+  if (top > 5) y->applyNiceNumbers();
 }
 
-std::vector<double> ColumnValues(const TableText& table, const QString& name) {
+// The values of one column in the rows of the atoms the escape rule counts as sputtered
+// (through the surface).
+std::vector<double> SputteredValues(const TableText& table, const QString& name) {
   std::vector<double> values;
   const int column = table.Column(name);
-  if (column < 0) return values;
+  const int sputtered = table.Column("sputtered");
+  if (column < 0 || sputtered < 0) return values;
   for (const QStringList& row : table.Rows) {
+    if (std::max(column, sputtered) >= row.size() || row[sputtered] != "1") continue;
     bool number = false;
-    const double value = column < row.size() ? row[column].toDouble(&number) : 0;
-    if (number) values.push_back(value);
+    const double value = row[column].toDouble(&number);
+    values.push_back(number ? value : std::nan(""));
   }
   return values;
 }
@@ -131,9 +152,9 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
   Summary->setReadOnly(true);
   Summary->setAccessibleName("Summary");
   Summary->setMaximumBlockCount(20);
-  EnergyPlot = MakePlot("Energy of the emitted atoms", "E (eV)", this);
+  EnergyPlot = MakePlot("E before the surface barrier (eV)", true, this);
   EnergyPlot->setObjectName("EnergyPlot");
-  PolarPlot = MakePlot("Polar angle of the emitted atoms", QString::fromUtf8("θ (degree)"), this);
+  PolarPlot = MakePlot(QString::fromUtf8("θ from the normal, before the surface barrier (degree)"), false, this);
   PolarPlot->setObjectName("PolarPlot");
   SaveButton = new QPushButton("Save as CSV", this);
   SaveButton->setObjectName("SaveAsCsv");
@@ -226,15 +247,12 @@ void ResultsWindow::ShowSummary() {
 }
 
 void ResultsWindow::ShowDistributions() {
-  const std::vector<double> energies = ColumnValues(tables_.Emitted(), "energy");
-  const std::vector<double> polars = ColumnValues(tables_.Emitted(), "polar");
-  const double highestEnergy = energies.empty() ? 0 : *std::max_element(energies.begin(), energies.end());
-  energies_ = BinValues(energies, 0, RoundUpperEnd(highestEnergy), EnergyBins);
-  const bool beyondGrazing = std::any_of(polars.begin(), polars.end(), [](double p) { return p > Grazing; });
-  const double polarEnd = beyondGrazing ? 2 * Grazing : Grazing;
-  polars_ = BinValues(polars, 0, polarEnd, static_cast<int>(polarEnd / PolarBinWidth));
-  Plot(EnergyPlot, energies_);
-  Plot(PolarPlot, polars_);
+  energies_ = BinLogValues(SputteredValues(tables_.Emitted(), "energy_before_barrier"), LowestEnergy,
+                           HighestEnergy, EnergyBins);
+  polars_ = BinValues(SputteredValues(tables_.Emitted(), "polar_before_barrier"), 0, PolarEnd,
+                      static_cast<int>(PolarEnd / PolarBinWidth));
+  Plot(EnergyPlot, energies_, "Energy");
+  Plot(PolarPlot, polars_, "Polar angle");
 }
 
 bool ResultsWindow::WriteTables(const QString& resultsFile, QString& error) const {
