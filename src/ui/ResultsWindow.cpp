@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QtCharts/QAreaSeries>
@@ -29,7 +30,8 @@
 
 namespace {
 
-constexpr QSize OuterSize(760, 580);
+constexpr QSize OuterSize(800, 680);
+constexpr int SummaryLines = 9;  // as RunSummary writes them for one element
 constexpr int WindowHelpContext = 3;
 // The sputtered atoms' energies before the surface barrier (the potential binds them), in
 // five bins per decade over the range zanth-histograms uses, and their polar angles from
@@ -57,6 +59,7 @@ QChartView* MakePlot(const QString& horizontal, bool logarithmic, QWidget* paren
   } else {
     auto* linear = new QValueAxis;
     linear->setLabelFormat("%g");
+    linear->setTickCount(7);  // every 15 degrees
     x = linear;
   }
   x->setTitleText(horizontal);
@@ -154,7 +157,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
   Summary->setMaximumBlockCount(20);
   EnergyPlot = MakePlot("E before the surface barrier (eV)", true, this);
   EnergyPlot->setObjectName("EnergyPlot");
-  PolarPlot = MakePlot(QString::fromUtf8("θ from the normal, before the surface barrier (degree)"), false, this);
+  PolarPlot = MakePlot(QString::fromUtf8("θ before the surface barrier (degree)"), false, this);
   PolarPlot->setObjectName("PolarPlot");
   SaveButton = new QPushButton("Save as CSV", this);
   SaveButton->setObjectName("SaveAsCsv");
@@ -172,9 +175,13 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
   split->addWidget(Trajectories);
   split->addWidget(Summary);
   split->addWidget(plots);
-  split->setStretchFactor(0, 3);
-  split->setStretchFactor(1, 1);
-  split->setStretchFactor(2, 4);
+  // The summary whole; the table and the plots share the rest.
+  const int summaryHeight = Summary->fontMetrics().lineSpacing() * (SummaryLines + 1) +
+                            2 * (Summary->frameWidth() + static_cast<int>(Summary->document()->documentMargin()));
+  split->setSizes({150, summaryHeight, 300});
+  split->setStretchFactor(0, 1);
+  split->setStretchFactor(1, 0);
+  split->setStretchFactor(2, 2);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(SaveButton);
   buttons->addWidget(Note, 1);
