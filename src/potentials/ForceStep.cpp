@@ -39,14 +39,18 @@ PairLoopInput PredictedPositions(const SimulationState& s) {
   return PairLoopInput(s.Model, s.PredX.data(), s.PredY.data(), s.PredZ.data(), s.AtomType.data());
 }
 
-// One force pass over all rows, each pair applied at once to both of its atoms.
+// One force pass over all rows, each row's pairs applied to both of their atoms once
+// the row is stored.
 template <bool Start>
 void ForcePass(SimulationState& s, int32_t n, const PairLoopInput& in, const ForceArrays& force) {
-  const TargetRowKernel targetRow =
-      Start ? ChosenTargetRows().StartApplied : ChosenTargetRows().PredictedApplied;
+  const TargetRowKernel targetRow = Start ? ChosenTargetRows().Start : ChosenTargetRows().Predicted;
   PartnerRows& rows = s.Partners;
-  ProjectileRow<true, Start>(in, rows.Row(0), rows.RowEnd(0), force);
-  for (int32_t i = 1; i <= n; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i), force);
+  ProjectileRow<Start>(in, rows.Row(0), rows.RowEnd(0));
+  ApplyRow(0, rows.Row(0), rows.RowEnd(0), force);
+  for (int32_t i = 1; i <= n; ++i) {
+    targetRow(in, i, rows.Row(i), rows.RowEnd(i));
+    ApplyRow(i, rows.Row(i), rows.RowEnd(i), force);
+  }
 }
 
 void SerialForceStep(SimulationState& s, int32_t n, double dt) {
@@ -68,15 +72,14 @@ void SerialForceStep(SimulationState& s, int32_t n, double dt) {
 // The pair forces of the worker's rows, only stored in the rows.
 template <bool Start>
 void StorePairForces(SimulationState& s, const PairLoopInput& in, IndexRange share) {
-  const TargetRowKernel targetRow = Start ? ChosenTargetRows().StartStored : ChosenTargetRows().PredictedStored;
+  const TargetRowKernel targetRow = Start ? ChosenTargetRows().Start : ChosenTargetRows().Predicted;
   PartnerRows& rows = s.Partners;
-  const ForceArrays none{nullptr, nullptr, nullptr};
   int32_t i = share.Begin;
   if (i == 0 && i < share.End) {
-    ProjectileRow<false, Start>(in, rows.Row(0), rows.RowEnd(0), none);
+    ProjectileRow<Start>(in, rows.Row(0), rows.RowEnd(0));
     ++i;
   }
-  for (; i < share.End; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i), none);
+  for (; i < share.End; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i));
 }
 
 // Particle k's total force in the serial order: from +0.0, the pairs of earlier rows
