@@ -128,14 +128,16 @@ int Main(int argc, char** argv) {
   WriteTable(table, "P1_1", m, PairClass::ProjectileTarget, s.AtomType[0], s.AtomType[0], true);
   input << "pair_coeff 1 1 pair.table P1_1 " << rc << "\n";
   for (const auto& [z, type] : typeOf) {
-    const std::string name = "P1_" + std::to_string(type);
+    char name[32];
+    std::snprintf(name, sizeof name, "P1_%d", type);
     WriteTable(table, name, m, PairClass::ProjectileTarget, s.AtomType[0], z, false);
     input << "pair_coeff 1 " << type << " pair.table " << name << " " << rc << "\n";
   }
   for (const auto& [zi, ti] : typeOf) {
     for (const auto& [zk, tk] : typeOf) {
       if (tk < ti) continue;
-      const std::string name = "P" + std::to_string(ti) + "_" + std::to_string(tk);
+      char name[32];
+      std::snprintf(name, sizeof name, "P%d_%d", ti, tk);
       WriteTable(table, name, m, PairClass::TargetTarget, zi, zk, false);
       input << "pair_coeff " << ti << " " << tk << " pair.table " << name << " " << rc << "\n";
     }

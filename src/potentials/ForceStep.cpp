@@ -80,19 +80,24 @@ void StorePairForces(SimulationState& s, const PairLoopInput& in, IndexRange sha
     ++i;
   }
   for (; i < share.End; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i));
+  // The copy for the partners' sums.
+  for (int32_t e = rows.RowStart[share.Begin]; e < rows.RowStart[share.End]; ++e) {
+    const PartnerPair& pair = rows.Pairs[static_cast<std::size_t>(e)];
+    rows.EarlierForces[static_cast<std::size_t>(rows.TransposedSlot[static_cast<std::size_t>(e)])] = {
+        pair.ForceX, pair.ForceY, pair.ForceZ};
+  }
 }
 
 // Particle k's total force in the serial order: from +0.0, the pairs of earlier rows
 // subtracted in increasing row order, then the pairs of its own row added in slot order.
 inline void SumInSerialOrder(const PartnerRows& rows, int32_t k, double& x, double& y, double& z) {
   double sx = 0, sy = 0, sz = 0;
-  const int32_t* earlier = rows.Earlier.data() + rows.EarlierStart[k];
-  const int32_t* const earlierEnd = rows.Earlier.data() + rows.EarlierStart[k + 1];
+  const PairForce3* earlier = rows.EarlierForces.data() + rows.EarlierStart[k];
+  const PairForce3* const earlierEnd = rows.EarlierForces.data() + rows.EarlierStart[k + 1];
   for (; earlier != earlierEnd; ++earlier) {
-    const PartnerPair& pair = rows.Pairs[static_cast<std::size_t>(*earlier)];
-    sx -= pair.ForceX;
-    sy -= pair.ForceY;
-    sz -= pair.ForceZ;
+    sx -= earlier->X;
+    sy -= earlier->Y;
+    sz -= earlier->Z;
   }
   for (const PartnerPair *pair = rows.Row(k), *end = rows.RowEnd(k); pair != end; ++pair) {
     sx += pair->ForceX;
