@@ -45,10 +45,14 @@ ZANTH_AVX2 inline __m256d MorseForceOverR(const PairLoopInput& in, __m256d r) {
   alignas(16) int32_t entry[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(entry),
                   _mm_sub_epi32(index, _mm_set1_epi32(constants::MorseTableFirstIndex)));
-  const float* m = in.Morse;
-  const __m256d e0 = _mm256_cvtps_pd(_mm_setr_ps(m[entry[0]], m[entry[1]], m[entry[2]], m[entry[3]]));
-  const __m256d e1 =
-      _mm256_cvtps_pd(_mm_setr_ps(m[entry[0] + 1], m[entry[1] + 1], m[entry[2] + 1], m[entry[3] + 1]));
+  // Each interval's two entries in one load: (e0, e1) of lanes 0 and 1, then 2 and 3.
+  const auto pairOf = [&in](int32_t e) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in.Morse + e)));
+  };
+  const __m128 lanes01 = _mm_movelh_ps(pairOf(entry[0]), pairOf(entry[1]));  // e0 e1 | e0 e1
+  const __m128 lanes23 = _mm_movelh_ps(pairOf(entry[2]), pairOf(entry[3]));
+  const __m256d e0 = _mm256_cvtps_pd(_mm_shuffle_ps(lanes01, lanes23, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m256d e1 = _mm256_cvtps_pd(_mm_shuffle_ps(lanes01, lanes23, _MM_SHUFFLE(3, 1, 3, 1)));
   const __m256d g = _mm256_add_pd(e0, _mm256_mul_pd(f, _mm256_sub_pd(e1, e0)));
   return _mm256_andnot_pd(_mm256_cmp_pd(r, _mm256_set1_pd(in.CutoffRadius), _CMP_GT_OQ), g);
 }
