@@ -44,9 +44,15 @@ struct Slice {
   std::string Name() const { return Results.FileName + " (" + Points() + ")"; }
   const SimulationEnd& Ended() const { return *Results.Record.End; }
   std::size_t Trajectories() const { return Results.Rows.size(); }
-  // Which of the slice's trajectories a run number belongs to (the 16-bit wrap included).
-  std::size_t Offset(uint16_t run) const {
-    return static_cast<uint16_t>(run - static_cast<uint16_t>(First()));
+  // Which of the slice's trajectories a trajectory number is; beyond them (a number
+  // before First() included) when it is none.
+  std::size_t Offset(uint64_t trajectory) const {
+    return trajectory >= First() ? trajectory - First() : Trajectories();
+  }
+  // The record files keep only the 16 bits of the run number: the first trajectory from
+  // `from` on that has it.
+  std::size_t NextOffsetOfRun(std::size_t from, uint16_t run) const {
+    return from + static_cast<uint16_t>(run - static_cast<uint16_t>(First() + from));
   }
 };
 
@@ -76,7 +82,8 @@ bool CheckRecorded(const Slice& slice, std::string& error) {
   }
   for (std::size_t k = 0; k < slice.Results.Rows.size(); ++k) {
     const ResultsRow& row = slice.Results.Rows[k];
-    if (row.Simulation != record.Simulation || slice.Offset(row.Run) != k) {
+    if (row.Simulation != record.Simulation || slice.Offset(row.Trajectory) != k ||
+        row.Run != static_cast<uint16_t>(row.Trajectory)) {
       error = name + ": row " + std::to_string(k + 1) + " is not trajectory " +
               std::to_string(slice.First() + k) + " of simulation " +
               std::to_string(record.Simulation);
@@ -235,15 +242,16 @@ bool CheckEmitted(const Slice& slice, std::vector<std::vector<results::SummaryRo
   atoms.assign(slice.Trajectories(), {});
   std::size_t previous = 0;
   for (const EmittedRow& row : slice.Emitted.Rows) {
-    const std::size_t k = slice.Offset(row.Run);
+    const std::size_t k = slice.Offset(row.Trajectory);
     if (row.Simulation != slice.Results.Record.Simulation || k >= slice.Trajectories() ||
-        k < previous) {
-      error = slice.Emitted.FileName + ": a row of run " + std::to_string(row.Run) +
-              " is not one of " + slice.Name() + " in order";
+        k < previous || row.Run != static_cast<uint16_t>(row.Trajectory)) {
+      error = slice.Emitted.FileName + ": a row of trajectory " + std::to_string(row.Trajectory) +
+              " (run " + std::to_string(row.Run) + ") is not one of " + slice.Name() +
+              " in order";
       return false;
     }
     if (!row.Sputtered && !row.BottomSputtered && !row.AnalysisSputtered) {
-      error = slice.Emitted.FileName + ": a row of run " + std::to_string(row.Run) +
+      error = slice.Emitted.FileName + ": a row of trajectory " + std::to_string(row.Trajectory) +
               " is an atom that neither left nor was counted";
       return false;
     }
@@ -264,7 +272,7 @@ bool CheckEmitted(const Slice& slice, std::vector<std::vector<results::SummaryRo
                              Kind{"analysis_sputtered", counts[k].Analysis,
                                   result.Summary.AnalysisSputtered}}) {
       if (kind.Emitted == kind.Counted) continue;
-      error = slice.Emitted.FileName + ": run " + std::to_string(result.Run) + " has " +
+      error = slice.Emitted.FileName + ": trajectory " + std::to_string(result.Trajectory) + " has " +
               std::to_string(kind.Emitted) + " rows " + kind.Name + ", but " +
               slice.Results.FileName + " counts " + std::to_string(kind.Counted);
       return false;
@@ -289,8 +297,8 @@ bool CheckDynamicalVariables(const Slice& slice, std::string& error) {
   std::size_t got;
   while ((got = std::fread(record, 1, sizeof record, file.get())) == sizeof record) {
     const uint16_t run = static_cast<uint16_t>(record[34] | record[35] << 8);
-    const std::size_t k = slice.Offset(run);
-    if (k >= slice.Trajectories() || k < previous) {
+    const std::size_t k = slice.NextOffsetOfRun(previous, run);
+    if (k >= slice.Trajectories()) {
       error = name + ": record " + std::to_string(records + 1) + " has run number " +
               std::to_string(run) + ", which is not one of " + slice.Name() + " in order";
       return false;

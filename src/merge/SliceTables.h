@@ -15,6 +15,7 @@ namespace zanth::merge {
 struct ResultsRow {
   std::string Text;  // the line as written, with its "\n"
   int Simulation = 0;
+  uint64_t Trajectory = 0;  // the key with Simulation
   uint16_t Run = 0;
   int32_t BottomSputtered = 0;
   results::SummaryRow Summary;  // without its atoms, which the emitted rows hold
@@ -32,6 +33,7 @@ struct SliceResults {
 struct EmittedRow {
   std::string Text;
   int Simulation = 0;
+  uint64_t Trajectory = 0;
   uint16_t Run = 0;
   bool Sputtered = false, BottomSputtered = false, AnalysisSputtered = false;
   int AtomicNumber = 0;

@@ -39,6 +39,7 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 TrajectoryReport Report(uint64_t p) {
   TrajectoryReport r;
   r.Run = static_cast<uint16_t>(p);
+  r.Trajectory = p;
   r.ImpactX = 0.1 * static_cast<double>(p);
   r.ImpactY = -0.05 * static_cast<double>(p);
   r.StepCount = 100 + static_cast<int32_t>(p);
@@ -280,7 +281,7 @@ TEST(ZanthMerge, InconsistentSlicesAreRefused) {
       {"rows that disagree with the end", {first, {"s4", {4, 3}, 2, {EndKind::ImpactFileEnded, 6}}},
        "its rows do not agree with its end line"},
       {"emitted tables paired wrongly", {first, last},
-       "s4-emitted.csv: a row of run 4 is not one of s1.csv",
+       "s4-emitted.csv: a row of trajectory 4 (run 4) is not one of s1.csv",
        {"--results", "merged.csv", "s1.csv", "s4.csv", "--emitted", "merged-emitted.csv",
         "s4-emitted.csv", "s1-emitted.csv"}},
       {"dynamical variables paired wrongly", {first, last},
@@ -328,12 +329,14 @@ TEST(ZanthMerge, DamagedFilesAreRefused) {
       {"a row with a field too few", "s1.csv",
        table.substr(0, lastRow) + "1,2\n" + table.substr(table.find('\n', lastRow) + 1),
        "has 2 fields"},
-      {"a run that is no number", "s1.csv",
-       table.substr(0, lastRow) + "1,x" + table.substr(lastRow + 3), "run is not a number"},
+      {"a trajectory that is no number", "s1.csv",
+       table.substr(0, lastRow) + "1,x" + table.substr(lastRow + 3), "trajectory is not a number"},
+      {"a run that is not its trajectory's 16 bits", "s1.csv",
+       Replaced(table, "\n1,2,2,", "\n1,2,3,"), "row 2 is not trajectory 2 of simulation 1"},
       {"not a table", "s1.csv", "hello\n", "not a table of zanth-run"},
       {"emitted rows missing", "s1-emitted.csv",
        source.Read("s1-emitted.csv").substr(0, source.Read("s1-emitted.csv").find("\n1,2,") + 1),
-       "run 2 has 0 rows sputtered, but s1.csv counts 2"},
+       "trajectory 2 has 0 rows sputtered, but s1.csv counts 2"},
       {"an emitted row that neither left nor was counted", "s1-emitted.csv",
        Replaced(source.Read("s1-emitted.csv"), ",1,0,1,,", ",0,0,0,,"),
        "is an atom that neither left nor was counted"},
