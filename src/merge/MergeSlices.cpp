@@ -373,6 +373,20 @@ bool CopyRecords(const std::vector<Slice*>& kept, const std::string& name, std::
   return written;
 }
 
+// One line per slice merged: its file, its impact points and who wrote it.
+template <typename Table>
+std::string WritersOfSlices(const std::vector<Slice*>& kept, Table Slice::*table) {
+  std::string lines;
+  for (const Slice* slice : kept) {
+    const auto& written = slice->*table;
+    lines += "# Slice " + written.FileName + " (" + slice->Points() + "): " +
+             (written.WriterRecorded ? results::WriterInOneLine(written.Writer)
+                                     : std::string("who wrote it is not recorded")) +
+             "\n";
+  }
+  return lines;
+}
+
 std::string Comments(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += "# " + line + "\n";
@@ -435,14 +449,18 @@ bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
     }
   }
 
-  // The whole run's table: its head, the provenance of all impact points, the rows,
-  // the end and the summary recomputed from the rows.
+  // The whole run's table: who merged it and who wrote each slice, its head, the
+  // provenance of all impact points, the rows, the end and the summary recomputed from
+  // the rows.
   const Slice& first = *order.front();
   const int simulation = first.Results.Record.Simulation;
-  std::string table = first.Results.Head;
+  std::string table = request.Provenance + WritersOfSlices(kept, &Slice::Results);
+  table += first.Results.Head;
   table += Comments(results::HeadLines(simulation, first.Results.Record.Inputs, ImpactSlice{}));
   results::RunSummary summary;
-  std::string emittedTable = kept[0]->Emitted.Head;
+  std::string emittedTable = request.Provenance;
+  if (withEmitted) emittedTable += WritersOfSlices(kept, &Slice::Emitted);
+  emittedTable += kept[0]->Emitted.Head;
   for (std::size_t s = 0; s < kept.size(); ++s) {
     const Slice& slice = *kept[s];
     for (std::size_t k = 0; k < slice.Trajectories(); ++k) {

@@ -15,7 +15,9 @@ constexpr std::string_view CommentMark = "# ";
 constexpr std::string_view TrajectoriesSuffix = " trajectories";
 
 struct Table {
-  std::string Head;                    // comment lines, names, units
+  results::WriterProvenance Writer;    // the lines before the rules
+  bool WriterRecorded = false;
+  std::string Head;                    // the rules' comment lines, names, units
   std::vector<std::string> Names;
   std::vector<std::string> Comments;   // after the head, without "# "
   std::vector<std::string> Rows;       // with their "\n"
@@ -54,6 +56,7 @@ bool ReadTable(const std::string& fileName, Table& table, std::string& error) {
     return false;
   }
   int plainLines = 0;  // names and units
+  bool inRules = false;  // past the provenance lines
   std::size_t lineNumber = 0;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start) + 1;
@@ -63,6 +66,11 @@ bool ReadTable(const std::string& fileName, Table& table, std::string& error) {
     ++lineNumber;
     const bool comment = content.starts_with('#');
     if (plainLines < 2) {
+      inRules = inRules || !comment || content.starts_with(results::RulesMark);
+      if (!inRules) {
+        if (results::ReadWriterProvenanceLine(content, table.Writer)) table.WriterRecorded = true;
+        continue;
+      }
       table.Head += line;
       if (comment) continue;
       if (++plainLines == 1) {
@@ -132,6 +140,8 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
   Table table;
   if (!ReadTable(fileName, table, error)) return false;
   slice.Head = table.Head;
+  slice.Writer = table.Writer;
+  slice.WriterRecorded = table.WriterRecorded;
 
   for (const std::string& comment : table.Comments) {
     bool other = false;
@@ -199,6 +209,8 @@ bool ReadSliceEmitted(const std::string& fileName, SliceEmitted& slice, std::str
   Table table;
   if (!ReadTable(fileName, table, error)) return false;
   slice.Head = table.Head;
+  slice.Writer = table.Writer;
+  slice.WriterRecorded = table.WriterRecorded;
   const std::vector<std::string_view> wanted = {
       "simulation",    "run",           "sputtered", "bottom_sputtered", "analysis_sputtered",
       "atomic_number", "energy_before_barrier", "trajectory"};

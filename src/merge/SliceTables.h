@@ -9,6 +9,7 @@
 
 #include "results/RunSummary.h"
 #include "results/SimulationProvenance.h"
+#include "results/WriterProvenance.h"
 
 namespace zanth::merge {
 
@@ -24,6 +25,8 @@ struct ResultsRow {
 
 struct SliceResults {
   std::string FileName;
+  results::WriterProvenance Writer;  // who wrote it: the lines before its rules
+  bool WriterRecorded = false;       // false for a table that does not say
   std::string Head;  // the rules, the column names and the units, as written
   results::RecordedSimulation Record;
   std::vector<ResultsRow> Rows;
@@ -42,6 +45,8 @@ struct EmittedRow {
 
 struct SliceEmitted {
   std::string FileName;
+  results::WriterProvenance Writer;
+  bool WriterRecorded = false;
   std::string Head;
   std::vector<EmittedRow> Rows;
 };

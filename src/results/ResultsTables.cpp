@@ -241,9 +241,10 @@ constexpr char EmittedComments[] =
 
 }  // namespace
 
-bool ResultsTable::Create(const std::string& fileName, std::string& error) {
+bool ResultsTable::Create(const std::string& fileName, const std::string& provenance,
+                          std::string& error) {
   if (!file_.Create(fileName, error)) return false;
-  file_.Write(ResultsComments + HeaderLines(TrajectoryColumns));
+  file_.Write(provenance + ResultsComments + HeaderLines(TrajectoryColumns));
   if (file_.Failed()) error = file_.FailureText();
   return !file_.Failed();
 }
@@ -260,9 +261,10 @@ void ResultsTable::AppendComments(const std::vector<std::string>& lines) {
   file_.Write(text);
 }
 
-bool EmittedTable::Create(const std::string& fileName, std::string& error) {
+bool EmittedTable::Create(const std::string& fileName, const std::string& provenance,
+                          std::string& error) {
   if (!file_.Create(fileName, error)) return false;
-  file_.Write(EmittedComments + HeaderLines(AtomColumns));
+  file_.Write(provenance + EmittedComments + HeaderLines(AtomColumns));
   if (file_.Failed()) error = file_.FailureText();
   return !file_.Failed();
 }

@@ -1,7 +1,8 @@
 // A campaign of twelve impact points on a small copper target, run by the real
 // zanth-run and zanth-merge: the serial run, four slices of three and twelve slices of
 // one give the same results and emitted tables and dynamical-variables records, byte
-// for byte, and every slice logs its trajectories exactly as the serial run does.
+// for byte from the tables' rules lines on, and every slice logs its trajectories
+// exactly as the serial run does.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,12 +12,14 @@
 #include "CsvTable.h"
 #include "SimulationInputs.h"
 #include "TempDir.h"
+#include "TextLines.h"
 #include "ZanthRunProcess.h"
 
 namespace zanth {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::WithoutProvenance;
 using testing::ZanthRunResult;
 
 const fs::path Data = fs::path(ZANTH_TEST_DATA) / "data";
@@ -111,12 +114,12 @@ TEST(Campaign, SlicesMergeIntoTheSerialRunByteForByte) {
       const ZanthRunResult merged =
           testing::RunZanth({.args = arguments, .workDir = slicesDir, .program = ZANTH_MERGE_BINARY});
       ASSERT_EQ(merged.status, 0) << what << ": " << merged.err;
-      EXPECT_EQ(testing::ReadFile(slicesDir / "results.csv"),
-                testing::ReadFile(serialDir / "results.csv"))
-          << what;
-      EXPECT_EQ(testing::ReadFile(slicesDir / "emitted.csv"),
-                testing::ReadFile(serialDir / "emitted.csv"))
-          << what;
+      // From the rules line on: the lines before it say who wrote each table.
+      for (const char* table : {"results.csv", "emitted.csv"}) {
+        EXPECT_EQ(WithoutProvenance(testing::ReadFile(slicesDir / table)),
+                  WithoutProvenance(testing::ReadFile(serialDir / table)))
+            << what << ": " << table;
+      }
       EXPECT_TRUE(testing::ReadFile(slicesDir / "dynvars.znt") == serialRecords) << what;
       // The merged summary is the serial run's, on stdout.
       EXPECT_NE(serial.err.find(merged.out), std::string::npos) << merged.out;
@@ -184,8 +187,8 @@ TEST(Campaign, PastTheRunNumbersWrapTheTrajectoryKeysTheMerge) {
        .workDir = dir.path(),
        .program = ZANTH_MERGE_BINARY});
   ASSERT_EQ(merged.status, 0) << merged.err;
-  EXPECT_EQ(dir.Read("results.csv"), dir.Read("serial/results.csv"));
-  EXPECT_EQ(dir.Read("emitted.csv"), dir.Read("serial/emitted.csv"));
+  EXPECT_EQ(WithoutProvenance(dir.Read("results.csv")), WithoutProvenance(dir.Read("serial/results.csv")));
+  EXPECT_EQ(WithoutProvenance(dir.Read("emitted.csv")), WithoutProvenance(dir.Read("serial/emitted.csv")));
   EXPECT_TRUE(dir.Read("dynvars.znt") == dir.Read("serial/dynvars.znt"));
 }
 

@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TempDir.h"
+#include "TextLines.h"
 #include "ZanthRunProcess.h"
 #include "engine/OutputFiles.h"
 #include "results/ResultsTables.h"
 #include "results/RunSummary.h"
 #include "results/SimulationProvenance.h"
+#include "results/WriterProvenance.h"
 
 namespace zanth {
 namespace {
@@ -88,6 +92,14 @@ struct SliceFixture {
   bool ImpactNotHashed = false;  // read from a pipe
 };
 
+// Who wrote the slice: zanth-run on a host of its own.
+results::WriterProvenance SliceWriter(const SliceFixture& fixture) {
+  return {"zanth-run 2.0.0 (build test)", "2026-01-02T03:04:05Z", "node-" + fixture.Name,
+          "/scratch/" + fixture.Name,
+          "zanth-run --impacts " + std::to_string(fixture.Slice.First) + ":" +
+              std::to_string(fixture.Slice.Count) + " ar.prj cu.trg cu.mdl cu.run cu.imp"};
+}
+
 // Writes a slice's three files as zanth-run does: the tables through the program's
 // writers with the provenance lines around the rows, and two records per trajectory.
 void WriteSlice(const TempDir& dir, const SliceFixture& fixture) {
@@ -102,8 +114,9 @@ void WriteSlice(const TempDir& dir, const SliceFixture& fixture) {
   std::string error;
   results::ResultsTable table;
   results::EmittedTable emitted;
-  ASSERT_TRUE(table.Create(dir / (fixture.Name + ".csv"), error)) << error;
-  ASSERT_TRUE(emitted.Create(dir / (fixture.Name + "-emitted.csv"), error)) << error;
+  const std::string writer = results::ProvenanceLines(SliceWriter(fixture));
+  ASSERT_TRUE(table.Create(dir / (fixture.Name + ".csv"), writer, error)) << error;
+  ASSERT_TRUE(emitted.Create(dir / (fixture.Name + "-emitted.csv"), writer, error)) << error;
   table.AppendComments(results::HeadLines(1, inputs, fixture.Slice));
   results::RunSummary summary;
   std::string records;
@@ -141,10 +154,51 @@ std::vector<std::string> Arguments(const std::vector<std::string>& slices) {
   return arguments;
 }
 
+// Equal from the rules line on: the lines before it say who wrote each file.
 void ExpectMergedEqualsWhole(const TempDir& dir, const std::string& what) {
-  EXPECT_EQ(dir.Read("merged.csv"), dir.Read("whole.csv")) << what;
-  EXPECT_EQ(dir.Read("merged-emitted.csv"), dir.Read("whole-emitted.csv")) << what;
+  using testing::WithoutProvenance;
+  for (const char* table : {"merged.csv", "merged-emitted.csv"}) {
+    EXPECT_EQ(dir.Read(table).rfind("# Program: zanth-merge 2.0.0 (build ", 0), 0u) << what;
+  }
+  EXPECT_EQ(WithoutProvenance(dir.Read("merged.csv")), WithoutProvenance(dir.Read("whole.csv")))
+      << what;
+  EXPECT_EQ(WithoutProvenance(dir.Read("merged-emitted.csv")),
+            WithoutProvenance(dir.Read("whole-emitted.csv")))
+      << what;
   EXPECT_TRUE(dir.Read("merged.znt") == dir.Read("whole.znt")) << what;
+}
+
+TEST(ZanthMerge, TheMergedTablesSayWhoMergedThemAndWhoWroteEachSliceInOrder) {
+  TempDir dir;
+  WriteSlice(dir, {"s3", {3, 2}, 2, {EndKind::SliceDone, 4}});
+  WriteSlice(dir, {"s1", {1, 2}, 2, {EndKind::SliceDone, 2}});
+  WriteSlice(dir, {"s5", {5, 0}, 1, {EndKind::ImpactFileEnded, 5}});
+  const std::vector<std::string> arguments = Arguments({"s3", "s1", "s5"});
+  ASSERT_EQ(RunMerge(arguments, dir).status, 0);
+  std::string commandLine = ZANTH_MERGE_BINARY;
+  for (const std::string& argument : arguments) commandLine += " " + argument;
+  for (const std::string suffix : {"", "-emitted"}) {
+    const std::vector<std::string> lines = testing::Lines(dir.Read("merged" + suffix + ".csv"));
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("# Program: zanth-merge 2\\.0\\.0 \\(build [^ )]+\\)")))
+        << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("# Date: 2[0-9]{3}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z")))
+        << lines[1];
+    EXPECT_EQ(lines[2].rfind("# Host: ", 0), 0u);
+    EXPECT_EQ(lines[3], "# Folder: " + dir.path().string());
+    EXPECT_EQ(lines[4], "# Command line: " + commandLine);
+    for (const auto& [k, name, points] :
+         {std::tuple{5, "s1", "1 to 2"}, {6, "s3", "3 to 4"}, {7, "s5", "5 to the end"}}) {
+      const std::string count = name == std::string("s5") ? "0" : "2";
+      EXPECT_EQ(lines[k], "# Slice " + std::string(name) + suffix + ".csv (impact points " +
+                              points + "): zanth-run 2.0.0 (build test), 2026-01-02T03:04:05Z, host node-" +
+                              name + ", folder /scratch/" + name +
+                              ", command line: zanth-run --impacts " +
+                              std::string(name).substr(1) + ":" + count +
+                              " ar.prj cu.trg cu.mdl cu.run cu.imp");
+    }
+    EXPECT_EQ(lines[8].rfind("# Zanth ", 0), 0u) << lines[8];
+  }
 }
 
 TEST(ZanthMerge, SlicesInAnyOrderGiveTheWholeRunsFiles) {
@@ -232,7 +286,7 @@ TEST(ZanthMerge, WithoutTheEmittedTablesTheFiguresOfTheAtomsAreNotKnown) {
   ASSERT_NE(energy, std::string::npos);
   expected.replace(energy, expected.find('\n', energy) - energy,
                    "# Mean energy of sputtered atoms: not known (merged without the emitted tables)");
-  EXPECT_EQ(dir.Read("merged.csv"), expected);
+  EXPECT_EQ(testing::WithoutProvenance(dir.Read("merged.csv")), testing::WithoutProvenance(expected));
 }
 
 TEST(ZanthMerge, InconsistentSlicesAreRefused) {

@@ -165,7 +165,7 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   TempDir dir;
   ResultsTable table;
   std::string error;
-  ASSERT_TRUE(table.Create(dir / "results.csv", error)) << error;
+  ASSERT_TRUE(table.Create(dir / "results.csv", "", error)) << error;
   const TrajectoryReport first = SampleReport(1, 2);
   TrajectoryReport second = SampleReport(2, 0);
   second.Trajectory = 65538;  // its run number has wrapped
@@ -249,7 +249,7 @@ TEST(EmittedTable, OneRowPerAtomThatLeftOrWasCountedWithItsMotionBeforeAndAfterT
   TempDir dir;
   EmittedTable table;
   std::string error;
-  ASSERT_TRUE(table.Create(dir / "emitted.csv", error)) << error;
+  ASSERT_TRUE(table.Create(dir / "emitted.csv", "", error)) << error;
   TrajectoryReport first = SampleReport(1, 2);
   first.SurfaceBindingEnergy = 1;
   table.Append(1, first);
@@ -327,10 +327,10 @@ TEST(ResultsTables, UnwritableFileIsRefusedWithTheSystemsReason) {
     ResultsTable results;
     EmittedTable emitted;
     std::string error;
-    EXPECT_FALSE(results.Create(c.fileName, error));
+    EXPECT_FALSE(results.Create(c.fileName, "", error));
     EXPECT_EQ(error, "Cannot write " + c.fileName + ": " + c.error);
     error.clear();
-    EXPECT_FALSE(emitted.Create(c.fileName, error));
+    EXPECT_FALSE(emitted.Create(c.fileName, "", error));
     EXPECT_EQ(error, "Cannot write " + c.fileName + ": " + c.error);
   }
 }
