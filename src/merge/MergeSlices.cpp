@@ -1,6 +1,7 @@
 #include "merge/MergeSlices.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <numeric>
 
+#include "engine/DeviceFiles.h"
 #include "engine/OutputFiles.h"
 #include "merge/SliceTables.h"
 #include "results/RunSummary.h"
@@ -26,6 +28,19 @@ File Open(const std::string& name, const char* mode) {
 }
 
 constexpr uint64_t Unbounded = std::numeric_limits<uint64_t>::max();
+
+// A device (/dev/zero) as a slice's file would be read without end.
+bool SliceFileIsADevice(const MergeRequest& request, std::string& error) {
+  for (const SliceFiles& slice : request.Slices) {
+    for (const std::string* name : {&slice.Results, &slice.Emitted, &slice.DynamicalVariables}) {
+      if (!name->empty() && IsDeviceFile(*name)) {
+        error = *name + ": " + ReadErrorText(ENODEV);
+        return true;
+      }
+    }
+  }
+  return false;
+}
 
 struct Slice {
   const SliceFiles* Files = nullptr;
@@ -401,7 +416,7 @@ bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
     error = "no slices to merge";
     return false;
   }
-  if (OutputIsAnInput(request, error)) return false;
+  if (OutputIsAnInput(request, error) || SliceFileIsADevice(request, error)) return false;
 
   std::vector<Slice> slices(request.Slices.size());
   for (std::size_t s = 0; s < slices.size(); ++s) {

@@ -346,6 +346,12 @@ TEST(ZanthMerge, InconsistentSlicesAreRefused) {
        {"--results", "merged.csv", "s1.csv", "s4.csv", "--dynvars", "s1.znt", "s1.znt", "s4.znt"}},
       {"missing slice file", {first}, "s9.csv: cannot be read",
        {"--results", "merged.csv", "s1.csv", "s9.csv"}},
+      // A device would be read without end: refused unread.
+      {"a device as a slice's table", {first}, "/dev/zero: a device, not a file",
+       {"--results", "merged.csv", "s1.csv", "/dev/zero"}},
+      {"a device as a slice's records", {first, last}, "/dev/zero: a device, not a file",
+       {"--results", "merged.csv", "s1.csv", "s4.csv", "--dynvars", "merged.znt", "s1.znt",
+        "/dev/zero"}},
   };
   for (const Case& c : cases) {
     TempDir dir;
