@@ -1,8 +1,21 @@
 #include "ui/CurrentTables.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
+#include "results/WriterProvenance.h"
 #include "simulation/ImpactSlice.h"
+
+namespace {
+
+// Who writes the tables: this program with its version, now, here, as it was started.
+std::string WindowProvenance() {
+  std::vector<std::string> arguments;
+  for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toLocal8Bit().toStdString());
+  return zanth::results::ProvenanceLines(zanth::results::CurrentProvenance("zanth", arguments));
+}
+
+}  // namespace
 
 bool CurrentTables::Begin(const zanth::SimulationFiles& files, QString& error) {
   recorder_.reset();
@@ -18,7 +31,7 @@ bool CurrentTables::Begin(const zanth::SimulationFiles& files, QString& error) {
   emitted_.File = folder_->filePath("emitted.csv");
   auto recorder = std::make_unique<zanth::results::ResultsRecorder>();
   std::string reason;
-  if (!recorder->Create(results_.File.toStdString(), emitted_.File.toStdString(), reason)) {
+  if (!recorder->Create(results_.File.toStdString(), emitted_.File.toStdString(), WindowProvenance(), reason)) {
     error = QString::fromStdString(reason);
     return false;
   }
@@ -50,6 +63,7 @@ std::vector<std::string> CurrentTables::TakeLossMessages() {
 }
 
 void CurrentTables::ReadNewLines(ReadBack& table) {
+  table.Text.NewRows.clear();
   QFile file(table.File);
   if (!file.open(QIODevice::ReadOnly) || !file.seek(table.Read)) return;
   const QByteArray bytes = file.readAll();
@@ -66,7 +80,8 @@ void CurrentTables::ReadNewLines(ReadBack& table) {
     } else if (table.Text.Units.isEmpty()) {
       table.Text.Units = fields;
     } else {
-      table.Text.Rows.push_back(fields);
+      table.Text.NewRows.push_back(fields);
+      ++table.Text.RowCount;
     }
   }
   table.Partial.remove(0, start);

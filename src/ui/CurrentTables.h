@@ -1,7 +1,7 @@
 // The results and emitted tables of the simulation that runs (or ran last) in the window,
 // written as the trajectories end by the recorder that writes zanth-run's --results and
 // --emitted tables, into files of a folder of their own; so that saving them gives
-// zanth-run's bytes for the same run. Their rows are read back as they are written.
+// zanth-run's bytes for the same run. Their new rows are read back as they are written.
 #pragma once
 
 #include <QString>
@@ -17,11 +17,13 @@
 #include "results/ResultsRecorder.h"
 #include "results/RunSummary.h"
 
-// The lines of one table read back: its column names and units and its rows, each split
-// at its commas; the comment lines ("# ") apart.
+// One table as read back: its column names and units, how many rows it has, and the rows
+// that the last reading found, each split at its commas (comment lines, "# ", apart).
+// Earlier rows are not kept: a long run's emitted table would fill the memory.
 struct TableText {
   QStringList Names, Units;
-  std::vector<QStringList> Rows;
+  std::size_t RowCount = 0;
+  std::vector<QStringList> NewRows;
   int Column(const QString& name) const { return static_cast<int>(Names.indexOf(name)); }
 };
 
@@ -31,6 +33,7 @@ class CurrentTables {
   // (simulation 1 of the tables, as zanth-run numbers a single run). False, with the
   // reason, when the tables cannot be written.
   bool Begin(const zanth::SimulationFiles& files, QString& error);
+  // Writes the trajectory's rows; NewRows of both tables are then its rows.
   void TrajectoryEnded(const zanth::TrajectoryReport& report);
   // The end line and the summary, after the simulation's last trajectory.
   void End(const zanth::results::SimulationEnd& end);

@@ -5,28 +5,29 @@
 
 namespace {
 
-// Bins over [low, high] of what `scale` makes of the values.
+double Scaled(const Histogram& histogram, double value) {
+  return histogram.Logarithmic ? std::log10(value) : value;
+}
+
 Histogram Bin(const std::vector<double>& values, double low, double high, int bins, bool logarithmic) {
   Histogram histogram{low, high, logarithmic, std::vector<int>(static_cast<std::size_t>(std::max(bins, 0)), 0), 0};
-  const auto scale = [logarithmic](double v) { return logarithmic ? std::log10(v) : v; };
-  const double from = scale(low), to = scale(high);
-  if (bins <= 0 || !(to > from)) {
-    histogram.Outside = static_cast<int>(values.size());
-    return histogram;
-  }
-  const double width = (to - from) / bins;
-  for (const double value : values) {
-    if (!(value >= low && value <= high)) {
-      ++histogram.Outside;
-      continue;
-    }
-    const int bin = std::clamp(static_cast<int>((scale(value) - from) / width), 0, bins - 1);
-    ++histogram.Counts[static_cast<std::size_t>(bin)];
-  }
+  for (const double value : values) AddValue(histogram, value);
   return histogram;
 }
 
 }  // namespace
+
+void AddValue(Histogram& histogram, double value) {
+  const int bins = static_cast<int>(histogram.Counts.size());
+  const double from = Scaled(histogram, histogram.Low), to = Scaled(histogram, histogram.High);
+  if (bins == 0 || !(to > from) || !(value >= histogram.Low && value <= histogram.High)) {
+    ++histogram.Outside;
+    return;
+  }
+  const double width = (to - from) / bins;
+  const int bin = std::clamp(static_cast<int>((Scaled(histogram, value) - from) / width), 0, bins - 1);
+  ++histogram.Counts[static_cast<std::size_t>(bin)];
+}
 
 double Histogram::LowEdge(int bin) const {
   const double fraction = Counts.empty() ? 0 : static_cast<double>(bin) / static_cast<double>(Counts.size());

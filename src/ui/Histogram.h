@@ -14,7 +14,10 @@ struct Histogram {
   double HighEdge(int bin) const { return LowEdge(bin + 1); }
 };
 
-// `bins` bins over [low, high]; a value at high falls in the last bin.
+// Counts one more value: in its bin, a value at High in the last one, or as outside.
+void AddValue(Histogram& histogram, double value);
+
+// `bins` bins over [low, high] with the values counted.
 Histogram BinValues(const std::vector<double>& values, double low, double high, int bins);
 // The same with bins of equal width in log10 (low > 0).
 Histogram BinLogValues(const std::vector<double>& values, double low, double high, int bins);

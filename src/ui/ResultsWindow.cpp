@@ -100,20 +100,18 @@ void Plot(QChartView* view, const Histogram& histogram, const QString& what) {
   if (top > 5) y->applyNiceNumbers();
 }
 
-// The values of one column in the rows of the atoms the escape rule counts as sputtered
-// (through the surface).
-std::vector<double> SputteredValues(const TableText& table, const QString& name) {
-  std::vector<double> values;
+// Bins one column's values in the new rows of the atoms that the escape rule counts as
+// sputtered (through the surface).
+void AddSputtered(Histogram& histogram, const TableText& table, const QString& name) {
   const int column = table.Column(name);
   const int sputtered = table.Column("sputtered");
-  if (column < 0 || sputtered < 0) return values;
-  for (const QStringList& row : table.Rows) {
+  if (column < 0 || sputtered < 0) return;
+  for (const QStringList& row : table.NewRows) {
     if (std::max(column, sputtered) >= row.size() || row[sputtered] != "1") continue;
     bool number = false;
     const double value = row[column].toDouble(&number);
-    values.push_back(number ? value : std::nan(""));
+    AddValue(histogram, number ? value : std::nan(""));
   }
-  return values;
 }
 
 bool CopyWhole(const QString& from, const QString& to, QString& error) {
@@ -192,6 +190,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
   setCentralWidget(centre);
   placement_ = new OuterSizePlacement(*this, OuterSize);
 
+  ClearDistributions();
   ShowSummary();
   ShowDistributions();
 }
@@ -205,7 +204,7 @@ void ResultsWindow::BeginSimulation(const zanth::SimulationFiles& files) {
   SaveButton->setEnabled(kept);
   Trajectories->clear();
   Trajectories->setRowCount(0);
-  rowsShown_ = 0;
+  ClearDistributions();
   const TableText& results = tables_.Results();
   Trajectories->setColumnCount(static_cast<int>(results.Names.size()));
   for (int column = 0; column < results.Names.size(); ++column) {
@@ -233,11 +232,10 @@ void ResultsWindow::EndSimulation(const zanth::results::SimulationEnd& end) {
 }
 
 void ResultsWindow::ShowRows() {
-  const std::vector<QStringList>& rows = tables_.Results().Rows;
-  for (; rowsShown_ < rows.size(); ++rowsShown_) {
+  const std::vector<QStringList>& rows = tables_.Results().NewRows;
+  for (const QStringList& fields : rows) {
     const int row = Trajectories->rowCount();
     Trajectories->insertRow(row);
-    const QStringList& fields = rows[rowsShown_];
     for (int column = 0; column < fields.size(); ++column) {
       auto* item = new QTableWidgetItem(fields[column]);
       item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -253,11 +251,14 @@ void ResultsWindow::ShowSummary() {
   Summary->setPlainText(lines.join('\n'));
 }
 
+void ResultsWindow::ClearDistributions() {
+  energies_ = BinLogValues({}, LowestEnergy, HighestEnergy, EnergyBins);
+  polars_ = BinValues({}, 0, PolarEnd, static_cast<int>(PolarEnd / PolarBinWidth));
+}
+
 void ResultsWindow::ShowDistributions() {
-  energies_ = BinLogValues(SputteredValues(tables_.Emitted(), "energy_before_barrier"), LowestEnergy,
-                           HighestEnergy, EnergyBins);
-  polars_ = BinValues(SputteredValues(tables_.Emitted(), "polar_before_barrier"), 0, PolarEnd,
-                      static_cast<int>(PolarEnd / PolarBinWidth));
+  AddSputtered(energies_, tables_.Emitted(), "energy_before_barrier");
+  AddSputtered(polars_, tables_.Emitted(), "polar_before_barrier");
   Plot(EnergyPlot, energies_, "Energy");
   Plot(PolarPlot, polars_, "Polar angle");
 }

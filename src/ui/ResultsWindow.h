@@ -57,10 +57,10 @@ class ResultsWindow : public QMainWindow {
  private:
   void ShowRows();
   void ShowSummary();
-  void ShowDistributions();
+  void ClearDistributions();
+  void ShowDistributions();  // with the new rows of the emitted table
 
   CurrentTables tables_;
-  std::size_t rowsShown_ = 0;
   Histogram energies_, polars_;
   OuterSizePlacement* placement_ = nullptr;
 };

@@ -25,6 +25,7 @@
 #include "UiDriver.h"
 #include "UiFixtures.h"
 #include "ZanthRunProcess.h"
+#include "results/WriterProvenance.h"
 #include "ui/Histogram.h"
 #include "ui/ResultsWindow.h"
 
@@ -32,12 +33,10 @@ namespace zanth::testing {
 namespace {
 
 constexpr char ProceedQuestion[] = "Proceed with simulation(s) now?";
-// The first line of a table's rules: what comes before it says who wrote the table
-// (program, date, host, command line), which differs between the window and zanth-run.
-constexpr char RulesMark[] = "# Zanth ";
-
+// From the first line of a table's rules on: the lines before it say who wrote the table
+// (program, date, host, folder, command line), which differs between the window and zanth-run.
 std::string FromRulesOn(const std::string& table) {
-  const std::size_t at = table.find(RulesMark);
+  const std::size_t at = table.find(results::RulesMark);
   EXPECT_NE(at, std::string::npos) << table.substr(0, 200);
   return at == std::string::npos ? table : table.substr(at);
 }
@@ -153,6 +152,15 @@ TEST_F(ResultsWindowTest, RowsSummarySavedTablesAndPlotsAreThoseOfZanthRunForThe
   ASSERT_TRUE(results.WriteTables(QString::fromStdString(dir / "saved.csv"), error)) << error.toStdString();
   EXPECT_EQ(FromRulesOn(dir.Read("saved.csv")), FromRulesOn(resultsBytes));
   EXPECT_EQ(FromRulesOn(dir.Read("saved-emitted.csv")), FromRulesOn(emittedBytes));
+  // Before the rules: this program, where it ran and how it was started.
+  const std::vector<std::string> opening = Lines(dir.Read("saved.csv"));
+  ASSERT_GE(opening.size(), 5u);
+  EXPECT_TRUE(opening[0].starts_with("# Program: zanth 2.")) << opening[0];
+  EXPECT_TRUE(opening[1].starts_with("# Date: 20")) << opening[1];
+  EXPECT_TRUE(opening[3].starts_with("# Folder: ")) << opening[3];
+  EXPECT_TRUE(opening[4].starts_with("# Command line: ")) << opening[4];
+  EXPECT_NE(opening[4].find("ui_results_window_test"), std::string::npos) << opening[4];
+  EXPECT_EQ(Lines(dir.Read("saved-emitted.csv"))[0], opening[0]);
 
   // The plots hold the atoms the escape rule counts as sputtered, as many as the table sums.
   int sputtered = 0;
@@ -195,7 +203,7 @@ TEST_F(ResultsWindowTest, ANewSimulationStartsNewTables) {
   RunInWindow(in);
   ASSERT_EQ(results.Trajectories->rowCount(), 1);
   EXPECT_NE(results.Trajectories->item(0, 5)->text(), first);
-  EXPECT_EQ(results.Tables().Results().Rows.size(), 1u);
+  EXPECT_EQ(results.Tables().Results().RowCount, 1u);
   EXPECT_EQ(results.Trajectories->item(0, 0)->text(), "1");  // simulation 1, as zanth-run numbers one run
   EXPECT_TRUE(results.Summary->toPlainText().startsWith("Summary: 1 trajectories\n"));
   QString error;

@@ -204,9 +204,9 @@ QPixmap RunTwentyImpacts(ProgramWindows& w) {
   form.SpeedButton1->click();
   user.stop();
   QDir::setCurrent(home);
-  if (w.Results->Tables().Results().Rows.size() != 20) {
+  if (w.Results->Tables().Results().RowCount != 20) {
     QTextStream(stderr) << "the run of 20 impact points ended after "
-                        << w.Results->Tables().Results().Rows.size() << " trajectories\n";
+                        << w.Results->Tables().Results().RowCount << " trajectories\n";
     return {};
   }
   return running;
