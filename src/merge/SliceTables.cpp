@@ -26,6 +26,8 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
   Table table;
   if (!ReadTable(fileName, table, error)) return false;
   slice.Head = table.Head;
+  slice.Writer = table.Writer;
+  slice.WriterRecorded = table.WriterRecorded;
 
   for (const std::string& comment : table.Comments) {
     bool other = false;
@@ -50,7 +52,8 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
   const std::vector<std::string_view> wanted = {
       "simulation",   "run",           "sputtered",         "bottom_sputtered",
       "analysis_sputtered", "reflected", "transmitted",     "projectile_energy",
-      "energy_error", "energy_change", "energy_change_relative", "dynvars_records"};
+      "energy_error", "energy_change", "energy_change_relative", "dynvars_records",
+      "trajectory"};
   std::vector<std::size_t> at;
   if (!FindColumns(table, wanted, at, fileName, error)) return false;
   std::vector<std::string_view> fields;
@@ -71,7 +74,8 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
                          Number(fields[at[8]], summary.EnergyError),
                          Number(fields[at[9]], summary.EnergyChange),
                          Number(fields[at[10]], summary.EnergyChangeRelative),
-                         Number(fields[at[11]], row.DynamicalRecords)};
+                         Number(fields[at[11]], row.DynamicalRecords),
+                         Number(fields[at[12]], row.Trajectory)};
     for (std::size_t c = 0; c < wanted.size(); ++c) {
       if (!read[c]) {
         error = BadField(fileName, table.RowLines[r], wanted[c]);
@@ -91,9 +95,11 @@ bool ReadSliceEmitted(const std::string& fileName, SliceEmitted& slice, std::str
   Table table;
   if (!ReadTable(fileName, table, error)) return false;
   slice.Head = table.Head;
+  slice.Writer = table.Writer;
+  slice.WriterRecorded = table.WriterRecorded;
   const std::vector<std::string_view> wanted = {
       "simulation",    "run",           "sputtered", "bottom_sputtered", "analysis_sputtered",
-      "atomic_number", "energy_before_barrier"};
+      "atomic_number", "energy_before_barrier", "trajectory"};
   std::vector<std::size_t> at;
   if (!FindColumns(table, wanted, at, fileName, error)) return false;
   std::vector<std::string_view> fields;
@@ -105,7 +111,8 @@ bool ReadSliceEmitted(const std::string& fileName, SliceEmitted& slice, std::str
     const bool read[] = {Number(fields[at[0]], row.Simulation), Number(fields[at[1]], row.Run),
                          Number(fields[at[2]], sputtered),      Number(fields[at[3]], bottom),
                          Number(fields[at[4]], analysis),       Number(fields[at[5]], row.AtomicNumber),
-                         Number(fields[at[6]], row.EnergyBeforeBarrier)};
+                         Number(fields[at[6]], row.EnergyBeforeBarrier),
+                         Number(fields[at[7]], row.Trajectory)};
     for (std::size_t c = 0; c < wanted.size(); ++c) {
       if (!read[c]) {
         error = BadField(fileName, table.RowLines[r], wanted[c]);

@@ -43,6 +43,7 @@ bool ReadTable(const std::string& fileName, Table& table, std::string& error) {
     return false;
   }
   int plainLines = 0;  // names and units
+  bool inRules = false;  // past the provenance lines
   std::size_t lineNumber = 0;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start) + 1;
@@ -52,6 +53,11 @@ bool ReadTable(const std::string& fileName, Table& table, std::string& error) {
     ++lineNumber;
     const bool comment = content.starts_with('#');
     if (plainLines < 2) {
+      inRules = inRules || !comment || content.starts_with(RulesMark);
+      if (!inRules) {
+        if (ReadWriterProvenanceLine(content, table.Writer)) table.WriterRecorded = true;
+        continue;
+      }
       table.Head += line;
       if (comment) continue;
       if (++plainLines == 1) {

@@ -10,10 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "results/WriterProvenance.h"
+
 namespace zanth::results {
 
 struct Table {
-  std::string Head;                    // comment lines, names, units
+  WriterProvenance Writer;             // the lines before the rules
+  bool WriterRecorded = false;
+  std::string Head;                    // the rules' comment lines, names, units
   std::vector<std::string> Names;
   std::vector<std::string> Comments;   // after the head, without "# "
   std::vector<std::string> Rows;       // with their "\n"

@@ -97,19 +97,24 @@ _zanth_histograms() {
   _zanth_files csv
 }
 
-# zanth-campaign and zanth-campaign-slurm (-s and -m take an sbatch option each).
-_zanth_campaign() {
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+# zanth-campaign and zanth-campaign-slurm: VALUED are the options that take a value,
+# FLAGS the others.
+_zanth_campaign_with() {
+  local valued=$1 flags=$2 cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   case $prev in
     -o | --resume) compopt -o dirnames 2>/dev/null; COMPREPLY=($(compgen -d -- "$cur")); return ;;
-    -j | -n | -s | -m) COMPREPLY=(); return ;;
   esac
+  if [[ " $valued " == *" $prev "* ]]; then COMPREPLY=(); return; fi
   if [[ $cur == -* ]]; then
-    [ "$COMP_CWORD" -eq 1 ] && COMPREPLY=($(compgen -W "--resume --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "$valued $flags --resume --help" -- "$cur"))
     return
   fi
-  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "-j -n -o -s -m --resume")")"
+  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "$valued --resume")")"
 }
+_zanth_campaign() { _zanth_campaign_with "-j -n -o" ""; }
+_zanth_campaign_slurm() { _zanth_campaign_with "-n -j -o -s -m" "-w"; }
+
+_zanth_copper_slab() { COMPREPLY=(); }
 
 _zanth() {
   local cur=${COMP_WORDS[COMP_CWORD]}
@@ -123,4 +128,6 @@ complete -F _zanth_merge zanth-merge
 complete -F _zanth_convert zanth-convert
 complete -F _zanth_impacts zanth-impacts
 complete -F _zanth_histograms zanth-histograms
-complete -F _zanth_campaign zanth-campaign zanth-campaign-slurm
+complete -F _zanth_campaign zanth-campaign
+complete -F _zanth_campaign_slurm zanth-campaign-slurm
+complete -F _zanth_copper_slab zanth-copper-slab
