@@ -175,6 +175,28 @@ TEST(ZanthConvert, WritesOneExtendedXyzFramePerSample) {
   EXPECT_EQ(run.out, expected);
 }
 
+// An editor's UTF-8 byte-order mark before the first atomic number changes no species.
+TEST(ZanthConvert, TargetAndProjectileFilesMayBeginWithAByteOrderMark) {
+  TempDir dir;
+  dir.Write("dyn.znt", TwoRunRecords());
+  // Lead and xenon: species that the masses would not give.
+  const std::string target = testing::CrLf({"0 0 0 82 63.546 Pb", "1.805 0 0 82 63.546"});
+  const std::string projectile = "1.0 54 39.948 Xe\r\n";
+  dir.Write("plain.trg", target);
+  dir.Write("plain.prj", projectile);
+  dir.Write("marked.trg", "\xEF\xBB\xBF" + target);
+  dir.Write("marked.prj", "\xEF\xBB\xBF" + projectile);
+  const auto plain = RunConvert(
+      dir, {"--target", dir / "plain.trg", "--projectile", dir / "plain.prj", dir / "dyn.znt"});
+  const auto marked = RunConvert(
+      dir, {"--target", dir / "marked.trg", "--projectile", dir / "marked.prj", dir / "dyn.znt"});
+  EXPECT_EQ(marked.status, 0) << marked.err;
+  EXPECT_EQ(marked.err, "");
+  EXPECT_EQ(marked.out, plain.out);
+  EXPECT_NE(marked.out.find("\nXe "), std::string::npos);
+  EXPECT_NE(marked.out.find("\nPb "), std::string::npos);
+}
+
 // The momenta stay beside the velocities: ASE's kinetic energy comes from them alone.
 TEST(ZanthConvert, VelocitiesInAngstromPerFemtosecondBeforeTheMomenta) {
   TempDir dir;
