@@ -14,6 +14,7 @@
 #   -o OUT   the campaign's folder (default: campaign); it must not hold a campaign yet
 #   --resume OUT  runs again only the slices of OUT with no complete results table
 #            (never ran, halted, killed, or run on inputs that have changed), then merges
+#            (also written --resume=OUT)
 #
 # The exit status is the serial run's: 0 merged, 1 the whole run stops early at an input
 # error or a partner overflow (or the merge refused; OUT/summary.txt says why), 3 a
@@ -42,6 +43,9 @@ if [ "${1:-}" = --resume ]; then
   [ $# -ge 2 ] || usage
   resume=yes out=$2
   shift 2
+elif [[ ${1:-} == --resume=* ]]; then
+  resume=yes out=${1#--resume=}
+  shift
 fi
 while getopts "j:n:t:o:" option; do
   case $option in

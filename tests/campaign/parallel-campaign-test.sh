@@ -140,7 +140,8 @@ for signal in INT TERM; do
   [ "$campaign_status" -eq 130 ] || fail "SIG$signal during the campaign: status $campaign_status, not 130"
   grep -q -- "--resume" "$out/summary.txt" || fail "SIG$signal: summary.txt does not say to resume"
   grep -q "ended: halted at impact point" "$out/summary.txt" || fail "SIG$signal did not halt the running slice"
-  campaign --resume "$out" >/dev/null 2>"$out.err" || { fail "--resume after SIG$signal: status $?"; cat "$out.err" >&2; }
+  # Written as --resume=OUT, the way people type an option's value too.
+  campaign --resume="$out" >/dev/null 2>"$out.err" || { fail "--resume=OUT after SIG$signal: status $?"; cat "$out.err" >&2; }
   compare_with_serial "$scratch/slow-serial" "$out"
 done
 

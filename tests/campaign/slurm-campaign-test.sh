@@ -218,7 +218,7 @@ grep -q "ended: halted at impact point" "$out/slices/0000000007/results.csv" || 
 for expected in "0000000001: ended: halted" "0000000007: ended: halted"; do
   grep -q "$expected" "$out/summary.txt" || fail "summary.txt does not list $expected"
 done
-submit --resume "$out" -w >/dev/null 2>"$scratch/resume.err" || { fail "--resume: status $?"; cat "$scratch/resume.err" >&2; }
+submit --resume="$out" -w >/dev/null 2>"$scratch/resume.err" || { fail "--resume: status $?"; cat "$scratch/resume.err" >&2; }
 grep -q "2 slices of 6 impact points" "$scratch/resume.err" || fail "--resume did not submit exactly the two slices"
 compare_with_serial "$scratch/slow-serial" "$out"
 

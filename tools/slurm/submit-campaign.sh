@@ -22,7 +22,7 @@
 #   -m OPTION  an sbatch option for the merge only (--time=10:00); repeatable
 #   --resume OUT  submits again only the slices of OUT with no complete results table
 #              (never ran, halted, killed, or run on inputs that have changed), then the
-#              merge
+#              merge (also written --resume=OUT)
 # Options after "--" go to both sbatch calls (a partition, an account). Slurm's own
 # output files go to OUT/logs, the merge's summary also to OUT/summary.txt.
 #
@@ -60,6 +60,9 @@ if [ "${1:-}" = --resume ]; then
   [ $# -ge 2 ] || usage
   resume=yes out=$2
   shift 2
+elif [[ ${1:-} == --resume=* ]]; then
+  resume=yes out=${1#--resume=}
+  shift
 fi
 while getopts "n:j:t:o:ws:m:" option; do
   case $option in
