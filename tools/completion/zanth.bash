@@ -111,8 +111,8 @@ _zanth_campaign_with() {
   fi
   _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "$valued --resume")")"
 }
-_zanth_campaign() { _zanth_campaign_with "-j -n -o" ""; }
-_zanth_campaign_slurm() { _zanth_campaign_with "-n -j -o -s -m" "-w"; }
+_zanth_campaign() { _zanth_campaign_with "-j -n -t -o" ""; }
+_zanth_campaign_slurm() { _zanth_campaign_with "-n -j -t -o -s -m" "-w"; }
 
 _zanth_copper_slab() { COMPREPLY=(); }
 
