@@ -13,7 +13,7 @@
 
 #include "engine/Constants.h"
 #include "engine/PartnerSearch.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/SimulationState.h"
 #include "potentials/ForceStep.h"
 #include "potentials/MorseSetUp.h"

@@ -15,7 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/ProgramContext.h"
 #include "simulation/Simulation.h"
 #include "ui/GraphWin.h"

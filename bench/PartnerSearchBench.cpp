@@ -10,7 +10,7 @@
 
 #include "CopperSlab.h"
 #include "engine/PartnerSearch.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 
 namespace {
 

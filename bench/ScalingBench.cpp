@@ -22,7 +22,7 @@
 
 #include "engine/Constants.h"
 #include "engine/PartnerSearch.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/SimulationState.h"
 #include "engine/TargetPreparation.h"
 #include "simulation/Trajectory.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "engine/SimulationState.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/TargetPreparation.h"
 #include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"

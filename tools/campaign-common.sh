@@ -1,15 +1,18 @@
-# Shared by the campaign scripts (sourced, not run): where the programs are, how many
-# impact points a file can hold, and the slices' folders.
+# Shared by the campaign scripts (sourced, not run): where the programs are, the
+# campaign's settings in its folder, the slices and whether each has a complete table.
+#
+# No name is ever code: names reach other programs only as whole arguments after "--"
+# or as absolute paths, or on stdin, never inside a command line for a second shell.
 
-tools_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+tools_dir="$(CDPATH='' cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)"
 
 # The program NAME: $ZANTH_RUN / $ZANTH_MERGE if set, else the build tree's, else PATH's.
 find_program() {
   local name=$1 variable=$2 built=$3
   if [ -n "${!variable:-}" ]; then
-    echo "${!variable}"
+    absolute "${!variable}"
   elif [ -x "$tools_dir/../build/$built" ]; then
-    echo "$tools_dir/../build/$built"
+    absolute "$tools_dir/../build/$built"
   elif command -v "$name" >/dev/null; then
     command -v "$name"
   else
@@ -20,15 +23,122 @@ find_program() {
 zanth_run() { find_program zanth-run ZANTH_RUN src/cli/zanth-run; }
 zanth_merge() { find_program zanth-merge ZANTH_MERGE src/merge/zanth-merge; }
 
+absolute() { realpath -- "$1"; }
+
+# Refuses a name that a results table cannot record: the table keeps each input's name
+# on one comment line, so a line break would tear it.
+check_recordable() {
+  local program=$1 name=$2
+  if [[ $name == *$'\n'* || $name == *$'\r'* ]]; then
+    printf '%s: a line break in an input file'"'"'s name or folder cannot be recorded in the results table: %q\n' \
+      "$program" "$name" >&2
+    return 1
+  fi
+}
+
 # At least as many impact points as the whole run has: one per line end (CR LF, CR or
 # LF) and one more, since an empty last line or an empty file still runs a trajectory.
 # Slices past the real end run nothing and merge as nothing.
 impact_points_at_most() {
-  perl -0777 -ne 'my $n = () = /\r\n|\r|\n/g; print $n + 1, "\n"' "$1"
+  perl -0777 -ne 'my $n = () = /\r\n|\r|\n/g; print $n + 1, "\n"' <"$1"
+}
+
+# The campaign's settings, kept in OUT so that a resumed campaign, a slice job and a slice
+# resubmitted by hand all run as the first submission did: NAME=VALUE fields, each ended
+# by a NUL byte, since a file name may hold any other byte.
+settings_file() { printf '%s/campaign-settings' "$1"; }
+
+write_settings() {
+  local out=$1 size=$2 run=$3 merge=$4
+  shift 4
+  printf '%s\0' "size=$size" "tools=$tools_dir" "zanth-run=$run" "zanth-merge=$merge" \
+    "projectile=$1" "target=$2" "model=$3" "run=$4" "impact=$5" >"$(settings_file "$out")"
+}
+
+# Sets size, run_program, merge_program and inputs (the five input files in order).
+read_settings() {
+  local file field
+  file=$(settings_file "$1")
+  if [ ! -f "$file" ]; then
+    echo "campaign: $1 holds no campaign (no campaign-settings in it)" >&2
+    return 1
+  fi
+  size="" run_program="" merge_program="" inputs=("" "" "" "" "")
+  while IFS= read -r -d '' field; do
+    case $field in
+      size=*) size=${field#size=} ;;
+      zanth-run=*) run_program=${field#zanth-run=} ;;
+      zanth-merge=*) merge_program=${field#zanth-merge=} ;;
+      projectile=*) inputs[0]=${field#projectile=} ;;
+      target=*) inputs[1]=${field#target=} ;;
+      model=*) inputs[2]=${field#model=} ;;
+      run=*) inputs[3]=${field#run=} ;;
+      impact=*) inputs[4]=${field#impact=} ;;
+    esac
+  done <"$file"
+  if ! [[ $size =~ ^[1-9][0-9]*$ ]] || [ -z "$run_program" ] || [ -z "$merge_program" ] ||
+    [ -z "${inputs[4]}" ]; then
+    echo "campaign: $file is damaged" >&2
+    return 1
+  fi
 }
 
 # The folder of the slice that starts at impact point FIRST: zero-padded, so that a
 # glob lists the slices in order.
 slice_dir() { printf '%s/slices/%010d' "$1" "$2"; }
 
-absolute() { realpath -- "$1"; }
+# The first impact point of every slice of the campaign in OUT (read_settings first).
+slice_firsts() {
+  seq 1 "$size" "$(impact_points_at_most "${inputs[4]}")"
+}
+
+# The SHA-256 of each input file, one a line, as a results table records them.
+input_digests() {
+  local file
+  for file in "${inputs[@]}"; do
+    sha256sum <"$file" | cut -d ' ' -f 1
+  done
+}
+
+# Why the slice in DIR must run (again), or nothing when its results table is complete:
+# it has an end line that the whole run could end with or go on after (not halted, no
+# input changed during the run) and was run on the input files as they are now (their
+# SHA-256 given as DIGESTS, one a line).
+slice_incomplete() {
+  local dir=$1 digests=$2 table=$1/results.csv end recorded
+  if [ ! -d "$dir" ]; then
+    echo "never ran"
+    return
+  fi
+  if [ ! -f "$table" ]; then
+    echo "has no results table"
+    return
+  fi
+  end=$(grep -a '^# Simulation [0-9]* ended: ' "$table" | tail -n 1 | sed 's/^# Simulation [0-9]* ended: //')
+  if [ -z "$end" ]; then
+    echo "has no end line (killed while it ran)"
+    return
+  fi
+  if ! grep -E -q -x \
+    "(the impact file ends after|slice done after|no trajectory: the whole run ends at|stopped at|stopped before) impact point [0-9]+.*" \
+    <<<"$end" || [[ $end == *" changed during the run" ]]; then
+    echo "ended: $end"
+    return
+  fi
+  recorded=$(grep -a -E '^# Simulation [0-9]+ (projectile|target|model|run|impact) file: ' "$table" |
+    sed -n 's/.*(SHA-256 \([0-9a-f]\{64\}\))$/\1/p')
+  if [ "$recorded" != "$digests" ]; then
+    echo "was run on input files that have changed since"
+  fi
+}
+
+# The campaign in OUT (read_settings first): "FIRST REASON" for each slice that must
+# run (again), one a line.
+incomplete_slices() {
+  local out=$1 first reason digests
+  digests=$(input_digests)
+  for first in $(slice_firsts); do
+    reason=$(slice_incomplete "$(slice_dir "$out" "$first")" "$digests")
+    [ -z "$reason" ] || echo "$first $reason"
+  done
+}

@@ -2,55 +2,108 @@
 # An impact campaign on all cores of this machine with GNU parallel: the impact file
 # split into slices, each slice run by zanth-run --impacts in OUT/slices/FIRST, and the
 # slices merged into OUT/results.csv, OUT/emitted.csv and OUT/dynvars.znt, which are
-# the files of the serial run.
+# the files of the serial run. The summary is printed and kept in OUT/summary.txt.
 #
 #   campaign-parallel.sh [-j JOBS] [-n SIZE] [-o OUT] PRJ TRG MDL RUN IMP
+#   campaign-parallel.sh --resume OUT [-j JOBS]
 #
 #   -j JOBS  slices run at once (default: the number of cores)
 #   -n SIZE  impact points per slice (default: about four slices per job, for balance)
-#   -o OUT   the campaign's folder (default: campaign); it must not hold slices yet
+#   -o OUT   the campaign's folder (default: campaign); it must not hold a campaign yet
+#   --resume OUT  runs again only the slices of OUT with no complete results table
+#            (never ran, halted, killed, or run on inputs that have changed), then merges
+#
+# The exit status is the serial run's (see campaign-merge.sh); 2 for bad arguments.
+# Ctrl-C (or SIGTERM, SIGHUP) halts the running slices after their trajectory, starts
+# no more, and leaves a campaign that --resume finishes.
 set -euo pipefail
-source "$(dirname "$0")/campaign-common.sh"
+source "$(dirname -- "$0")/campaign-common.sh"
 
 usage() {
   echo "usage: campaign-parallel.sh [-j JOBS] [-n SIZE] [-o OUT] PRJ TRG MDL RUN IMP" >&2
+  echo "       campaign-parallel.sh --resume OUT [-j JOBS]" >&2
   exit 2
 }
 jobs=$(nproc)
 size=""
 out=campaign
+resume=""
+if [ "${1:-}" = --resume ]; then
+  [ $# -ge 2 ] || usage
+  resume=yes out=$2
+  shift 2
+fi
 while getopts "j:n:o:" option; do
   case $option in
     j) jobs=$OPTARG ;;
-    n) size=$OPTARG ;;
-    o) out=$OPTARG ;;
+    n) [ -z "$resume" ] || usage; size=$OPTARG ;;
+    o) [ -z "$resume" ] || usage; out=$OPTARG ;;
     *) usage ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -eq 5 ] || usage
 [[ $jobs =~ ^[1-9][0-9]*$ ]] || usage
 [ -z "$size" ] || [[ $size =~ ^[1-9][0-9]*$ ]] || usage
-for f in "$@"; do
-  [ -f "$f" ] || { echo "campaign-parallel: $f not found" >&2; exit 1; }
-done
+if [ -n "$resume" ]; then [ $# -eq 0 ] || usage; else [ $# -eq 5 ] || usage; fi
 command -v parallel >/dev/null || { echo "campaign-parallel: GNU parallel is not installed" >&2; exit 1; }
-zanth_run >/dev/null
 
-points=$(impact_points_at_most "$5")
-if [ -z "$size" ]; then
-  size=$(( (points + 4 * jobs - 1) / (4 * jobs) ))
+if [ -n "$resume" ]; then
+  out=$(absolute "$out")
+  read_settings "$out"
+else
+  inputs=()
+  for f in "$@"; do
+    [ -f "$f" ] || { printf 'campaign-parallel: %q not found\n' "$f" >&2; exit 1; }
+    inputs+=("$(absolute "$f")")
+    check_recordable campaign-parallel "${inputs[-1]}" || exit 1
+  done
+  run_program=$(zanth_run)
+  merge_program=$(zanth_merge)
+  points=$(impact_points_at_most "${inputs[4]}")
+  [ -n "$size" ] || size=$(((points + 4 * jobs - 1) / (4 * jobs)))
+  if [ -e "$(settings_file "$out")" ] || [ -e "$out/slices" ]; then
+    printf 'campaign-parallel: %q already holds a campaign; finish it with --resume, or choose another -o\n' "$out" >&2
+    exit 1
+  fi
+  mkdir -p -- "$out"
+  out=$(absolute "$out")
+  mkdir -- "$out/slices"
+  write_settings "$out" "$size" "$run_program" "$merge_program" "${inputs[@]}"
 fi
-if [ -e "$out/slices" ]; then
-  echo "campaign-parallel: $out already holds slices; remove them or choose another -o" >&2
-  exit 1
-fi
-mkdir -p "$out/slices"
-out=$(absolute "$out")
+for f in "${inputs[@]}"; do
+  [ -f "$f" ] || { printf 'campaign-parallel: %q not found\n' "$f" >&2; exit 1; }
+done
 
-echo "campaign-parallel: up to $points impact points in slices of $size, $jobs at a time" >&2
-# A slice that stops early still leaves its files: the merge decides what follows.
-seq 1 "$size" "$points" |
-  parallel --will-cite -j "$jobs" --halt never --joblog "$out/joblog.txt" -q \
-    bash "$tools_dir/campaign-slice.sh" "$out" {} "$size" "$@" || true
+# One campaign-parallel.sh at a time in a folder: two would run the same slices at once.
+exec {lock}<"$(settings_file "$out")"
+flock -n "$lock" ||
+  { printf 'campaign-parallel: another campaign-parallel.sh is running in %q\n' "$out" >&2; exit 1; }
+
+if [ -n "$resume" ]; then
+  firsts=()
+  while read -r first _; do firsts+=("$first"); done < <(incomplete_slices "$out")
+  echo "campaign-parallel: ${#firsts[@]} slices to run again, $jobs at a time" >&2
+else
+  mapfile -t firsts < <(slice_firsts)
+  echo "campaign-parallel: up to $points impact points in slices of $size, $jobs at a time" >&2
+fi
+
+# GNU parallel reads only slice numbers; the folder and the script reach the shell it
+# starts for each slice through the environment, so no name is ever parsed.
+# On Ctrl-C it sends each running slice's process group one SIGTERM (a halt for
+# zanth-run) and waits a minute for the halted trajectories' reports before SIGKILL.
+export ZANTH_CAMPAIGN_OUT=$out ZANTH_CAMPAIGN_SLICE=$tools_dir/campaign-slice.sh
+parallel_pid=""
+trap '[ -z "$parallel_pid" ] || kill -TERM "$parallel_pid" 2>/dev/null || true' INT TERM HUP
+if [ ${#firsts[@]} -gt 0 ]; then
+  # A slice that stops early still leaves its files: the merge decides what follows.
+  printf '%s\n' "${firsts[@]}" |
+    parallel --will-cite -j "$jobs" --halt never --termseq TERM,60000,KILL,25 \
+      'bash "$ZANTH_CAMPAIGN_SLICE" "$ZANTH_CAMPAIGN_OUT" {}' &
+  parallel_pid=$!
+  # wait returns early when a trap ran; parallel goes on until its slices have ended.
+  wait "$parallel_pid" || true
+  while kill -0 "$parallel_pid" 2>/dev/null; do wait "$parallel_pid" || true; done
+fi
+trap - INT TERM HUP
 bash "$tools_dir/campaign-merge.sh" "$out"

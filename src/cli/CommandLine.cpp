@@ -3,6 +3,7 @@
 #include "cli/OptionValues.h"
 
 #include <charconv>
+#include <string>
 #include <string_view>
 
 namespace zanth::cli {
@@ -11,12 +12,13 @@ const char kUsage[] =
     "usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"
     "       zanth-run [--terse] [--raw] --batch FILE\n"
     "       zanth-run [--terse] [--raw] --impacts FIRST:COUNT PRJ TRG MDL RUN IMP [INI [DYN]]\n"
-    "       (every form also takes --results FILE.csv and --emitted FILE.csv)\n";
+    "       (every form also takes --results FILE.csv, --emitted FILE.csv and --threads N)\n";
 
 namespace {
 
 constexpr std::size_t kRequiredFiles = 5;
 constexpr std::size_t kAllFiles = 7;
+constexpr uint64_t kMostThreads = 256;
 
 CommandLine Invalid(std::string problem) {
   CommandLine line;
@@ -42,12 +44,13 @@ bool ParseImpacts(std::string_view text, ImpactSlice& slice) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& given) {
   const std::vector<std::string> arguments =
-      SplitOptionValues(given, {"--batch", "--impacts", "--results", "--emitted"});
+      SplitOptionValues(given, {"--batch", "--impacts", "--results", "--emitted", "--threads"});
   CommandLine line;
   bool batch = false;
   bool help = false;
   bool version = false;
   bool impacts = false;
+  bool threads = false;
   bool optionsEnded = false;
   std::vector<std::string> files;
   for (std::size_t k = 0; k < arguments.size(); ++k) {
@@ -78,6 +81,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
         return Invalid("--impacts needs FIRST:COUNT, two whole numbers of at least 1, not \"" +
                        arguments[k] + "\"");
       }
+    } else if (argument == "--threads") {
+      if (threads) return Invalid("--threads given twice");
+      if (k + 1 == arguments.size()) return Invalid("--threads needs a number");
+      threads = true;
+      uint64_t count = 0;
+      if (!PositiveNumber(arguments[++k], count) || count > kMostThreads) {
+        return Invalid("--threads needs a whole number from 1 to " + std::to_string(kMostThreads) +
+                       ", not \"" + arguments[k] + "\"");
+      }
+      line.Threads = static_cast<int32_t>(count);
     } else if (argument == "--results" || argument == "--emitted") {
       std::string& table = argument == "--results" ? line.ResultsFile : line.EmittedFile;
       if (!table.empty()) return Invalid(argument + " given twice");

@@ -21,6 +21,7 @@ struct CommandLine {
   std::string BatchFile;
   std::string ResultsFile;  // one row per trajectory; "" when not asked for
   std::string EmittedFile;  // one row per sputtered atom; "" when not asked for
+  int32_t Threads = 1;      // workers of the force step and the partner rebuild
   std::string Problem;  // why the arguments are invalid
 };
 

@@ -12,7 +12,9 @@
 #include "cli/RunFiles.h"
 #include "cli/Runner.h"
 #include "engine/BuildId.h"
+#include "engine/DeviceFiles.h"
 #include "engine/ProgramContext.h"
+#include "startup/OutOfMemory.h"
 #include "startup/StartUpGuard.h"
 
 namespace {
@@ -34,6 +36,8 @@ const char kHelp[] =
     "                 the SHA-256 of each input that is a regular file; the end line\n"
     "                 names a target or model file that changed during the run\n"
     "  --emitted FILE.csv  one row per sputtered atom: start, end, energy, direction\n"
+    "  --threads N    compute each time step on N threads (default 1); the results are\n"
+    "                 the same to the last byte for every N\n"
     "  --help         show this text\n"
     "  --version      show the version and build\n"
     "Every option that takes a value also takes it as --option=value.\n"
@@ -54,10 +58,10 @@ const char kHelp[] =
     "stop the run: each lost file is named once on stderr (INI, DYN and STATS.TXT once\n"
     "per simulation, and in the log too).\n"
     "Exit status: 0 all ran through and every output was written, 1 a simulation\n"
-    "stopped early (input error, missing file, partner overflow), 2 bad arguments, an\n"
-    "unwritable table or an output that is also an input, 3 all ran through but some\n"
-    "output was lost, 130 halted by Ctrl-C, SIGTERM or SIGHUP. Of several, the first of\n"
-    "130, 1, 3 is given.\n";
+    "stopped early (input error, missing file, partner overflow) or the memory ran out,\n"
+    "2 bad arguments, an unwritable table or an output that is also an input, 3 all ran\n"
+    "through but some output was lost, 130 halted by Ctrl-C, SIGTERM or SIGHUP. Of\n"
+    "several, the first of 130, 1, 3 is given.\n";
 
 std::atomic<bool>* gHaltRequested = nullptr;
 
@@ -86,6 +90,7 @@ void HaltOnSignals(zanth::ProgramContext& program) {
 
 int main(int argc, char** argv) {
   zanth::GuardStartUp();
+  zanth::EndProgramOnOutOfMemory("zanth-run");
   using zanth::cli::CommandLine;
   const CommandLine line =
       zanth::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
@@ -107,8 +112,13 @@ int main(int argc, char** argv) {
 
   zanth::ProgramContext program;
   program.VerboseMode = !line.Terse;
+  program.Threads = line.Threads;
   HaltOnSignals(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
+  if (line.What == CommandLine::Action::Batch && zanth::IsDeviceFile(line.BatchFile)) {
+    host.ShowError(zanth::DeviceRefusal("Batch file", line.BatchFile) + ".");
+    return zanth::cli::kExitStopped;
+  }
   std::vector<zanth::BatchItem> items;
   if (line.What == CommandLine::Action::Batch &&
       !zanth::cli::ReadBatchItems(line.BatchFile, items)) {

@@ -1,9 +1,9 @@
 #include "convert/ParticleElements.h"
 
-#include <cstring>
 #include <utility>
 
 #include "convert/Elements.h"
+#include "engine/DeviceFiles.h"
 #include "engine/Constants.h"
 #include "inputs/TextFileReader.h"
 
@@ -11,12 +11,13 @@ namespace zanth::convert {
 
 namespace {
 
-// The reader's status after an open is the system's error number of a failed open.
+// The reader's status after an open is the system's error number of a failed open
+// (ENODEV for a device it refused).
 bool OpenInput(TextFileReader& reader, const std::string& fileName, std::string& error) {
   reader.OpenForReading(fileName);
   const int status = reader.TakeStatus();
   if (status == 0) return true;
-  error = "Cannot read " + fileName + ": " + std::strerror(status);
+  error = "Cannot read " + fileName + ": " + ReadErrorText(status);
   return false;
 }
 

@@ -11,8 +11,10 @@
 #include "convert/ExtendedXyz.h"
 #include "convert/ParticleElements.h"
 #include "engine/BuildId.h"
-#include "simulation/FileClash.h"
+#include "engine/DeviceFiles.h"
 #include "engine/ParticleRecordReader.h"
+#include "simulation/FileClash.h"
+#include "startup/OutOfMemory.h"
 #include "startup/StartUpGuard.h"
 
 namespace {
@@ -90,6 +92,7 @@ int ParseArguments(const std::vector<std::string>& argv, Arguments& arguments) {
 
 int main(int argc, char** argv) {
   zanth::GuardStartUp();
+  zanth::EndProgramOnOutOfMemory("zanth-convert");
   Arguments arguments;
   const std::vector<std::string> given = zanth::cli::SplitOptionValues(
       std::vector<std::string>(argv + 1, argv + argc), {"--target", "--projectile", "--output"});
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
 
   zanth::ParticleRecordReader reader(arguments.Input);
   if (reader.ErrorCode() != 0) {
-    return Fail("Cannot read " + arguments.Input + ": " + std::strerror(reader.ErrorCode()));
+    return Fail("Cannot read " + arguments.Input + ": " + zanth::ReadErrorText(reader.ErrorCode()));
   }
   std::FILE* out = stdout;
   if (!arguments.Output.empty()) {
@@ -150,7 +153,7 @@ int main(int argc, char** argv) {
   const std::string outputName = arguments.Output.empty() ? "standard output" : arguments.Output;
 
   if (reader.ErrorCode() != 0) {
-    return Fail("Cannot read " + arguments.Input + ": " + std::strerror(reader.ErrorCode()) +
+    return Fail("Cannot read " + arguments.Input + ": " + zanth::ReadErrorText(reader.ErrorCode()) +
                 " (converted " + std::to_string(frames) + " frames before the failure)");
   }
   if (!written || !closed) return Fail("Cannot write " + outputName);

@@ -6,6 +6,8 @@
 
 #include <sys/stat.h>
 
+#include "engine/DeviceFiles.h"
+
 namespace zanth {
 
 namespace {
@@ -43,6 +45,11 @@ bool StartsNewFrame(const ParticleRecord& previous, const ParticleRecord& next) 
 }
 
 ParticleRecordReader::ParticleRecordReader(const std::string& fileName) {
+  // /dev/zero would read as records without end.
+  if (IsDeviceFile(fileName)) {
+    error_ = ENODEV;
+    return;
+  }
   file_ = std::fopen(fileName.c_str(), "rb");
   if (file_ == nullptr) {
     error_ = errno;
@@ -50,8 +57,9 @@ ParticleRecordReader::ParticleRecordReader(const std::string& fileName) {
   }
   // A directory opens for reading on Linux but holds no records.
   struct stat info {};
-  if (::fstat(::fileno(file_), &info) != 0 || S_ISDIR(info.st_mode)) {
-    error_ = S_ISDIR(info.st_mode) ? EISDIR : errno;
+  const bool looked = ::fstat(::fileno(file_), &info) == 0;
+  if (!looked || S_ISDIR(info.st_mode) || IsDeviceMode(info.st_mode)) {
+    error_ = !looked ? errno : S_ISDIR(info.st_mode) ? EISDIR : ENODEV;
     std::fclose(file_);
     file_ = nullptr;
   }

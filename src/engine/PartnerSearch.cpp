@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Constants.h"
+#include "engine/PartnerPacking.h"
 
 namespace zanth {
 
@@ -194,27 +195,6 @@ int32_t* RoomForRow(RowBuilder& builder, std::size_t filled, std::size_t particl
   return builder.Staged.data() + filled;
 }
 
-}  // namespace
-
-PartnerSearchResult PackStagedRows(SimulationState& state, int32_t n) {
-  PartnerRows& rows = state.Partners;
-  PartnerSearchResult result;
-  rows.RowStart[0] = 0;
-  for (int32_t i = 0; i <= n; ++i) rows.RowStart[i + 1] += rows.RowStart[i];
-  rows.MakeRoom(rows.PairCount());
-  for (RowBuilder& builder : state.PartnerSearchCells.Builders) {
-    const int32_t* staged = builder.Staged.data();
-    PartnerPair* pair = rows.Row(builder.FirstRow);
-    PartnerPair* const end = rows.Row(builder.EndRow);
-    for (; pair != end; ++pair) pair->Partner = *staged++;
-    result.Longest = std::max(result.Longest, builder.Longest);
-    result.Overflowed = result.Overflowed || builder.Overflowed;
-  }
-  return result;
-}
-
-namespace {
-
 // Every builder but the first builds no rows.
 RowBuilder& OnlyBuilder(SimulationState& state, int32_t n) {
   std::vector<RowBuilder>& builders = state.PartnerSearchCells.Builders;
@@ -293,18 +273,27 @@ PartnerSearchResult BuildPartnerLists(SimulationState& state, int32_t n) {
   const NeighbourRows rows(state, n, rSq);
   const auto particles = static_cast<std::size_t>(n) + 1;
   const std::size_t cells = state.PartnerSearchCells.CellCapacity();
-  RowBuilder& builder = OnlyBuilder(state, n);
-  std::copy_n(state.PartnerSearchCells.CellStart.begin(), cells, builder.FirstAbove.begin());
-  std::size_t filled = 0;
-  for (int32_t i = 0; i <= n; ++i) {
-    int32_t* row = RoomForRow(builder, filled, particles);
-    const int32_t j = CutRow(rows.GatherInto(i, builder.FirstAbove.data(), row), state.MaxPartners,
-                             builder.Overflowed);
-    state.Partners.RowStart[i + 1] = j;
-    filled += static_cast<std::size_t>(j);
-    builder.Longest = std::max(builder.Longest, j);
-  }
-  builder.EndRow = n + 1;
+  const int32_t maxPartners = state.MaxPartners;
+  int32_t* rowLength = state.Partners.RowStart.data() + 1;
+  const int32_t workers = state.Workers.Size();
+  // Each worker builds a stretch of rows with its own cursor into the cells.
+  state.Workers.Run([&](int32_t w) {
+    RowBuilder& builder = state.PartnerSearchCells.Builders[static_cast<std::size_t>(w)];
+    builder.FirstRow = static_cast<int32_t>(static_cast<int64_t>(particles) * w / workers);
+    builder.EndRow = static_cast<int32_t>(static_cast<int64_t>(particles) * (w + 1) / workers);
+    builder.Longest = 0;
+    builder.Overflowed = false;
+    std::copy_n(state.PartnerSearchCells.CellStart.begin(), cells, builder.FirstAbove.begin());
+    std::size_t filled = 0;
+    for (int32_t i = builder.FirstRow; i < builder.EndRow; ++i) {
+      int32_t* row = RoomForRow(builder, filled, particles);
+      const int32_t j =
+          CutRow(rows.GatherInto(i, builder.FirstAbove.data(), row), maxPartners, builder.Overflowed);
+      rowLength[i] = j;
+      filled += static_cast<std::size_t>(j);
+      builder.Longest = std::max(builder.Longest, j);
+    }
+  });
   return PackStagedRows(state, n);
 }
 

@@ -4,27 +4,18 @@
 
 #include <cstdint>
 
+#include "engine/PartnerPacking.h"
 #include "engine/SimulationState.h"
 
 namespace zanth {
-
-struct PartnerSearchResult {
-  int32_t Longest = 0;   // longest row built
-  bool Overflowed = false;  // some row reached MaxPartners partners
-};
 
 // The direct search over all pairs, with the cheap coordinate rejection first.
 // A row that reaches MaxPartners partners keeps its first MaxPartners-1.
 PartnerSearchResult BuildPartnerListsDirect(SimulationState& state, int32_t n);
 
 // The search the trajectory loop uses: the same rows as the direct search, at a cost
-// that grows linearly with the number of particles.
+// that grows linearly with the number of particles, built by the state's workers.
 PartnerSearchResult BuildPartnerLists(SimulationState& state, int32_t n);
-
-// The last step of both searches: packs the rows that the builders of the state's
-// workspace staged (row i's length in Partners.RowStart[i+1], the builders' partners
-// back to back for their rows) into Partners, with room for all their pairs.
-PartnerSearchResult PackStagedRows(SimulationState& state, int32_t n);
 
 // The rows of the binned search, for every caller that needs the pairs within a radius:
 // the particles are binned once, into the state's workspace, and the rows are then

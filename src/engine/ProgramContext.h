@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 
 #include "engine/GraphSnapshot.h"
 #include "engine/UniformRandom.h"
@@ -20,6 +21,9 @@ struct ProgramContext {
   GraphSnapshot Graph;
   UniformRandom Random;    // one sequence from seed 0, continued by every trajectory
   bool FinalPass = false;  // inverted by every AnalyseConfiguration call, never reset
+  // Workers of the force step and the partner rebuild; every count gives the same
+  // results to the last bit. The windows keep one.
+  int32_t Threads = 1;
 };
 
 }  // namespace zanth

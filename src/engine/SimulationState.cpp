@@ -1,6 +1,7 @@
 #include "engine/SimulationState.h"
 
 #include "engine/Constants.h"
+#include "engine/PartnerPacking.h"
 
 
 namespace zanth {
@@ -31,10 +32,20 @@ void AllocatePartnerArrays(SimulationState& state, int32_t rows) {
   const auto r = static_cast<std::size_t>(rows);
   state.Partners = PartnerRows{};
   state.Partners.RowStart.assign(r + 1, 0);
-  state.PartnerSearchCells.Reserve(r);
+  state.Workers.Start(state.Program.Threads);
+  const auto workers = static_cast<std::size_t>(state.Workers.Size());
+  state.Partners.RowShares.assign(workers, IndexRange{});
+  state.Partners.ParticleShares.assign(workers, IndexRange{});
+  if (workers > 1) state.Partners.EarlierStart.assign(r + 1, 0);
+  state.PartnerSearchCells.Reserve(r, workers);
+  // Packing the empty rows gives the workers their shares from the start.
+  for (RowBuilder& builder : state.PartnerSearchCells.Builders) builder.FirstRow = builder.EndRow = rows;
+  state.PartnerSearchCells.Builders[0].FirstRow = 0;
+  PackStagedRows(state, rows - 1);
 }
 
 void ReleasePartnerArrays(SimulationState& state) {
+  state.Workers.Stop();
   state.Partners = PartnerRows{};
   state.PartnerSearchCells.Release();
 }

@@ -15,6 +15,7 @@
 #include "engine/PartnerRows.h"
 #include "engine/ProgramContext.h"
 #include "engine/PotentialModel.h"
+#include "engine/WorkerTeam.h"
 
 namespace zanth {
 
@@ -63,6 +64,7 @@ struct SimulationState {
   // --- Collision partners -------------------------------------------------------
   PartnerRows Partners;             // k > i for each particle i, with the pair forces
   PartnerCells PartnerSearchCells;  // workspace of BuildPartnerLists
+  WorkerTeam Workers;  // Program.Threads workers of the force step and the rebuild
 
   // --- Run file -------------------------------------------------------------------
   uint16_t SamplingMode = 0;     // bit 0: sample at termination; 2, 3: periodically
@@ -115,7 +117,8 @@ void SendLog(SimulationState& state, std::string_view text);
 
 // Allocation in the order particle arrays, mass and type, partner rows; release in
 // the reverse order. ReleaseParticleArrays also drops the Morse table. The partner
-// rows start empty; their pairs get room at the first rebuild.
+// rows start empty; their pairs get room at the first rebuild. The workers are
+// started with the partner rows and end with them.
 void AllocateParticleArrays(SimulationState& state, int32_t n);
 void AllocateMassAndType(SimulationState& state, int32_t n);
 void AllocatePartnerArrays(SimulationState& state, int32_t rows);

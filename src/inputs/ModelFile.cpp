@@ -15,16 +15,6 @@ namespace {
 
 bool IsScreeningKind(int32_t kind) { return kind >= 0 && kind < c::ScreeningKindCount; }
 
-// A scaled screening length (m) that is not positive, or so short that its exponent
-// factors overflow, screens nothing: the pair forces would be NaN.
-bool IsUsableScreeningLength(double a) {
-  if (!(a > 0)) return false;
-  for (double exponent : c::ScreenExponents) {
-    if (!std::isfinite(exponent / a)) return false;
-  }
-  return true;
-}
-
 int32_t ReadIntegerLine(TextFileReader& file) {
   const int32_t value = file.ReadInteger();
   file.SkipLine();

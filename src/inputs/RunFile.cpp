@@ -68,6 +68,13 @@ bool CheckRunValues(SimulationState& state, double thetaDegrees) {
                         " fs) in .RUN file must be positive");
     error = true;
   }
+  // A cut-off at or below 0 leaves every pair outside it: no forces, NaN energies.
+  if (!(state.Model.CutoffRadius > 0)) {
+    LogError(state, ": Potential cut-off distance (set at " +
+                        FormatFixed(state.Model.CutoffRadius * c::AngstromsPerMetre, 2) +
+                        " A) in .RUN file must be positive");
+    error = true;
+  }
   return error;
 }
 

@@ -3,10 +3,11 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <limits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/DeviceFiles.h"
 
 namespace zanth {
 
@@ -116,6 +117,11 @@ void TextFileReader::OpenForReading(const std::string& fileName) {
     Fail(ENOENT);
     return;
   }
+  // Looked at before it is opened: opening some devices already acts (a tape rewinds).
+  if (IsDeviceFile(fileName)) {
+    Fail(ENODEV);
+    return;
+  }
   int descriptor;
   do {
     descriptor = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
@@ -124,10 +130,12 @@ void TextFileReader::OpenForReading(const std::string& fileName) {
     Fail(errno != 0 ? errno : FileNotOpen);
     return;
   }
-  // A directory opens for reading on Linux but is no text file.
+  // A directory opens for reading on Linux but is no text file; a device may have taken
+  // the name's place since the look above.
   struct stat info {};
-  if (::fstat(descriptor, &info) != 0 || S_ISDIR(info.st_mode)) {
-    Fail(S_ISDIR(info.st_mode) ? EISDIR : errno);
+  const bool looked = ::fstat(descriptor, &info) == 0;
+  if (!looked || S_ISDIR(info.st_mode) || IsDeviceMode(info.st_mode)) {
+    Fail(!looked ? errno : S_ISDIR(info.st_mode) ? EISDIR : ENODEV);
     ::close(descriptor);
     return;
   }
@@ -244,9 +252,7 @@ uint8_t TextFileReader::ReadByte() {
   return byte;
 }
 
-std::string TextFileReader::ReadRestOfLine() {
-  return ReadRestOfLine(std::numeric_limits<std::size_t>::max());
-}
+std::string TextFileReader::ReadRestOfLine() { return ReadRestOfLine(MaxKeptLineLength); }
 
 std::string TextFileReader::ReadRestOfLine(std::size_t maxLength) {
   std::string text;

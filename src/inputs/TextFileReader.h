@@ -19,6 +19,9 @@ class TextFileReader {
   static constexpr int FileNotOpen = 103;
   static constexpr int InvalidNumericFormat = 106;
   static constexpr uint8_t EndMark = 26;
+  // The most of one line that ReadRestOfLine keeps (a projectile's or a target's name):
+  // the rest stays for SkipLine, so that a runaway line costs no memory.
+  static constexpr std::size_t MaxKeptLineLength = 4096;
 
   TextFileReader() = default;
   ~TextFileReader();
@@ -26,6 +29,7 @@ class TextFileReader {
   TextFileReader& operator=(const TextFileReader&) = delete;
 
   // Opens for reading at the first byte; on failure the status takes the error code.
+  // A folder (EISDIR) and a device (ENODEV, see DeviceFiles.h) are refused unread.
   void OpenForReading(const std::string& fileName);
   // Skips blanks and line ends; 0 with the status unchanged at the end of the file.
   // Tokens of at most 32 bytes: optional sign and decimal digits, or "$" and hex digits.
@@ -39,7 +43,7 @@ class TextFileReader {
   double ReadReal();
   // The next byte; 26 at an end mark, without moving.
   uint8_t ReadByte();
-  // Bytes up to (not including) the next line end or end mark.
+  // Bytes up to (not including) the next line end or end mark, at most MaxKeptLineLength.
   std::string ReadRestOfLine();
   // At most maxLength bytes of the rest of the line; the remainder stays unread.
   std::string ReadRestOfLine(std::size_t maxLength);

@@ -9,6 +9,7 @@
 #include "cli/OptionValues.h"
 #include "engine/BuildId.h"
 #include "merge/MergeSlices.h"
+#include "startup/OutOfMemory.h"
 #include "startup/StartUpGuard.h"
 
 namespace {
@@ -39,7 +40,7 @@ const char Help[] =
     "The merged table's summary (yield with its standard error, reflection coefficient,\n"
     "mean emitted energy, energy-error range) is recomputed from the rows and printed.\n"
     "\n"
-    "Exit status: 0 merged, 1 refused or not written, 2 bad arguments.\n";
+    "Exit status: 0 merged, 1 refused, not written or out of memory, 2 bad arguments.\n";
 
 struct Group {
   std::string Output;
@@ -56,6 +57,7 @@ int BadArguments(const std::string& problem) {
 
 int main(int argc, char** argv) {
   zanth::GuardStartUp();
+  zanth::EndProgramOnOutOfMemory("zanth-merge");
   const std::vector<std::string> arguments = zanth::cli::SplitOptionValues(
       std::vector<std::string>(argv + 1, argv + argc), {"--results", "--emitted", "--dynvars"});
   Group results, emitted, dynvars;

@@ -11,6 +11,34 @@ namespace {
 
 void Clear(std::vector<double>& a, std::size_t count) { std::fill_n(a.data(), count, 0.0); }
 
+// Prediction of particle i: x_p = x + v·dt + a·dt²/2.
+inline void Predict(SimulationState& s, std::size_t i, double dt, double h2) {
+  const double q = h2 / s.Mass[i];
+  s.PredX[i] = s.VelX[i] * dt + s.PosX[i] + s.ForceX[i] * q;
+  s.PredY[i] = s.VelY[i] * dt + s.PosY[i] + s.ForceY[i] * q;
+  s.PredZ[i] = s.VelZ[i] * dt + s.PosZ[i] + s.ForceZ[i] * q;
+}
+
+// Correction of particle i: x += v·dt + (2a + a')·dt²/6, v += (a + a')·dt/2, a' at the
+// prediction.
+inline void Correct(SimulationState& s, std::size_t i, double dt) {
+  const double s6 = dt * dt / (6 * s.Mass[i]);
+  const double s2 = dt / (2 * s.Mass[i]);
+  s.PosX[i] = s.VelX[i] * dt + s.PosX[i] + (2 * s.ForceX[i] + s.PredForceX[i]) * s6;
+  s.PosY[i] = s.VelY[i] * dt + s.PosY[i] + (2 * s.ForceY[i] + s.PredForceY[i]) * s6;
+  s.PosZ[i] = s.VelZ[i] * dt + s.PosZ[i] + (2 * s.ForceZ[i] + s.PredForceZ[i]) * s6;
+  s.VelX[i] = s.VelX[i] + (s.ForceX[i] + s.PredForceX[i]) * s2;
+  s.VelY[i] = s.VelY[i] + (s.ForceY[i] + s.PredForceY[i]) * s2;
+  s.VelZ[i] = s.VelZ[i] + (s.ForceZ[i] + s.PredForceZ[i]) * s2;
+}
+
+PairLoopInput StartPositions(const SimulationState& s) {
+  return PairLoopInput(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.AtomType.data());
+}
+PairLoopInput PredictedPositions(const SimulationState& s) {
+  return PairLoopInput(s.Model, s.PredX.data(), s.PredY.data(), s.PredZ.data(), s.AtomType.data());
+}
+
 // One force pass over all rows, each pair applied at once to both of its atoms.
 template <bool Start>
 void ForcePass(SimulationState& s, int32_t n, const PairLoopInput& in, const ForceArrays& force) {
@@ -21,43 +49,91 @@ void ForcePass(SimulationState& s, int32_t n, const PairLoopInput& in, const For
   for (int32_t i = 1; i <= n; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i), force);
 }
 
-}  // namespace
-
-void ForceStep(SimulationState& s, int32_t n, double dt) {
+void SerialForceStep(SimulationState& s, int32_t n, double dt) {
   const auto count = static_cast<std::size_t>(n) + 1;
   for (std::vector<double>* a :
        {&s.ForceX, &s.ForceY, &s.ForceZ, &s.PredForceX, &s.PredForceY, &s.PredForceZ})
     Clear(*a, count);
   const double h2 = dt * dt * 0.5;
-
-  const uint16_t* type = s.AtomType.data();
-  ForcePass<true>(s, n, PairLoopInput(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), type),
-                  {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
-
-  // Prediction: x_p = x + v·dt + a·dt²/2.
-  for (std::size_t i = 0; i < count; ++i) {
-    const double q = h2 / s.Mass[i];
-    s.PredX[i] = s.VelX[i] * dt + s.PosX[i] + s.ForceX[i] * q;
-    s.PredY[i] = s.VelY[i] * dt + s.PosY[i] + s.ForceY[i] * q;
-    s.PredZ[i] = s.VelZ[i] * dt + s.PosZ[i] + s.ForceZ[i] * q;
-  }
-
+  ForcePass<true>(s, n, StartPositions(s), {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
+  for (std::size_t i = 0; i < count; ++i) Predict(s, i, dt, h2);
   // The start-of-step force stands in for pairs whose sum of absolute components does
   // not exceed MinimumForce: re-evaluating them costs more than it changes. This also
   // keeps pairs cut off at the start cut off.
-  ForcePass<false>(s, n, PairLoopInput(s.Model, s.PredX.data(), s.PredY.data(), s.PredZ.data(), type),
+  ForcePass<false>(s, n, PredictedPositions(s),
                    {s.PredForceX.data(), s.PredForceY.data(), s.PredForceZ.data()});
+  for (std::size_t i = 0; i < count; ++i) Correct(s, i, dt);
+}
 
-  // Correction: x += v·dt + (2a + a')·dt²/6, v += (a + a')·dt/2, a' at the prediction.
-  for (std::size_t i = 0; i < count; ++i) {
-    const double s6 = dt * dt / (6 * s.Mass[i]);
-    const double s2 = dt / (2 * s.Mass[i]);
-    s.PosX[i] = s.VelX[i] * dt + s.PosX[i] + (2 * s.ForceX[i] + s.PredForceX[i]) * s6;
-    s.PosY[i] = s.VelY[i] * dt + s.PosY[i] + (2 * s.ForceY[i] + s.PredForceY[i]) * s6;
-    s.PosZ[i] = s.VelZ[i] * dt + s.PosZ[i] + (2 * s.ForceZ[i] + s.PredForceZ[i]) * s6;
-    s.VelX[i] = s.VelX[i] + (s.ForceX[i] + s.PredForceX[i]) * s2;
-    s.VelY[i] = s.VelY[i] + (s.ForceY[i] + s.PredForceY[i]) * s2;
-    s.VelZ[i] = s.VelZ[i] + (s.ForceZ[i] + s.PredForceZ[i]) * s2;
+// The pair forces of the worker's rows, only stored in the rows.
+template <bool Start>
+void StorePairForces(SimulationState& s, const PairLoopInput& in, IndexRange share) {
+  const TargetRowKernel targetRow = Start ? ChosenTargetRows().StartStored : ChosenTargetRows().PredictedStored;
+  PartnerRows& rows = s.Partners;
+  const ForceArrays none{nullptr, nullptr, nullptr};
+  int32_t i = share.Begin;
+  if (i == 0 && i < share.End) {
+    ProjectileRow<false, Start>(in, rows.Row(0), rows.RowEnd(0), none);
+    ++i;
+  }
+  for (; i < share.End; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i), none);
+}
+
+// Particle k's total force in the serial order: from +0.0, the pairs of earlier rows
+// subtracted in increasing row order, then the pairs of its own row added in slot order.
+inline void SumInSerialOrder(const PartnerRows& rows, int32_t k, double& x, double& y, double& z) {
+  double sx = 0, sy = 0, sz = 0;
+  const int32_t* earlier = rows.Earlier.data() + rows.EarlierStart[k];
+  const int32_t* const earlierEnd = rows.Earlier.data() + rows.EarlierStart[k + 1];
+  for (; earlier != earlierEnd; ++earlier) {
+    const PartnerPair& pair = rows.Pairs[static_cast<std::size_t>(*earlier)];
+    sx -= pair.ForceX;
+    sy -= pair.ForceY;
+    sz -= pair.ForceZ;
+  }
+  for (const PartnerPair *pair = rows.Row(k), *end = rows.RowEnd(k); pair != end; ++pair) {
+    sx += pair->ForceX;
+    sy += pair->ForceY;
+    sz += pair->ForceZ;
+  }
+  x = sx;
+  y = sy;
+  z = sz;
+}
+
+// The same step on the state's workers. Each pair force is computed once, by the
+// worker that owns its row, and each particle's sums are formed by one worker in the
+// order of the serial step, so the results are those of the serial step to the bit.
+void ThreadedForceStep(SimulationState& s, int32_t n, double dt) {
+  (void)n;  // the shares cover particles 0..n
+  const double h2 = dt * dt * 0.5;
+  PartnerRows& rows = s.Partners;
+  WorkerTeam& team = s.Workers;
+  const PairLoopInput start = StartPositions(s);
+  team.Run([&](int32_t w) { StorePairForces<true>(s, start, rows.RowShares[w]); });
+  team.Run([&](int32_t w) {
+    for (int32_t k = rows.ParticleShares[w].Begin; k < rows.ParticleShares[w].End; ++k) {
+      SumInSerialOrder(rows, k, s.ForceX[k], s.ForceY[k], s.ForceZ[k]);
+      Predict(s, static_cast<std::size_t>(k), dt, h2);
+    }
+  });
+  const PairLoopInput predicted = PredictedPositions(s);
+  team.Run([&](int32_t w) { StorePairForces<false>(s, predicted, rows.RowShares[w]); });
+  team.Run([&](int32_t w) {
+    for (int32_t k = rows.ParticleShares[w].Begin; k < rows.ParticleShares[w].End; ++k) {
+      SumInSerialOrder(rows, k, s.PredForceX[k], s.PredForceY[k], s.PredForceZ[k]);
+      Correct(s, static_cast<std::size_t>(k), dt);
+    }
+  });
+}
+
+}  // namespace
+
+void ForceStep(SimulationState& s, int32_t n, double dt) {
+  if (s.Workers.Size() > 1) {
+    ThreadedForceStep(s, n, dt);
+  } else {
+    SerialForceStep(s, n, dt);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
 #include "potentials/MorseTable.h"
+#include "potentials/PairPotentials.h"
 #include "potentials/Splice.h"
 
 namespace zanth {
@@ -31,15 +32,22 @@ bool SetUpSplicedMorse(SimulationState& state) {
   model.MinimumForce = model.MinimumForce * constants::MinimumForceFraction;
   if (verbose)
     SendLog(state, ":' << 'Minimum force' parameter: " + NewtonsAndEVPerAngstrom(model.MinimumForce));
-  if (!FitSplice(state.AtomType[1], model.ScreenKind11, model.a11, model.SplineInner,
-                 model.SplineOuter, model.MorseDepth, model.MorseAlpha, model.MorseR0,
-                 model.SplineCoef)) {
+  // Without a usable target-target screening length (the model reader has said ": Error
+  // in a11") there is no screened form to join: only the radii themselves can be at fault,
+  // and blaming them for the length would send the user to the wrong lines.
+  const bool screened = IsUsableScreeningLength(model.a11);
+  const bool spliceSound =
+      screened ? FitSplice(state.AtomType[1], model.ScreenKind11, model.a11, model.SplineInner,
+                           model.SplineOuter, model.MorseDepth, model.MorseAlpha, model.MorseR0,
+                           model.SplineCoef)
+               : IsSpliceRange(model.SplineInner, model.SplineOuter);
+  if (!spliceSound) {
     // Without this line the user would see only the driver's initialisation error.
     SendLog(state, ": Error in spline range parameters");
     return false;
   }
   FillMorseTable(model);
-  return CheckMorseTable(model, state.Host);
+  return CheckMorseTable(model, state.Host) && screened;
 }
 
 // With the Morse option off the splice and Morse ranges lie beyond the cut-off, so

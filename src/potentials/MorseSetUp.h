@@ -9,7 +9,10 @@ namespace zanth {
 
 // False when the model set-up has failed (its own messages already given).
 // Allocates the Morse table at the simulation's first impact (RunCount 1, or the first
-// of a slice of the impact file).
+// of a slice of the impact file). With the Morse option on, an a11 that screens nothing
+// (IsUsableScreeningLength) fails it without a message of its own, since the model reader
+// reports that length: the splice is not fitted (only its radii are checked), the table
+// is still filled and checked.
 bool SetUpMorse(SimulationState& state);
 
 }  // namespace zanth

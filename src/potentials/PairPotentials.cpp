@@ -27,6 +27,14 @@ double ScreeningLength(int32_t kind, uint16_t za, uint16_t zb) {
   }
 }
 
+bool IsUsableScreeningLength(double a) {
+  if (!(a > 0)) return false;
+  for (double exponent : constants::ScreenExponents) {
+    if (!std::isfinite(exponent / a)) return false;
+  }
+  return true;
+}
+
 void PrepareExponentFactors(PotentialModel& model) {
   for (std::size_t k = 0; k < model.Beta01.size(); ++k) {
     model.Beta01[k] = constants::ScreenExponents[k] / model.a01;

@@ -17,6 +17,9 @@ namespace zanth {
 //   1: 4.685e-11 / (Za^(2/3) + Zb^(2/3))^(1/2)
 //   2: 4.685e-11 / (Za^(1/2) + Zb^(1/2))^(2/3)
 double ScreeningLength(int32_t kind, uint16_t za, uint16_t zb);
+// False for a scaled screening length (m) that is not positive, or so short that its
+// exponent factors overflow: it screens nothing, and the pair forces would be NaN.
+bool IsUsableScreeningLength(double a);
 // Beta01[k] = ScreenExponents[k] / a01, Beta11[k] = ScreenExponents[k] / a11 (1/m).
 void PrepareExponentFactors(PotentialModel& model);
 

@@ -15,11 +15,13 @@ namespace zanth {
 //   A0 h³ = r2²(r2 − 3r1)V1 − r1²(r1 − 3r2)V2 − h r1r2(r2D1 + r1D2)
 // (the basis functions (r − r2)²(2r − 3r1 + r2)/h³ and its mirror for the values,
 // (r − r1)(r − r2)²/h² and its mirror for the slopes, multiplied out).
+// A splice that starts at or below r = 0 would join an infinite Coulomb energy there
+// and fill every coefficient with inf or NaN.
+bool IsSpliceRange(double r1, double r2) { return r2 > r1 && r1 > 0; }
+
 bool FitSplice(uint16_t z, int32_t kind, double a, double r1, double r2, double depth,
                double alpha, double r0, SpliceCoefficients& coef) {
-  // A splice that starts at or below r = 0 would join an infinite Coulomb energy there
-  // and fill every coefficient with inf or NaN.
-  if (!(r2 > r1) || !(r1 > 0)) return false;
+  if (!IsSpliceRange(r1, r2)) return false;
   const double v1 = ScreenedEnergy(r1, z, z, kind, a);
   const double d1 = ScreenedDerivative(r1, z, z, kind, a);
   const double v2 = MorseEnergy(r2, depth, alpha, r0);

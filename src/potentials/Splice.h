@@ -30,6 +30,9 @@ inline PairTerms EvaluateSplice(const SpliceCoefficients& a, double r) {
   return terms;
 }
 
+// True when 0 < r1 < r2 (m): a range the splice can span.
+bool IsSpliceRange(double r1, double r2);
+
 // Fits the cubic that takes value and slope of the screened-Coulomb form (atomic number z
 // for both atoms, screening kind and length a in m) at r1 and of the Morse form (D in J,
 // α in 1/m, r0 in m) at r2 (m). False, with coef untouched, unless 0 < r1 < r2 and all

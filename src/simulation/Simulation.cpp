@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "engine/Constants.h"
+#include "engine/DeviceFiles.h"
 #include "engine/NumberFormats.h"
 #include "simulation/Sampling.h"
 #include "engine/TargetPreparation.h"
@@ -21,6 +23,21 @@ namespace {
 
 constexpr const char* kInitialisationError =
     "Initialisation error - aborting.\r.RUN, .IMP or .TRG file format/data error.";
+
+// False, after an error box, when one of the five inputs is a device: /dev/zero would
+// never end. Nothing has been read or written then.
+bool InputsAreFiles(HostChannel& host, const SimulationFiles& f) {
+  const std::pair<const char*, const std::string*> inputs[] = {
+      {".PRJ file", &f.ProjectileFile}, {".TRG file", &f.TargetFile}, {".MDL file", &f.ModelFile},
+      {".RUN file", &f.RunFile},        {".IMP file", &f.ImpactFile}};
+  for (const auto& [what, name] : inputs) {
+    if (IsDeviceFile(*name)) {
+      host.ShowError(DeviceRefusal(what, *name) + " - aborting.");
+      return false;
+    }
+  }
+  return true;
+}
 
 // Appends raw bytes to STATS.TXT in the current directory, creating it when missing:
 // whole or not at all.
@@ -139,6 +156,7 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
   state.BatchMode = batchMode;
   program.NextRunRequested = false;
   program.HaltRequested = false;
+  if (!InputsAreFiles(host, files)) return SimulationOutcome::StoppedOnError;
   AppendToStats(state, FileNamesLines(files));
 
   const int32_t n = CountTargetLines(state, files.TargetFile);

@@ -19,7 +19,9 @@ enum class SimulationOutcome {
 };
 
 // Reads the inputs, confirms the parameters (unless batchMode), runs the trajectories,
-// appends to STATS.TXT in the current directory and returns when all is over.
+// appends to STATS.TXT in the current directory and returns when all is over. An input
+// that is a device is refused (an error box, StoppedOnError) before anything is read or
+// written.
 SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
                                 const SimulationFiles& files, bool batchMode);
 

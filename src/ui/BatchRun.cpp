@@ -1,6 +1,7 @@
 // Batch runs of the main window: every item of a batch information file whose input
 // files exist, and whose outputs are none of its inputs, runs as one simulation without
 // questions.
+#include "engine/DeviceFiles.h"
 #include "simulation/Simulation.h"
 #include "inputs/BatchFile.h"
 #include "ui/FileNames.h"
@@ -11,6 +12,10 @@ void TMainForm::RunBatch() {
   OpenDialog1->selectFile("*");
   if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return;
   const QString name = OpenDialog1->selectedFiles().first();
+  if (zanth::IsDeviceFile(name.toStdString())) {
+    ShowErrorBox(this, QString::fromStdString(zanth::DeviceRefusal("Batch file", name.toStdString()) + "."));
+    return;
+  }
   zanth::BatchFileReader reader;
   // A file that exists but cannot be read is as unusable as a missing one.
   if (!zanth::FileExists(name.toStdString()) || !reader.Open(name.toStdString())) {

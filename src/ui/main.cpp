@@ -6,10 +6,12 @@
 
 #include "engine/BuildId.h"
 #include "engine/ProgramContext.h"
+#include "startup/OutOfMemory.h"
 #include "ui/StartUp.h"
 #include "ui/prezanth.h"
 
 int main(int argc, char** argv) {
+  zanth::EndProgramOnOutOfMemory("zanth");
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       std::puts(

@@ -1,27 +1,70 @@
-# Sourced by the campaign script tests: the twelve-point campaign on a small thermal
-# copper target, its serial run, and the comparison of a campaign folder with it.
+# Sourced by the campaign script tests: the campaigns they run, their serial runs, and
+# the comparison of a campaign folder with its serial run.
 #   $1 zanth-run, $2 zanth-merge, $3 the tools folder, $4 the data folder
 set -euo pipefail
 export ZANTH_RUN=$1 ZANTH_MERGE=$2
 tools=$3
 data=$(realpath "$4")
-inputs=("$data/ar1kev.prj" "$data/cu-small.trg" "$data/cu.mdl" "$data/campaign.run" "$data/twelve.imp")
 scratch=$(mktemp -d)
-
-run_serial() {
-  mkdir -p "$scratch/serial"
-  (cd "$scratch/serial" && "$ZANTH_RUN" --terse --results results.csv --emitted emitted.csv \
-    "${inputs[@]}" inivars.znt dynvars.znt >log.txt 2>summary.txt)
+cd "$scratch"
+status=0
+fail() {
+  printf 'FAIL: %s\n' "$1" >&2
+  status=1
 }
 
-# The campaign folder's merged files must be the serial run's, byte for byte.
+# The twelve-point campaign on a small thermal copper target.
+inputs=("$data/ar1kev.prj" "$data/cu-small.trg" "$data/cu.mdl" "$data/campaign.run" "$data/twelve.imp")
+
+# The same on a target of 1024 atoms, slow enough (a tenth of a second a trajectory)
+# that a slice of six can be stopped while it runs.
+slow_inputs() {
+  mkdir "$scratch/slow"
+  bash "$tools/copper-slab.sh" 8 8 8 >"$scratch/slow/cu-1024.trg"
+  slow=("${inputs[0]}" "$scratch/slow/cu-1024.trg" "${inputs[@]:2}")
+}
+
+# The twelve-point campaign under names that a careless script would run as code (the
+# canary file CANARY would appear) or read as options: every input in a folder and
+# under a name of its own with blanks, quotes, $(), backticks, braces, GNU parallel's
+# replacement strings, Slurm's %j and a leading dash. Sets hostile (the five inputs),
+# hostile_out (a campaign folder of the same kind) and canary.
+hostile_inputs() {
+  canary=PWNED-$$
+  local code="\$(touch $canary) \`touch $canary\` {=qx{touch $canary}=} {} {#} {%}"
+  local folder="$scratch/-in 'q' \"dq\" $code 50%j"
+  mkdir -- "$folder"
+  hostile=("$folder/-e;qx{touch $canary}.prj" "$folder/p{=qx{touch $canary}=}.trg"
+    "$folder/\$(touch $canary).mdl" "$folder/\`touch $canary\`.run" "$folder/-- %j %% {}.imp")
+  local k
+  for k in 0 1 2 3 4; do cp -- "${inputs[k]}" "${hostile[k]}"; done
+  hostile_out="$scratch/-out 'q' \"dq\" $code %j {1}"
+}
+
+# Nothing the hostile names hold ran anywhere in the scratch folder.
+check_canary() {
+  if [ -n "$(find "$scratch" -name "$canary*" -print -quit)" ] || [ -e "/tmp/$canary" ]; then
+    fail "a file name was run as code ($canary exists)"
+  fi
+}
+
+# Runs the whole impact file of INPUTS serially in folder SERIAL, as one zanth-run;
+# its exit status goes to SERIAL/status.
+run_serial() {
+  local serial=$1 run_status=0
+  shift
+  mkdir -p "$serial"
+  (cd "$serial" && "$ZANTH_RUN" --terse --results results.csv --emitted emitted.csv \
+    -- "$@" inivars.znt dynvars.znt >log.txt 2>summary.txt) || run_status=$?
+  echo "$run_status" >"$serial/status"
+}
+
+# The campaign folder's merged files must be the serial run's, byte for byte, and its
+# summary.txt the serial run's summary (unless FILES name fewer).
 compare_with_serial() {
-  local campaign=$1 file status=0
-  for file in results.csv emitted.csv dynvars.znt; do
-    if ! cmp "$scratch/serial/$file" "$campaign/$file"; then
-      echo "FAIL: $campaign/$file differs from the serial run's" >&2
-      status=1
-    fi
+  local serial=$1 campaign=$2 file files=("${@:3}")
+  [ ${#files[@]} -gt 0 ] || files=(results.csv emitted.csv dynvars.znt summary.txt)
+  for file in "${files[@]}"; do
+    cmp -- "$serial/$file" "$campaign/$file" || fail "$campaign/$file differs from the serial run's"
   done
-  return $status
 }

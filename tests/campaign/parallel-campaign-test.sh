@@ -1,27 +1,107 @@
 #!/usr/bin/env bash
-# tools/campaign-parallel.sh on the twelve-point campaign, with the default slice size
-# and with slices of five (the last of which runs past the end): the merged files are
-# the serial run's and the summary printed is the serial run's summary.
+# tools/campaign-parallel.sh with the real binaries: merged files and summary equal the
+# serial run's, with the default slice size and slices of five (the last of which runs
+# past the end), under hostile names, when the run stops early, and after --resume
+# mends a campaign whose slices are missing, killed, halted or of changed inputs, or
+# that was interrupted by Ctrl-C or SIGTERM.
 source "$(dirname "$0")/campaign-inputs.sh"
 trap 'rm -rf "$scratch"' EXIT
-
 command -v parallel >/dev/null || { echo "FAIL: GNU parallel is not installed (tools/setup.sh installs it)" >&2; exit 1; }
-run_serial
-status=0
+campaign() { bash "$tools/campaign-parallel.sh" "$@"; }
+
+run_serial "$scratch/serial" "${inputs[@]}"
 for options in "-j 4" "-j 3 -n 5"; do
   out="$scratch/campaign${options// /}"
   # shellcheck disable=SC2086
-  bash "$tools/campaign-parallel.sh" $options -o "$out" "${inputs[@]}" >"$out.summary" 2>"$out.err" ||
-    { echo "FAIL: campaign-parallel.sh $options: status $?" >&2; cat "$out.err" >&2; status=1; continue; }
-  compare_with_serial "$out" || status=1
-  cmp "$scratch/serial/summary.txt" "$out.summary" || { echo "FAIL: summary of $options" >&2; status=1; }
+  campaign $options -o "$out" "${inputs[@]}" >"$out.summary" 2>"$out.err" ||
+    { fail "campaign-parallel.sh $options: status $?"; cat "$out.err" >&2; continue; }
+  compare_with_serial "$scratch/serial" "$out"
+  cmp "$scratch/serial/summary.txt" "$out.summary" || fail "printed summary of $options"
 done
 
 # A second campaign into the same folder is refused before anything runs.
-if bash "$tools/campaign-parallel.sh" -o "$scratch/campaign-j4" "${inputs[@]}" 2>"$scratch/again.err"; then
-  echo "FAIL: a second campaign into the same folder was not refused" >&2
-  status=1
+if campaign -o "$scratch/campaign-j4" "${inputs[@]}" 2>"$scratch/again.err"; then
+  fail "a second campaign into the same folder was not refused"
 fi
-grep -q "already holds slices" "$scratch/again.err" || { echo "FAIL: no reason given" >&2; status=1; }
-[ $status -eq 0 ] && echo "campaign-parallel.sh: merged files equal the serial run's"
+grep -q "already holds a campaign; finish it with --resume" "$scratch/again.err" || fail "no reason given for the refusal"
+
+# Hostile names, given relative to their folder after "--": nothing runs as code, and
+# the merge is that of the serial run on the same files.
+hostile_inputs
+run_serial "$scratch/hostile-serial" "${hostile[@]}"
+folder=$(dirname -- "${hostile[0]}")
+relative=()
+for f in "${hostile[@]}"; do relative+=("$(basename -- "$f")"); done
+(cd -- "$folder" && campaign -j 3 -n 5 -o "$hostile_out" -- "${relative[@]}" >/dev/null 2>"$scratch/hostile.err") ||
+  { fail "the campaign under hostile names: status $?"; cat "$scratch/hostile.err" >&2; }
+compare_with_serial "$scratch/hostile-serial" "$hostile_out"
+check_canary
+# A line break in a name would tear the results table: refused before anything is made.
+newline_name="$scratch/two"$'\n'"lines.imp"
+cp "${inputs[4]}" "$newline_name"
+if campaign -o "$scratch/newline" "${inputs[@]:0:4}" "$newline_name" 2>"$scratch/newline.err"; then
+  fail "an impact file name with a line break was not refused"
+fi
+grep -q "a line break in an input file's name" "$scratch/newline.err" || fail "no reason given for the line break"
+[ ! -e "$scratch/newline" ] || fail "the refused campaign left its folder"
+
+# A bad impact line 7 stops the serial run there with status 1; so does the campaign.
+awk 'NR == 7 { print "0.6 zz\r"; next } { print }' "${inputs[4]}" >"$scratch/bad.imp"
+bad=("${inputs[@]:0:4}" "$scratch/bad.imp")
+run_serial "$scratch/bad-serial" "${bad[@]}"
+campaign_status=0
+campaign -j 2 -n 3 -o "$scratch/bad" "${bad[@]}" >/dev/null 2>"$scratch/bad.err" || campaign_status=$?
+[ "$campaign_status" -eq "$(cat "$scratch/bad-serial/status")" ] ||
+  fail "a campaign stopped at impact point 7: status $campaign_status, the serial run's $(cat "$scratch/bad-serial/status")"
+grep -q "The whole run stops at impact point 7" "$scratch/bad.err" || fail "the merge's reason was not printed"
+compare_with_serial "$scratch/bad-serial" "$scratch/bad" results.csv emitted.csv dynvars.znt
+
+# Slices of a finished campaign spoiled five ways: each is found, the merge alone says
+# so with status 130, and --resume runs those five again and no other.
+out="$scratch/spoiled"
+campaign -j 4 -n 2 -o "$out" "${inputs[@]}" >/dev/null 2>&1 || fail "the campaign to spoil: status $?"
+slices="$out/slices"
+sed -i '/ target file: /s/(SHA-256 ./(SHA-256 0/' "$slices/0000000001/results.csv"
+rm -r "$slices/0000000003"
+sed -i '/ ended: /d' "$slices/0000000005/results.csv"
+sed -i 's/ ended: .*/ ended: halted at impact point 7/' "$slices/0000000007/results.csv"
+sed -i 's/ ended: .*/&; the model file changed during the run/' "$slices/0000000009/results.csv"
+touch "$slices/0000000001/untouched" "$slices/0000000011/untouched" "$slices/0000000013/untouched"
+merge_status=0
+bash "$tools/campaign-merge.sh" "$out" >/dev/null 2>"$scratch/spoiled.err" || merge_status=$?
+[ "$merge_status" -eq 130 ] || fail "the merge of spoiled slices: status $merge_status, not 130"
+for expected in "0000000001: was run on input files that have changed since" "0000000003: never ran" \
+  "0000000005: has no end line" "0000000007: ended: halted at impact point 7" \
+  "0000000009: ended: slice done after impact point 10; the impact file goes on; the model file changed during the run"; do
+  grep -q -F "$expected" "$out/summary.txt" || fail "summary.txt does not say $expected"
+done
+[ ! -e "$out/results.csv" ] || fail "a refused merge left a merged table"
+campaign --resume "$out" -j 2 >/dev/null 2>"$scratch/resume.err" ||
+  { fail "--resume: status $?"; cat "$scratch/resume.err" >&2; }
+grep -q "5 slices to run again" "$scratch/resume.err" || fail "--resume did not run exactly the five slices"
+[ -e "$slices/0000000011/untouched" ] && [ -e "$slices/0000000013/untouched" ] &&
+  [ ! -e "$slices/0000000001/untouched" ] || fail "--resume ran a complete slice again or left a spoiled one"
+compare_with_serial "$scratch/serial" "$out"
+
+# Ctrl-C (SIGINT to the foreground process group, as a terminal sends it) and SIGTERM
+# to the script alone, while the first slice runs: the campaign ends with status 130
+# and --resume finishes it.
+slow_inputs
+run_serial "$scratch/slow-serial" "${slow[@]}"
+for signal in INT TERM; do
+  out="$scratch/slow-$signal"
+  setsid bash "$tools/campaign-parallel.sh" -j 1 -n 6 -o "$out" "${slow[@]}" >/dev/null 2>"$out.err" &
+  pid=$!
+  until grep -q -s '^1,1,' "$out/slices/0000000001/results.csv"; do sleep 0.01; done
+  if [ $signal = INT ]; then kill -INT -- "-$pid"; else kill -TERM "$pid"; fi
+  campaign_status=0
+  wait "$pid" || campaign_status=$?
+  [ "$campaign_status" -eq 130 ] || fail "SIG$signal during the campaign: status $campaign_status, not 130"
+  grep -q -- "--resume" "$out/summary.txt" || fail "SIG$signal: summary.txt does not say to resume"
+  grep -q "ended: halted at impact point" "$out/summary.txt" || fail "SIG$signal did not halt the running slice"
+  campaign --resume "$out" >/dev/null 2>"$out.err" || { fail "--resume after SIG$signal: status $?"; cat "$out.err" >&2; }
+  compare_with_serial "$scratch/slow-serial" "$out"
+done
+
+[ $status -ne 0 ] || echo "campaign-parallel.sh: merged files equal the serial run's"
 exit $status

@@ -1,8 +1,8 @@
 // Whole simulations through the real zanth-run, compared byte for byte with the
 // outputs kept in tests/golden: the raw log, STATS.TXT and both output data files.
 // They guard every change meant to make the program faster and not different: each
-// case runs with the pair loop of the processor (AVX2 where it has it) and with the
-// scalar one (ZANTH_SIMD=scalar).
+// case runs with the pair loop of the processor (AVX2 where it has it), with the
+// scalar one (ZANTH_SIMD=scalar), and on 2, 3, 4, 7 and 8 threads.
 // A change meant to alter them regenerates them with tools/regenerate-golden.sh
 // (ZANTH_REGENERATE_GOLDEN=1), and its diff is reviewed like code.
 #include <gtest/gtest.h>
@@ -44,13 +44,20 @@ void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
 struct Variant {
   const char* name;
   std::vector<std::string> environment;
+  const char* threads;  // zanth-run's --threads, or none
 };
 
 void PrintTo(const Variant& v, std::ostream* out) { *out << v.name; }
 
 const Variant Variants[] = {
-    {"chosen_loop", {}},
-    {"scalar_loop", {"ZANTH_SIMD=scalar"}},
+    {"chosen_loop", {}, nullptr},
+    {"scalar_loop", {"ZANTH_SIMD=scalar"}, nullptr},
+    {"threads_2", {}, "2"},
+    {"threads_3", {}, "3"},
+    {"threads_4", {}, "4"},
+    {"threads_7", {}, "7"},
+    {"threads_8", {}, "8"},
+    {"scalar_loop_threads_3", {"ZANTH_SIMD=scalar"}, "3"},
 };
 
 std::vector<GoldenCase> Cases() {
@@ -112,6 +119,7 @@ TEST_P(GoldenOutputs, AreReproducedByteForByte) {
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
   std::vector<std::string> arguments = {"--raw"};
+  if (variant.threads != nullptr) arguments.insert(arguments.end(), {"--threads", variant.threads});
   arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
   const testing::ZanthRunResult result =
       testing::RunZanth({.args = arguments, .workDir = dir.path(), .environment = variant.environment});

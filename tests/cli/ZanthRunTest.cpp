@@ -343,6 +343,16 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
        "Error: Error in .RUN file:\n  User-defined output not supported in ZANTH 2.0.\n",
        1},
       {"theta 0", [](SimulationInputs& in) { in.Run.Theta = "0.0"; }, {": ++++ Error ++++"}, "", 1},
+      {"cut-off 0",
+       [](SimulationInputs& in) { in.Run.Cutoff = "0"; },
+       {": ++++ Error ++++", ": Potential cut-off distance (set at 0.00 A) in .RUN file must be positive"},
+       "",
+       1},
+      {"cut-off negative",
+       [](SimulationInputs& in) { in.Run.Cutoff = "-3.5"; },
+       {": Potential cut-off distance (set at -3.50 A) in .RUN file must be positive"},
+       "",
+       1},
       {"bad number in the run file",
        [](SimulationInputs& in) { in.Run.Cutoff = "5,0"; },
        {": ++++ Error ++++", ": Format error in .RUN file"},
@@ -460,6 +470,24 @@ TEST_F(ZanthRunTest, OptionsTakeTheirValueAfterAnEqualsSignToo) {
   const ZanthRunResult ended = testing::RunZanth({"--", "--results=x.csv"}, dir.path());
   EXPECT_EQ(ended.status, 2);
   EXPECT_NE(ended.err.find("five input files are needed"), std::string::npos);
+}
+
+// The thread count is a whole number from 1 to 256, given once; the run itself is
+// the same on any count (tests/cli/GoldenOutputsTest.cpp).
+TEST_F(ZanthRunTest, BadThreadCountsAreUsageErrors) {
+  SimulationInputs inputs;
+  inputs.Run.TerminationTime = "0.05";
+  for (const std::string value : {"0", "-1", "257", "a", "2x", "1.5", "", "+2", "99999999999999999999"}) {
+    const ZanthRunResult refused = Run(inputs, {"--threads", value});
+    EXPECT_EQ(refused.status, 2) << value;
+    EXPECT_NE(refused.err.find("--threads needs a whole number from 1 to 256, not \"" + value + "\""),
+              std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "") << value;
+  }
+  EXPECT_NE(Run(inputs, {"--threads", "2", "--threads", "3"}).err.find("--threads given twice"), std::string::npos);
+  EXPECT_NE(testing::RunZanth({"--threads"}, dir.path()).err.find("--threads needs a number"), std::string::npos);
+  const ZanthRunResult accepted = Run(inputs, {"--threads=256", "--terse"});
+  EXPECT_EQ(accepted.status, 0) << accepted.err;
 }
 
 TEST_F(ZanthRunTest, ABatchRunsItsRunnableItemsAndNamesTheSkippedOnes) {

@@ -224,6 +224,10 @@ TEST(ZanthConvert, BadArgumentsAndUnusableFilesAreRefused) {
        "Error: File format error in " + (dir / "bad.trg") + " at line 1"},
       {{"--projectile", dir / "absent.prj", znt}, 1,
        "Error: Cannot read " + (dir / "absent.prj") + ": No such file or directory"},
+      // Devices would read as records, atoms or blanks without end.
+      {{"/dev/zero"}, 1, "Error: Cannot read /dev/zero: a device, not a file"},
+      {{"--target", "/dev/zero", znt}, 1, "Error: Cannot read /dev/zero: a device, not a file"},
+      {{"--projectile", "/dev/zero", znt}, 1, "Error: Cannot read /dev/zero: a device, not a file"},
       {{"--output", dir / "no/such/dir/out.xyz", znt}, 1,
        "Error: Cannot write " + (dir / "no/such/dir/out.xyz") + ": No such file or directory"},
   };

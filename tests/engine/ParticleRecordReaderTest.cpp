@@ -137,13 +137,14 @@ TEST(ParticleRecordReader, CutOffRecordIsLeftOutAndCounted) {
   }
 }
 
-TEST(ParticleRecordReader, MissingFileAndFolderGiveTheSystemsReason) {
+TEST(ParticleRecordReader, MissingFileFolderAndDeviceAreRefusedWithTheirCode) {
   testing::TempDir dir;
   struct Case {
     std::string name;
     int error;
   };
-  for (const Case& c : {Case{dir / "absent.znt", ENOENT}, Case{dir.path().string(), EISDIR}}) {
+  for (const Case& c : {Case{dir / "absent.znt", ENOENT}, Case{dir.path().string(), EISDIR},
+                        Case{"/dev/zero", ENODEV}}) {
     ParticleRecordReader reader(c.name);
     std::vector<ParticleRecord> frame;
     EXPECT_FALSE(reader.ReadFrame(frame)) << c.name;

@@ -105,12 +105,33 @@ TEST(ReadModelFile, BadScreeningKindFailsAfterThePotentialsAreSetUp) {
   EXPECT_FALSE(both.Read(CopperModel({{1, "7"}, {3, "9"}})));
   EXPECT_EQ(both.host.Logs().at(0), ": Error in a01");
   EXPECT_EQ(both.host.Logs().at(1), ": Error in a11");
-  // At the first impact point there is no earlier a11: the splice through a screening
-  // length of 0 would be NaN, and the fit refuses it.
-  ModelFixture first;
-  EXPECT_FALSE(first.Read(CopperModel({{3, "-1"}})));
-  EXPECT_EQ(first.host.Logs().at(0), ": Error in a11");
-  EXPECT_EQ(first.host.Logs().back(), ": Error in spline range parameters");
+}
+
+// At the first impact point there is no earlier a11: a bad kind or scale leaves nothing
+// to splice the Morse potential to. That is the length's error, not the radii's.
+TEST(ReadModelFile, UnusableTargetScreeningIsReportedAloneUnlessTheRadiiAreWrongToo) {
+  struct Case {
+    std::initializer_list<std::pair<int, std::string>> lines;
+    std::vector<std::string> logs;
+  };
+  const std::string a11 = ": Error in a11", range = ": Error in spline range parameters";
+  const Case cases[] = {
+      {{{3, "-1"}}, {a11}},
+      {{{3, "3"}}, {a11}},
+      {{{4, "0"}}, {a11}},
+      {{{4, "1e-320"}}, {a11}},
+      {{{3, "9"}, {9, "1.8"}, {10, "1.2"}}, {a11, range}},
+      {{{3, "9"}, {9, "0"}}, {a11, range}},
+  };
+  for (const Case& c : cases) {
+    ModelFixture f;
+    f.program.VerboseMode = false;
+    const std::string file = CopperModel(c.lines);
+    EXPECT_FALSE(f.Read(file)) << file;
+    EXPECT_EQ(f.host.Logs(), c.logs) << file;
+    EXPECT_TRUE(f.Errors().empty()) << file;
+    EXPECT_TRUE(f.Warnings().empty()) << file;
+  }
 }
 
 TEST(ReadModelFile, ScaleThatLeavesNoScreeningLengthIsAnErrorInThatLength) {

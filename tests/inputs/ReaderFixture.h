@@ -54,14 +54,19 @@ struct BadInput {
 };
 
 // Paths that cannot be read as text files: missing, a folder, a path through a plain
-// file, binary garbage and (unless running as root, who reads anything) a file without
-// read permission. The garbage holds no line end, so it is one line long.
+// file, binary garbage, devices (one that never ends, one behind a link) and (unless
+// running as root, who reads anything) a file without read permission. The garbage
+// holds no line end, so it is one line long.
 inline std::vector<BadInput> BadInputs(const TempDir& dir) {
+  std::error_code exists;  // a second call on the same folder finds the link in place
+  std::filesystem::create_symlink("/dev/null", dir.path() / "null.txt", exists);
   std::vector<BadInput> inputs = {
       {"missing", dir / "missing.txt"},
       {"folder", (std::filesystem::create_directories(dir.path() / "folder.txt"), dir / "folder.txt")},
       {"through a file", dir.Write("plain.txt", "1\r\n") + "/inner.txt"},
       {"garbage", dir.Write("garbage.bin", std::string("\x01\xff\xfe\x7f\x80\xc3\x28\x02zq\x9a", 11))},
+      {"endless device", "/dev/zero"},
+      {"link to a device", dir / "null.txt"},
   };
   if (geteuid() != 0) {
     const std::string locked = dir.Write("locked.txt", "1 2 3\r\n");

@@ -161,6 +161,11 @@ TEST(ReadRunFile, RefusesValuesTheTrajectoryLoopCannotUse) {
       {6, "-1e-16", ": Initial time step (set at -1.0E-16 s) in .RUN file must be positive"},
       {8, "0", ": Time before compulsory termination (set at 0.00 fs) in .RUN file must be positive"},
       {8, "-20", ": Time before compulsory termination (set at -20.00 fs) in .RUN file must be positive"},
+      {9, "0", ": Potential cut-off distance (set at 0.00 A) in .RUN file must be positive"},
+      {9, "-5.0", ": Potential cut-off distance (set at -5.00 A) in .RUN file must be positive"},
+      {9, "-0", ": Potential cut-off distance (set at 0.00 A) in .RUN file must be positive"},
+      {9, "1e-320", ": Potential cut-off distance (set at 0.00 A) in .RUN file must be positive"},
+      {9, "0.01", ""},
   };
   for (const Case& c : cases) {
     const Result r = Read(RunFile({{c.line, c.content}}));
@@ -230,6 +235,8 @@ TEST(ReadRunFile, ShortFileNoLongerPassesOnItsZeros) {
       ": Initial time step (set at 0.0E+0 s) in .RUN file must be positive",
       Err,
       ": Time before compulsory termination (set at 0.00 fs) in .RUN file must be positive",
+      Err,
+      ": Potential cut-off distance (set at 0.00 A) in .RUN file must be positive",
   };
   EXPECT_EQ(r.logs, expected);
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -116,15 +118,27 @@ TEST(TextFileReaderLines, LineEndsSplitAcrossTheReadBuffer) {
   r.SkipLine();
   EXPECT_EQ(r.ReadRestOfLine(), "7");
   r.SkipLine();
-  EXPECT_EQ(r.ReadRestOfLine().size(), 70000u);
+  EXPECT_EQ(r.ReadRestOfLine(70000).size(), 70000u);
   r.SkipLine();
   EXPECT_EQ(r.ReadInteger(), 8);
   EXPECT_TRUE(r.AtEnd());
 
   ReaderOn split(head + "\r\n" + "z\r\n");
-  EXPECT_EQ(split.reader.ReadRestOfLine(), head);
+  EXPECT_EQ(split.reader.ReadRestOfLine(head.size()), head);
   EXPECT_EQ(split.reader.ReadByte(), 13);
   EXPECT_EQ(split.reader.ReadRestOfLine(), "\nz");  // the CR before it is remembered
+}
+
+TEST(TextFileReaderLines, RestOfLineKeepsFourKibibytesAndSkipLineTheRest) {
+  for (const std::size_t length : {std::size_t{4095}, std::size_t{4096}, std::size_t{4097},
+                                   std::size_t{200000}}) {
+    ReaderOn file(std::string(length, 'n') + "\r\n42 next\r\n");
+    TextFileReader& r = file.reader;
+    EXPECT_EQ(r.ReadRestOfLine(), std::string(std::min<std::size_t>(length, 4096), 'n')) << length;
+    r.SkipLine();
+    EXPECT_EQ(r.ReadInteger(), 42) << length;
+    EXPECT_EQ(r.TakeStatus(), Clear) << length;
+  }
 }
 
 TEST(TextFileReaderLines, RestOfLineWithLimitLeavesTheRemainder) {
@@ -356,8 +370,12 @@ TEST(TextFileReaderOpen, FailedOpenStoresTheSystemCodeAndLeavesTheReaderClosed) 
     std::string name;
     int code;
   };
+  std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.prj");
   for (const Case& c : {Case{dir / "missing.prj", ENOENT}, Case{dir / "sub", EISDIR},
                         Case{dir / "sub/file.txt/x", ENOTDIR}, Case{"", ENOENT},
+                        // Devices never end (/dev/zero) or hold nothing (/dev/null).
+                        Case{"/dev/zero", ENODEV}, Case{"/dev/null", ENODEV},
+                        Case{dir / "zero.prj", ENODEV},
                         // The system would see only "sub/file.txt": a NUL names no file.
                         Case{dir / "sub/file.txt" + std::string(1, '\0') + "x", ENOENT}}) {
     SCOPED_TRACE(c.name);

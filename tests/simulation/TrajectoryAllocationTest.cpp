@@ -13,7 +13,7 @@
 #include "SimulationInputs.h"
 #include "TempDir.h"
 #include "engine/TargetPreparation.h"
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"

@@ -11,6 +11,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <map>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -84,6 +87,11 @@ void Pipe(int ends[2]) {
   if (dup2(in, STDIN_FILENO) < 0 || dup2(out, STDOUT_FILENO) < 0 || dup2(err, STDERR_FILENO) < 0)
     ChildFails("dup2");
   if (chdir(options.workDir.c_str()) != 0) ChildFails("chdir");
+  if (options.addressSpaceLimit >= 0) {
+    const rlimit limit{static_cast<rlim_t>(options.addressSpaceLimit),
+                       static_cast<rlim_t>(options.addressSpaceLimit)};
+    if (setrlimit(RLIMIT_AS, &limit) != 0) ChildFails("setrlimit");
+  }
   if (options.fileSizeLimit >= 0) {
     const rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
                        static_cast<rlim_t>(options.fileSizeLimit)};
@@ -99,6 +107,47 @@ void Pipe(int ends[2]) {
   ChildFails("execve");
 }
 
+// Copies of binaries where user nobody can run them, made once per test process and
+// removed at its end: the build folder may lie under a home folder closed to others.
+class ReachableCopies {
+ public:
+  ~ReachableCopies() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  std::string Of(const std::string& program) {
+    namespace fs = std::filesystem;
+    const std::lock_guard<std::mutex> lock(mutex_);
+    if (folder_.empty()) {
+      std::string pattern = (fs::temp_directory_path() / "zanth-bin-XXXXXX").string();
+      if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+      folder_ = pattern;
+      fs::permissions(folder_, fs::perms(0755));
+    }
+    if (const auto known = copies_.find(program); known != copies_.end()) return known->second;
+    // One subfolder per binary keeps its name, which its messages may show.
+    const fs::path copy = folder_ / std::to_string(copies_.size()) / fs::path(program).filename();
+    fs::create_directory(copy.parent_path());
+    fs::permissions(copy.parent_path(), fs::perms(0755));
+    fs::copy_file(program, copy);
+    fs::permissions(copy, fs::perms(0755));
+    return copies_[program] = copy.string();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::filesystem::path folder_;
+  std::map<std::string, std::string> copies_;
+};
+
+std::string ProgramFor(const ZanthRunOptions& options) {
+  const std::string program =
+      options.program.empty() ? std::string(ZANTH_RUN_PATH) : options.program.string();
+  if (!options.unprivileged || geteuid() != 0) return program;
+  static ReachableCopies copies;
+  return copies.Of(program);
+}
+
 }  // namespace
 
 std::vector<std::string> ZanthRunResult::OutLinesWith(const std::string& text) const {
@@ -110,8 +159,7 @@ std::vector<std::string> ZanthRunResult::ErrLinesWith(const std::string& text) c
 
 ZanthRunProcess::ZanthRunProcess(ZanthRunOptions options) : options_(std::move(options)) {
   // Everything the child needs is built before fork: the child only calls exec.
-  std::string program =
-      options_.program.empty() ? std::string(ZANTH_RUN_PATH) : options_.program.string();
+  std::string program = ProgramFor(options_);
   std::vector<std::string> words = {program};
   if (!options_.shellCommand.empty()) {
     words = {"/bin/bash", "-c", options_.shellCommand, "bash", program};
@@ -226,8 +274,10 @@ ZanthRunResult ZanthRunProcess::Finish() {
   while (Pump()) {
   }
   int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+  rusage usage{};
+  while (wait4(pid_, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  result_.peakMemoryKiB = usage.ru_maxrss;
   pid_ = -1;
   childGone_ = true;
   if (alongside_.joinable()) alongside_.join();

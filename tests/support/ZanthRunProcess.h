@@ -1,10 +1,10 @@
 // The real zanth-run binary (or zanth-merge) as a child process in a folder of its own,
 // run the way a user's shell would, with stdout and stderr captured. The options can
 // make its surroundings hostile or observed: stderr on a pseudo-terminal, a file-size
-// limit (a full disk), an unprivileged user (so that permission bits hold even when
-// the suite runs as root), stdout to a file, a shell command line around it, extra
-// environment entries, a callback per stdout line and a thread of the test's own
-// running beside the child.
+// limit (a full disk), an address-space limit (too little memory), an unprivileged user
+// (so that permission bits hold even when the suite runs as root), stdout to a file, a
+// shell command line around it, extra environment entries, a callback per stdout line
+// and a thread of the test's own running beside the child.
 #pragma once
 
 #include <sys/types.h>
@@ -21,6 +21,7 @@ namespace zanth::testing {
 struct ZanthRunResult {
   int status = -1;  // the exit code; -1 when a signal ended the process
   int signal = 0;   // the signal that ended it, 0 if it exited
+  long peakMemoryKiB = 0;  // the child's largest resident set (ru_maxrss)
   std::string out;  // stdout ("" when it went to a file)
   std::string err;
   // Lines of stdout or stderr that contain `text`.
@@ -38,7 +39,10 @@ struct ZanthRunOptions {
   bool stderrOnTerminal = false;
   // Bytes (ulimit -f), with SIGXFSZ at its default action as a shell leaves it; -1 none.
   long long fileSizeLimit = -1;
-  // Run as user nobody when the suite runs as root; workDir must then be open to it.
+  long long addressSpaceLimit = -1;  // bytes (ulimit -v), so that memory runs out; -1 none
+  // Run as user nobody when the suite runs as root; workDir must then be open to it. The
+  // binary is run from a copy in a folder of its own that nobody can reach, wherever the
+  // build lies (a checkout under root's home folder is closed to others).
   bool unprivileged = false;
   // When set, stdout goes to this file (truncated) instead of being captured.
   std::filesystem::path stdoutFile{};

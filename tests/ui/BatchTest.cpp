@@ -180,6 +180,15 @@ TEST_F(BatchTest, MissingBatchFileSaysSo) {
   EXPECT_EQ(form.Selection().ProjectileFile, "*.prj");
 }
 
+TEST_F(BatchTest, BatchFileThatIsADeviceIsRefusedUnread) {
+  driver.Choose("/dev/zero").Answer(QMessageBox::Ok);
+  form.Batchrun1->trigger();
+  ASSERT_EQ(driver.boxes.size(), 1u);
+  EXPECT_EQ(driver.boxes[0].caption, "Error");
+  EXPECT_EQ(driver.boxes[0].text, "Batch file /dev/zero is a device, not a file.");
+  EXPECT_EQ(Simulations(), 0);
+}
+
 TEST_F(BatchTest, CancellingTheBatchDialogDoesNothing) {
   driver.CancelFileDialog();
   form.Batchrun1->trigger();

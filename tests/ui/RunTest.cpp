@@ -211,6 +211,19 @@ TEST_F(RunTest, EngineBoxesShowTheirKindAndLineBreaks) {
   ExpectReady();
 }
 
+TEST_F(RunTest, AnInputThatIsADeviceIsRefusedBeforeAnythingIsReadOrWritten) {
+  InputSet set = WriteInputSet(dir, "run");
+  set.impact = "/dev/zero";
+  Specify(set);
+  driver.Answer(QMessageBox::Ok);
+  form.SpeedButton1->click();
+  ASSERT_EQ(driver.boxes.size(), 1u);
+  EXPECT_EQ(driver.boxes[0].caption, "Error");
+  EXPECT_EQ(driver.boxes[0].text, ".IMP file /dev/zero is a device, not a file - aborting.");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "STATS.TXT"));
+  ExpectReady();
+}
+
 // The window refuses what zanth-run refuses: an output that is an input or another
 // output, under any spelling, before anything is written; other names then run.
 TEST_F(RunTest, AnOutputThatIsAnInputIsRefusedInAnErrorBoxBeforeAnythingIsWritten) {

@@ -36,12 +36,13 @@ _zanth_run() {
     --batch) _zanth_files txt bat; return ;;
     --results | --emitted) _zanth_files csv; return ;;
     --impacts) COMPREPLY=(); return ;;
+    --threads) COMPREPLY=($(compgen -W "1 2 4 8" -- "$cur")); return ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--terse --raw --batch --impacts --results --emitted --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "--terse --raw --batch --impacts --results --emitted --threads --help --version" -- "$cur"))
     return
   fi
-  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "--batch --impacts --results --emitted")")"
+  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "--batch --impacts --results --emitted --threads")")"
 }
 
 _zanth_merge() {

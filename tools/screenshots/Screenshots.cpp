@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SilentHost.h"
+#include "SilentHost.h"
 #include "engine/ProgramContext.h"
 #include "simulation/Simulation.h"
 #include "ui/GraphWin.h"

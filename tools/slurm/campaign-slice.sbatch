@@ -3,13 +3,28 @@
 #SBATCH --ntasks=1
 #SBATCH --cpus-per-task=1
 #SBATCH --output=slurm-%A_%a.out
+#SBATCH --signal=B:USR1@60
 # One slice of an impact campaign per array task: task i runs impact lines
-# i*SIZE+1 .. (i+1)*SIZE. Submitted by submit-campaign.sh, which passes
-#   OUT SIZE PRJ TRG MDL RUN IMP
-# and sets ZANTH_TOOLS to the tools folder (Slurm runs a copy of this script, so its
-# own location says nothing). Every node must see OUT and the input files.
+# i*SIZE+1 .. (i+1)*SIZE of the campaign in OUT (campaign-slice.sh). Submitted by
+# submit-campaign.sh; a slice submitted again by hand runs the same way:
+#   sbatch --array=7 --chdir=OUT/logs tools/slurm/campaign-slice.sbatch OUT
+# Slurm runs a copy of this script, so its own location says nothing: the tools'
+# folder is read from OUT/campaign-settings. Every node must see OUT and the inputs.
+# 60 s before the time limit Slurm sends SIGUSR1 to this script alone, which passes a
+# halt on to zanth-run: the slice ends after its trajectory with a "halted" end line,
+# and submit-campaign.sh --resume runs it again.
 set -euo pipefail
-out=$1 size=$2
-shift 2
-first=$((SLURM_ARRAY_TASK_ID * size + 1))
-exec bash "$ZANTH_TOOLS/campaign-slice.sh" "$out" "$first" "$size" "$@"
+if [ $# -ne 1 ] || [ -z "${SLURM_ARRAY_TASK_ID:-}" ]; then
+  echo "usage: sbatch --array=TASKS campaign-slice.sbatch OUT" >&2
+  exit 2
+fi
+out=$1
+[[ $out == /* ]] || out=$SLURM_SUBMIT_DIR/$out
+tools="" size=""
+while IFS= read -r -d '' field; do
+  case $field in
+    tools=*) tools=${field#tools=} ;;
+    size=*) size=${field#size=} ;;
+  esac
+done <"$out/campaign-settings"
+exec bash "$tools/campaign-slice.sh" "$out" $((SLURM_ARRAY_TASK_ID * size + 1))

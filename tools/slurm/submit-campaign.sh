@@ -4,62 +4,212 @@
 # task has ended, whatever its status: a slice that stopped early still leaves the
 # files that tell the merge where the serial run stops.
 #
-#   submit-campaign.sh [-n SIZE] [-o OUT] [-w] PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]
+#   submit-campaign.sh [-n SIZE] [-j JOBS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]...
+#                      PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]
+#   submit-campaign.sh --resume OUT [-j JOBS] [-w] [-s OPTION]... [-m OPTION]...
+#                      [-- SBATCH-OPTION...]
 #
-#   -n SIZE  impact points per slice (default 1)
-#   -o OUT   the campaign's folder (default: campaign), on a file system every node sees
-#   -w       wait for the merge and exit with its status
-# Options after "--" go to both sbatch calls (a partition, an account, a time limit).
+#   -n SIZE    impact points per slice (default: the fewest that keep the array within
+#              the cluster's MaxArraySize)
+#   -j JOBS    array tasks running at once (sbatch --array=...%JOBS; default: no limit)
+#   -o OUT     the campaign's folder (default: campaign), on a file system every node
+#              sees; it must not hold a campaign yet
+#   -w         wait for the merge, print its summary and exit with its status
+#   -s OPTION  an sbatch option for the slices only (--time=2:00:00); repeatable
+#   -m OPTION  an sbatch option for the merge only (--time=10:00); repeatable
+#   --resume OUT  submits again only the slices of OUT with no complete results table
+#              (never ran, halted, killed, or run on inputs that have changed), then the
+#              merge
+# Options after "--" go to both sbatch calls (a partition, an account). Slurm's own
+# output files go to OUT/logs, the merge's summary also to OUT/summary.txt.
 set -euo pipefail
-source "$(dirname "$0")/../campaign-common.sh"
+source "$(dirname -- "$0")/../campaign-common.sh"
 
 usage() {
-  echo "usage: submit-campaign.sh [-n SIZE] [-o OUT] [-w] PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]" >&2
+  echo "usage: submit-campaign.sh [-n SIZE] [-j JOBS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
+  echo "                          PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]" >&2
+  echo "       submit-campaign.sh --resume OUT [-j JOBS] [-w] [-s OPTION]... [-m OPTION]... [-- SBATCH-OPTION...]" >&2
   exit 2
 }
-size=1
+fail() {
+  printf 'submit-campaign: %s\n' "$1" >&2
+  exit 1
+}
+size=""
+throttle=""
 out=campaign
 wait=""
-while getopts "n:o:w" option; do
+resume=""
+slice_options=()
+merge_options=()
+if [ "${1:-}" = --resume ]; then
+  [ $# -ge 2 ] || usage
+  resume=yes out=$2
+  shift 2
+fi
+while getopts "n:j:o:ws:m:" option; do
   case $option in
-    n) size=$OPTARG ;;
-    o) out=$OPTARG ;;
-    w) wait=--wait ;;
+    n) [ -z "$resume" ] || usage; size=$OPTARG ;;
+    j) throttle=$OPTARG ;;
+    o) [ -z "$resume" ] || usage; out=$OPTARG ;;
+    w) wait=yes ;;
+    s) slice_options+=("$OPTARG") ;;
+    m) merge_options+=("$OPTARG") ;;
     *) usage ;;
   esac
 done
 shift $((OPTIND - 1))
-[ $# -ge 5 ] || usage
-[[ $size =~ ^[1-9][0-9]*$ ]] || usage
-inputs=()
-for f in "${@:1:5}"; do
-  [ -f "$f" ] || { echo "submit-campaign: $f not found" >&2; exit 1; }
-  inputs+=("$(absolute "$f")")
-done
-shift 5
+[ -z "$size" ] || [[ $size =~ ^[1-9][0-9]*$ ]] || usage
+[ -z "$throttle" ] || [[ $throttle =~ ^[1-9][0-9]*$ ]] || usage
+if [ -z "$resume" ]; then
+  [ $# -ge 5 ] || usage
+  inputs=()
+  for f in "${@:1:5}"; do
+    [ -f "$f" ] || fail "$(printf '%q not found' "$f")"
+    inputs+=("$(absolute "$f")")
+    check_recordable submit-campaign "${inputs[-1]}" || exit 1
+  done
+  shift 5
+fi
 if [ $# -gt 0 ]; then
   [ "$1" = "--" ] || usage
   shift
 fi
-zanth_run >/dev/null
-zanth_merge >/dev/null
+both_options=("$@")
+# Slurm takes an output file name with a backslash literally, patterns and all.
+[[ $(realpath -m -- "$out") != *\\* ]] || fail "a backslash in the campaign folder's name would make Slurm write every task's output to one file"
+for program in sbatch scontrol squeue scancel; do
+  command -v "$program" >/dev/null || fail "$program not found: is this a Slurm cluster?"
+done
 
-if [ -e "$out/slices" ]; then
-  echo "submit-campaign: $out already holds slices; remove them or choose another -o" >&2
-  exit 1
+# Array task numbers must stay below MaxArraySize.
+max_array_size=$(scontrol show config 2>/dev/null | sed -n 's/^MaxArraySize *= *\([0-9]*\).*/\1/p')
+[[ $max_array_size =~ ^[0-9]+$ ]] || fail "cannot read MaxArraySize from scontrol show config"
+[ "$max_array_size" -gt 0 ] || fail "this cluster allows no job arrays (MaxArraySize = 0)"
+
+if [ -n "$resume" ]; then
+  out=$(absolute "$out")
+  read_settings "$out"
+  # A slice still queued or running looks unfinished: submitting it again would run
+  # it twice at once.
+  if [ -f "$out/slurm-jobs" ]; then
+    while read -r job; do
+      if squeue -u "$(id -un)" -h -o %F | grep -q -x -F -- "$job"; then
+        fail "job $job of this campaign is still in the queue: wait for it, or scancel it, then resume"
+      fi
+    done <"$out/slurm-jobs"
+  fi
+  created=()
+else
+  run_program=$(zanth_run)
+  merge_program=$(zanth_merge)
+  points=$(impact_points_at_most "${inputs[4]}")
+  if [ -z "$size" ]; then
+    size=$(((points + max_array_size - 1) / max_array_size))
+  elif [ $(((points + size - 1) / size)) -gt "$max_array_size" ]; then
+    fail "slices of $size make $(((points + size - 1) / size)) array tasks, more than this cluster's MaxArraySize of $max_array_size: choose -n $(((points + max_array_size - 1) / max_array_size)) or more, or leave -n out"
+  fi
+  if [ -e "$(settings_file "$out")" ] || [ -e "$out/slices" ]; then
+    fail "$(printf '%q' "$out") already holds a campaign; finish it with --resume, or choose another -o"
+  fi
+  # What this submission makes, so that a failed one takes it all back.
+  created=()
+  # OUT and each of its parents that does not exist yet, deepest first.
+  missing=$(realpath -m -- "$out")
+  while [ ! -e "$missing" ]; do
+    created+=("$missing")
+    missing=$(dirname -- "$missing")
+  done
+  mkdir -p -- "$out"
+  out=$(absolute "$out")
+  mkdir -- "$out/slices"
+  created=("$out/slices" "${created[@]}")
+  write_settings "$out" "$size" "$run_program" "$merge_program" "${inputs[@]}"
+  created=("$(settings_file "$out")" "${created[@]}")
 fi
-mkdir -p "$out/slices"
-out=$(absolute "$out")
-points=$(impact_points_at_most "${inputs[4]}")
-tasks=$(( (points + size - 1) / size ))
+for f in "${inputs[@]}"; do
+  [ -f "$f" ] || fail "$(printf '%q not found' "$f")"
+done
+if [ ! -d "$out/logs" ]; then
+  mkdir -- "$out/logs"
+  created=("$out/logs" "${created[@]}")
+fi
 
-export ZANTH_TOOLS="$tools_dir"
-export ZANTH_RUN="$(absolute "$(zanth_run)")" ZANTH_MERGE="$(absolute "$(zanth_merge)")"
-slices=$(sbatch --parsable --chdir="$out" --array="0-$((tasks - 1))" "$@" \
-  "$tools_dir/slurm/campaign-slice.sbatch" "$out" "$size" "${inputs[@]}")
-slices=${slices%%;*}
-echo "submit-campaign: job $slices, $tasks slices of $size impact points" >&2
+# The array's task numbers: task i runs the slice from impact point i*SIZE+1, written
+# as ranges (0-4,7,9-12).
+tasks=()
+if [ -n "$resume" ]; then
+  while read -r first _; do tasks+=($(((first - 1) / size))); done < <(incomplete_slices "$out")
+else
+  for first in $(slice_firsts); do tasks+=($(((first - 1) / size))); done
+fi
+[ ${#tasks[@]} -eq 0 ] || [ "${tasks[-1]}" -lt "$max_array_size" ] ||
+  fail "task ${tasks[-1]} is past this cluster's MaxArraySize of $max_array_size; resume on a cluster that allows it"
+ranges=""
+for ((k = 0; k < ${#tasks[@]}; ++k)); do
+  start=${tasks[k]}
+  while [ $((k + 1)) -lt ${#tasks[@]} ] && [ "${tasks[k + 1]}" -eq $((tasks[k] + 1)) ]; do ((++k)); done
+  [ "$start" -eq "${tasks[k]}" ] && range=$start || range=$start-${tasks[k]}
+  ranges+=${ranges:+,}$range
+done
+
+submitted=()
+take_back() {
+  local job path
+  for job in "${submitted[@]}"; do scancel -- "$job" 2>/dev/null || true; done
+  # Only what this submission made, and only when still empty (rmdir), or our own file.
+  for path in "${created[@]}"; do
+    if [ -d "$path" ]; then rmdir -- "$path" 2>/dev/null || true; else rm -f -- "$path"; fi
+  done
+  fail "$1; the submission is taken back"
+}
+trap 'take_back "interrupted"' INT TERM HUP
+
+# Slurm runs a copy of each script, so its own location says nothing: the scripts find
+# the tools and the programs in OUT/campaign-settings. Slurm's output files go to
+# OUT/logs, named by a pattern in which each % of the folder's name is written %%.
+logs=${out//%/%%}/logs
+sbatch_in_logs=(sbatch --parsable --chdir="$out/logs")
+dependency=()
+if [ ${#tasks[@]} -gt 0 ]; then
+  # Held until the merge is queued behind it: a failed merge submission leaves nothing
+  # running.
+  array=$("${sbatch_in_logs[@]}" --output="$logs/slurm-%A_%a.out" --hold --array="$ranges${throttle:+%$throttle}" \
+    "${both_options[@]}" "${slice_options[@]}" -- "$tools_dir/slurm/campaign-slice.sbatch" "$out") ||
+    take_back "sbatch did not take the slices' job array"
+  array=${array%%;*}
+  submitted+=("$array")
+  dependency=(--dependency="afterany:$array")
+  echo "submit-campaign: job $array, ${#tasks[@]} slices of $size impact points" >&2
+else
+  echo "submit-campaign: every slice has a complete results table; only the merge runs" >&2
+fi
+
+merge_id=$(mktemp)
+trap 'rm -f -- "$merge_id"' EXIT
+merge_call=("${sbatch_in_logs[@]}" --output="$logs/slurm-%j.out" "${dependency[@]}" "${both_options[@]}" "${merge_options[@]}")
+if [ -n "$wait" ]; then
+  # sbatch --wait says the job number at once and exits when the job has ended.
+  "${merge_call[@]}" --wait -- "$tools_dir/slurm/campaign-merge.sbatch" "$out" >"$merge_id" &
+  waiting=$!
+  while ! grep -q . "$merge_id" && kill -0 "$waiting" 2>/dev/null; do sleep 0.1; done
+  grep -q . "$merge_id" || { wait "$waiting" || true; take_back "sbatch did not take the merge job"; }
+else
+  "${merge_call[@]}" -- "$tools_dir/slurm/campaign-merge.sbatch" "$out" >"$merge_id" ||
+    take_back "sbatch did not take the merge job"
+fi
+merge=$(head -n 1 "$merge_id")
+merge=${merge%%;*}
+submitted+=("$merge")
+if [ ${#tasks[@]} -gt 0 ]; then
+  scontrol release "$array" || take_back "scontrol could not release the job array $array"
+fi
+trap - INT TERM HUP
+printf '%s\n' "${submitted[@]}" >"$out/slurm-jobs"
+echo "submit-campaign: merge job $merge; Slurm's output in $out/logs, the summary in $out/summary.txt" >&2
+[ -n "$wait" ] || exit 0
+
 merge_status=0
-sbatch --parsable --chdir="$out" --dependency="afterany:$slices" $wait "$@" \
-  "$tools_dir/slurm/campaign-merge.sbatch" "$out" || merge_status=$?
+wait "$waiting" || merge_status=$?
+cat -- "$out/summary.txt" 2>/dev/null || true
 exit "$merge_status"

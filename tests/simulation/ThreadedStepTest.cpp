@@ -1,0 +1,110 @@
+// The force step and the partner rebuild on several workers give the serial results
+// to the last bit: whole trajectories of the bundled example on 1 to 8 threads, and
+// the team that runs them. tools/test.sh also runs these under ThreadSanitizer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "SimulationInputs.h"
+#include "TempDir.h"
+#include "SilentHost.h"
+#include "engine/TargetPreparation.h"
+#include "simulation/Trajectory.h"
+#include "engine/WorkerTeam.h"
+#include "inputs/ProjectileFile.h"
+#include "inputs/RunFile.h"
+#include "inputs/TargetFile.h"
+
+namespace zanth {
+namespace {
+
+std::string ReadExample(const char* name) {
+  std::ifstream in(std::filesystem::path(ZANTH_EXAMPLES) / "cu100-ar1kev" / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a trajectory leaves: every particle's position and velocity, and its partner rows.
+struct Outcome {
+  std::vector<double> arrays[6];
+  std::vector<int32_t> partners;
+  std::vector<int32_t> rowStart;
+  int32_t steps = 0;
+};
+
+// The bundled example's first impact for 12 fs, rebuilt every 4 steps, on `threads` workers.
+Outcome RunOn(int32_t threads) {
+  testing::TempDir dir;
+  testing::ScopedCurrentDir inDir(dir.path());
+  testing::SimulationInputs inputs;
+  inputs.Target = ReadExample("cu100.trg");
+  inputs.Model = ReadExample("cu.mdl");
+  inputs.Run.PartnerRefresh = "3";
+  inputs.Run.TerminationTime = "12";
+  ProgramContext program;
+  program.Threads = threads;
+  StepCountingHost host;
+  SimulationState state(program, host);
+  state.Files = inputs.Write(dir);
+  const int32_t n = CountTargetLines(state, state.Files.TargetFile);
+  EXPECT_FALSE(ReadProjectileFile(state, state.Files.ProjectileFile));
+  EXPECT_FALSE(ReadRunFile(state, state.Files.RunFile));
+  AllocateParticleArrays(state, n);
+  AllocateMassAndType(state, n);
+  AllocatePartnerArrays(state, n + 1);
+  EXPECT_EQ(state.Workers.Size(), threads);
+  state.RunCount = 1;
+  EXPECT_TRUE(ReadTargetFile(state));
+  LaunchProjectile(state, n, state.ProjectileEnergy);
+  EXPECT_TRUE(RunTrajectory(state, state.Box, n, state.InitialTimeStep));
+
+  Outcome out;
+  const std::vector<double>* arrays[6] = {&state.PosX, &state.PosY, &state.PosZ,
+                                          &state.VelX, &state.VelY, &state.VelZ};
+  for (int a = 0; a < 6; ++a) out.arrays[a] = *arrays[a];
+  for (std::size_t p = 0; p < state.Partners.PairCount(); ++p) out.partners.push_back(state.Partners.Pairs[p].Partner);
+  out.rowStart = state.Partners.RowStart;
+  out.steps = host.steps;
+  ReleasePartnerArrays(state);
+  return out;
+}
+
+bool SameBytes(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+TEST(ThreadedStep, EveryThreadCountGivesTheSerialTrajectoryToTheBit) {
+  const Outcome serial = RunOn(1);
+  ASSERT_GT(serial.steps, 0);
+  ASSERT_FALSE(serial.partners.empty());
+  for (const int32_t threads : {2, 3, 5, 8}) {
+    const Outcome threaded = RunOn(threads);
+    EXPECT_EQ(threaded.steps, serial.steps) << threads;
+    for (int a = 0; a < 6; ++a) EXPECT_TRUE(SameBytes(threaded.arrays[a], serial.arrays[a])) << threads << " threads, array " << a;
+    EXPECT_EQ(threaded.rowStart, serial.rowStart) << threads;
+    EXPECT_EQ(threaded.partners, serial.partners) << threads;
+  }
+}
+
+TEST(WorkerTeam, RunsEveryWorkerOncePerJobAndShowsTheCallerItsWork) {
+  for (const int32_t size : {1, 2, 7}) {
+    WorkerTeam team;
+    team.Start(size);
+    ASSERT_EQ(team.Size(), size);
+    std::vector<int64_t> sums(static_cast<std::size_t>(size), 0);  // plain memory, no atomics
+    for (int job = 1; job <= 500; ++job) {
+      team.Run([&](int32_t w) { sums[static_cast<std::size_t>(w)] += job; });
+    }
+    for (int32_t w = 0; w < size; ++w) EXPECT_EQ(sums[static_cast<std::size_t>(w)], 500 * 501 / 2) << w;
+    team.Stop();
+    EXPECT_EQ(team.Size(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace zanth
