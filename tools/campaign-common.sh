@@ -10,9 +10,9 @@ tools_dir="$(CDPATH='' cd -- "$(dirname -- "${BASH_SOURCE[0]}")" && pwd)"
 find_program() {
   local name=$1 variable=$2 built=$3
   if [ -n "${!variable:-}" ]; then
-    absolute "${!variable}"
+    realpath -- "${!variable}"
   elif [ -x "$tools_dir/../build/$built" ]; then
-    absolute "$tools_dir/../build/$built"
+    realpath -- "$tools_dir/../build/$built"
   elif command -v "$name" >/dev/null; then
     command -v "$name"
   else
@@ -23,7 +23,14 @@ find_program() {
 zanth_run() { find_program zanth-run ZANTH_RUN src/cli/zanth-run; }
 zanth_merge() { find_program zanth-merge ZANTH_MERGE src/merge/zanth-merge; }
 
-absolute() { realpath -- "$1"; }
+# Sets the variable NAME to the absolute form of PATH, every byte of it (a command
+# substitution would drop a name's trailing line breaks); OPTIONS go to realpath.
+absolute() {
+  local name=$1 path=$2 result
+  shift 2
+  result=$(realpath "$@" -- "$path" && echo x) || return 1
+  printf -v "$name" '%s' "${result%$'\n'x}"
+}
 
 # Refuses a name that a results table cannot record: the table keeps each input's name
 # on one comment line, so a line break would tear it.

@@ -17,7 +17,7 @@ if [ $# -ne 1 ]; then
   echo "usage: campaign-merge.sh OUT" >&2
   exit 2
 fi
-out=$(absolute "$1")
+absolute out "$1"
 read_settings "$out"
 summary=$out/summary.txt
 : >"$summary"

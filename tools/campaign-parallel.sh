@@ -13,12 +13,19 @@
 #   --resume OUT  runs again only the slices of OUT with no complete results table
 #            (never ran, halted, killed, or run on inputs that have changed), then merges
 #
-# The exit status is the serial run's (see campaign-merge.sh); 2 for bad arguments.
+# The exit status is the serial run's: 0 merged, 1 the whole run stops early at an input
+# error or a partner overflow (or the merge refused; OUT/summary.txt says why), 3 a
+# slice lost output, 130 slices are unfinished (run --resume OUT); 2 bad arguments.
 # Ctrl-C (or SIGTERM, SIGHUP) halts the running slices after their trajectory, starts
 # no more, and leaves a campaign that --resume finishes.
 set -euo pipefail
 source "$(dirname -- "$0")/campaign-common.sh"
 
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  # The comment at the top of this script.
+  sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$0"
+  exit 0
+fi
 usage() {
   echo "usage: campaign-parallel.sh [-j JOBS] [-n SIZE] [-o OUT] PRJ TRG MDL RUN IMP" >&2
   echo "       campaign-parallel.sh --resume OUT [-j JOBS]" >&2
@@ -48,14 +55,15 @@ if [ -n "$resume" ]; then [ $# -eq 0 ] || usage; else [ $# -eq 5 ] || usage; fi
 command -v parallel >/dev/null || { echo "campaign-parallel: GNU parallel is not installed" >&2; exit 1; }
 
 if [ -n "$resume" ]; then
-  out=$(absolute "$out")
+  absolute out "$out"
   read_settings "$out"
 else
   inputs=()
   for f in "$@"; do
     [ -f "$f" ] || { printf 'campaign-parallel: %q not found\n' "$f" >&2; exit 1; }
-    inputs+=("$(absolute "$f")")
-    check_recordable campaign-parallel "${inputs[-1]}" || exit 1
+    absolute f "$f"
+    check_recordable campaign-parallel "$f" || exit 1
+    inputs+=("$f")
   done
   run_program=$(zanth_run)
   merge_program=$(zanth_merge)
@@ -66,7 +74,7 @@ else
     exit 1
   fi
   mkdir -p -- "$out"
-  out=$(absolute "$out")
+  absolute out "$out"
   mkdir -- "$out/slices"
   write_settings "$out" "$size" "$run_program" "$merge_program" "${inputs[@]}"
 fi

@@ -30,7 +30,7 @@ if [ $# -ne 2 ] || ! [[ $2 =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: campaign-slice.sh OUT FIRST" >&2
   exit 2
 fi
-out=$(absolute "$1")
+absolute out "$1"
 first=$2
 read_settings "$out"
 

@@ -3,6 +3,7 @@
 #include "cli/OptionValues.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,8 @@ const char kUsage[] =
     "usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"
     "       zanth-run [--terse] [--raw] --batch FILE\n"
     "       zanth-run [--terse] [--raw] --impacts FIRST:COUNT PRJ TRG MDL RUN IMP [INI [DYN]]\n"
-    "       (every form also takes --results FILE.csv, --emitted FILE.csv and --threads N)\n";
+    "       (every form also takes --results FILE.csv, --emitted FILE.csv,\n"
+    "        --escape-height ANGSTROM and --threads N)\n";
 
 namespace {
 
@@ -33,6 +35,14 @@ bool PositiveNumber(std::string_view text, uint64_t& value) {
   return result.ec == std::errc() && result.ptr == text.data() + text.size() && value >= 1;
 }
 
+// A finite decimal number of at least 0, nothing around it.
+bool Height(std::string_view text, double& value) {
+  if (text.empty()) return false;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
+         std::isfinite(value) && value >= 0;
+}
+
 // "FIRST:COUNT", both at least 1.
 bool ParseImpacts(std::string_view text, ImpactSlice& slice) {
   const std::size_t colon = text.find(':');
@@ -44,7 +54,8 @@ bool ParseImpacts(std::string_view text, ImpactSlice& slice) {
 
 CommandLine ParseCommandLine(const std::vector<std::string>& given) {
   const std::vector<std::string> arguments =
-      SplitOptionValues(given, {"--batch", "--impacts", "--results", "--emitted", "--threads"});
+      SplitOptionValues(given, {"--batch", "--impacts", "--results", "--emitted",
+                                "--escape-height", "--threads"});
   CommandLine line;
   bool batch = false;
   bool help = false;
@@ -81,6 +92,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
         return Invalid("--impacts needs FIRST:COUNT, two whole numbers of at least 1, not \"" +
                        arguments[k] + "\"");
       }
+    } else if (argument == "--escape-height") {
+      if (line.EscapeHeight) return Invalid("--escape-height given twice");
+      if (k + 1 == arguments.size()) return Invalid("--escape-height needs a height in Å");
+      double height = 0;
+      if (!Height(arguments[++k], height)) {
+        return Invalid("--escape-height needs a height in Å of at least 0, not \"" + arguments[k] +
+                       "\"");
+      }
+      line.EscapeHeight = height;
     } else if (argument == "--threads") {
       if (threads) return Invalid("--threads given twice");
       if (k + 1 == arguments.size()) return Invalid("--threads needs a number");

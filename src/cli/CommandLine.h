@@ -1,6 +1,7 @@
 // The arguments of zanth-run.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ struct CommandLine {
   ImpactSlice Slice;  // --impacts FIRST:COUNT; the whole impact file by default
   std::string BatchFile;
   std::string ResultsFile;  // one row per trajectory; "" when not asked for
-  std::string EmittedFile;  // one row per sputtered atom; "" when not asked for
+  std::string EmittedFile;  // one row per emitted atom; "" when not asked for
+  std::optional<double> EscapeHeight;  // Å above the initial lattice; the cut-off by default
   int32_t Threads = 1;      // workers of the force step and the partner rebuild
   std::string Problem;  // why the arguments are invalid
 };

@@ -107,4 +107,23 @@ void ConsoleHost::Note(std::string_view line) {
   std::fflush(err_);
 }
 
+void ConsoleHost::InputFailed(const InputProblem& problem) {
+  if (!inputProblem_) inputProblem_ = problem;
+}
+
+void ConsoleHost::InputCutShort(const std::string& file, const std::vector<std::string>& values) {
+  std::string line = "zanth-run: " + file +
+                     ": warning: the file ends before its last line, so these values took 0: ";
+  for (std::size_t k = 0; k < values.size(); ++k) line += (k > 0 ? ", " : "") + values[k];
+  Note(line);
+}
+
+void ConsoleHost::TellInputProblem() {
+  if (!inputProblem_) return;
+  std::string line = "zanth-run: " + inputProblem_->File + ": ";
+  if (inputProblem_->Line > 0) line += "line " + std::to_string(inputProblem_->Line) + ": ";
+  Note(line + inputProblem_->Reason);
+  inputProblem_.reset();
+}
+
 }  // namespace zanth::cli

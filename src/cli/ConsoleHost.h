@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/HostChannel.h"
 #include "results/ResultsRecorder.h"
@@ -48,6 +50,13 @@ class ConsoleHost : public HostChannel {
   // A line of the runner's own on stderr, after any progress line is cleared.
   void Note(std::string_view line);
 
+  // The first input problem of a simulation is kept, to be told after its boxes.
+  void InputFailed(const InputProblem& problem) override;
+  // Told at once, as a warning.
+  void InputCutShort(const std::string& file, const std::vector<std::string>& values) override;
+  // "zanth-run: FILE: [line N: ]REASON" for the problem kept, if any; then forgets it.
+  void TellInputProblem();
+
  private:
   std::string Shown(std::string_view text) const;
   void ClearProgress();
@@ -62,6 +71,7 @@ class ConsoleHost : public HostChannel {
   bool logLost_ = false;
   bool outputLost_ = false;
   results::ResultsRecorder* recorder_ = nullptr;
+  std::optional<InputProblem> inputProblem_;
 };
 
 }  // namespace zanth::cli

@@ -1,5 +1,7 @@
 #include "cli/RunFiles.h"
 
+#include "inputs/InputProblems.h"
+
 namespace zanth::cli {
 
 std::vector<FileRole> TableRoles(const CommandLine& line) {
@@ -9,9 +11,13 @@ std::vector<FileRole> TableRoles(const CommandLine& line) {
   return tables;
 }
 
-bool ReadBatchItems(const std::string& batchFile, std::vector<BatchItem>& items) {
+bool ReadBatchItems(const std::string& batchFile, std::vector<BatchItem>& items,
+                    InputProblem& problem) {
   BatchFileReader reader;
-  if (!reader.Open(batchFile)) return false;
+  if (!reader.Open(batchFile)) {
+    problem = DescribeReadFailure(batchFile, reader.OpenFailure());
+    return false;
+  }
   do {
     items.push_back(reader.ReadItem());
   } while (!reader.AtEnd());

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "engine/InputProblem.h"
 #include "simulation/FileClash.h"
 #include "inputs/BatchFile.h"
 
@@ -15,10 +16,11 @@ namespace zanth::cli {
 // The results and emitted tables asked for.
 std::vector<FileRole> TableRoles(const CommandLine& line);
 
-// Every item of the batch information file, read before anything runs; false when the
-// file cannot be opened. The end test follows each item, so an empty file reads one
-// (empty) item.
-bool ReadBatchItems(const std::string& batchFile, std::vector<BatchItem>& items);
+// Every item of the batch information file, read before anything runs; false, with
+// the reason in problem, when the file cannot be opened. The end test follows each
+// item, so an empty file reads one (empty) item.
+bool ReadBatchItems(const std::string& batchFile, std::vector<BatchItem>& items,
+                    InputProblem& problem);
 
 // One simulation: its own clash. A batch: its batch information file, the tables and
 // STATS.TXT against each other, and the tables against the inputs of every item, since

@@ -50,6 +50,7 @@ int Recorded(ProgramContext& program, ConsoleHost& host, const std::string& summ
   }
   ImpactProgress progress;
   const SimulationOutcome outcome = RunSimulation(program, host, files, true, slice, progress);
+  host.TellInputProblem();
   if (progress.BeyondWholeRun) {
     host.Note("No trajectory: the whole run of " + files.ImpactFile + " ends at impact point " +
               std::to_string(progress.WholeRunLast) + ", before impact point " +

@@ -12,6 +12,7 @@
 #include "cli/RunFiles.h"
 #include "cli/Runner.h"
 #include "engine/BuildId.h"
+#include "engine/Constants.h"
 #include "engine/DeviceFiles.h"
 #include "engine/ProgramContext.h"
 #include "startup/OutOfMemory.h"
@@ -35,7 +36,11 @@ const char kHelp[] =
     "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection;\n"
     "                 the SHA-256 of each input that is a regular file; the end line\n"
     "                 names a target or model file that changed during the run\n"
-    "  --emitted FILE.csv  one row per sputtered atom: start, end, energy, direction\n"
+    "  --emitted FILE.csv  one row per emitted atom: start, end, energy, direction\n"
+    "  --escape-height ANGSTROM\n"
+    "                 the escape rule of the tables: an atom has left the crystal beyond\n"
+    "                 this height above (or below) the initial lattice, moving away\n"
+    "                 (default: the run file's cut-off radius)\n"
     "  --threads N    compute each time step on N threads (default 1); the results are\n"
     "                 the same to the last byte for every N\n"
     "  --help         show this text\n"
@@ -43,13 +48,16 @@ const char kHelp[] =
     "Every option that takes a value also takes it as --option=value.\n"
     "\n"
     "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
+    "When an input file stops a simulation, a last stderr line names it, its line and\n"
+    "why; a model or run file that ends early is warned about.\n"
     "The first Ctrl-C, SIGTERM or SIGHUP (a cluster's time limit, a closed terminal)\n"
     "halts the current simulation after its trajectory's reports; a second one ends\n"
     "the program.\n"
-    "With --results or --emitted a summary of every simulation (yield with its standard\n"
-    "error, reflection coefficient, mean emitted energy, energy-error range) follows on\n"
-    "stderr and at the end of the results table; a table that cannot be written is\n"
-    "refused before anything runs.\n"
+    "With --results or --emitted a summary of every simulation (sputter yield by the\n"
+    "escape rule with its standard error, in all and per element, the final analysis'\n"
+    "count, reflection and transmission coefficients, mean energy of the sputtered\n"
+    "atoms, energy-error range) follows on stderr and at the end of the results table;\n"
+    "a table that cannot be written is refused before anything runs.\n"
     "No output may be an input: INI, DYN, the tables and STATS.TXT must be different\n"
     "files and none of them an input (the batch file included), whatever the spelling\n"
     "or link. A clash is refused before anything is written; in a batch only that item\n"
@@ -112,6 +120,7 @@ int main(int argc, char** argv) {
 
   zanth::ProgramContext program;
   program.VerboseMode = !line.Terse;
+  if (line.EscapeHeight) program.EscapeHeight = *line.EscapeHeight * zanth::constants::MetresPerAngstrom;
   program.Threads = line.Threads;
   HaltOnSignals(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
@@ -120,9 +129,12 @@ int main(int argc, char** argv) {
     return zanth::cli::kExitStopped;
   }
   std::vector<zanth::BatchItem> items;
+  zanth::InputProblem batchProblem;
   if (line.What == CommandLine::Action::Batch &&
-      !zanth::cli::ReadBatchItems(line.BatchFile, items)) {
+      !zanth::cli::ReadBatchItems(line.BatchFile, items, batchProblem)) {
     host.ShowError("File not found: " + line.BatchFile);
+    host.InputFailed(batchProblem);
+    host.TellInputProblem();
     return zanth::cli::kExitStopped;
   }
   if (const auto clash = zanth::cli::FindRunClash(line, items)) {

@@ -81,6 +81,11 @@ inline constexpr double EmissionHeight = 2e-10;      // m above ZMax
 inline constexpr double EmissionSpeed = 100;         // m/s outward
 inline constexpr uint16_t NoSamplingPeriod = 65535;  // period used when SamplingPeriod is 0
 inline constexpr double Percent = 100;
+inline constexpr double ElectronvoltsPerKeV = 1000;
+// m: a gap this wide between consecutive heights of the initial lattice starts a new
+// layer. Layers of low-index faces lie 1.2 Å apart or more; thermal displacements of a
+// few hundredths of Å² leave gaps of a few hundredths of Å within a layer.
+inline constexpr double LayerGap = 4e-11;
 
 // --- Target preparation --------------------------------------------------------
 inline constexpr double ProjectileStartHeight = 3e-10;  // m above atom 1

@@ -4,9 +4,12 @@
 // texts "\r" separates the lines of the box.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/GraphSnapshot.h"
+#include "engine/InputProblem.h"
 
 namespace zanth {
 
@@ -42,6 +45,15 @@ class HostChannel {
   // simulation, with the log line that says so. error is the system's error number
   // (0 when none is known). For a host that must tell its caller. Nothing by default.
   virtual void OutputLost(std::string_view /*fileName*/, int /*error*/) {}
+
+  // An input file that stops the simulation: it cannot be opened or read, breaks its
+  // format, or holds a value the simulation cannot use. Sent beside the log lines and
+  // boxes that say so, which stay as they are. Nothing by default.
+  virtual void InputFailed(const InputProblem& /*problem*/) {}
+  // A file that ends before its last value: the values named took 0. Once per file
+  // and simulation. Nothing by default.
+  virtual void InputCutShort(const std::string& /*file*/,
+                             const std::vector<std::string>& /*values*/) {}
 };
 
 }  // namespace zanth

@@ -1,11 +1,13 @@
 // What lives for the whole program run and is shared by the engine and its host:
 // the flags the windows write and the engine reads, the graph record, the uniform
-// random sequence and the analysis' alternating flag. A host creates one at start-up;
-// a test creates a fresh one and so starts exactly like a program start (seed 0).
+// random sequence, the analysis' alternating flag and the escape rule's height. A host
+// creates one at start-up; a test creates a fresh one and so starts exactly like a
+// program start (seed 0).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include "engine/GraphSnapshot.h"
 #include "engine/UniformRandom.h"
@@ -21,6 +23,10 @@ struct ProgramContext {
   GraphSnapshot Graph;
   UniformRandom Random;    // one sequence from seed 0, continued by every trajectory
   bool FinalPass = false;  // inverted by every AnalyseConfiguration call, never reset
+
+  // m above the initial lattice beyond which an atom has left the crystal (the escape
+  // rule of the trajectory reports); the cut-off radius when not set.
+  std::optional<double> EscapeHeight;
   // Workers of the force step and the partner rebuild; every count gives the same
   // results to the last bit. The windows keep one.
   int32_t Threads = 1;

@@ -30,8 +30,9 @@ bool BatchItemIsRunnable(const BatchItem& item);
 
 class BatchFileReader {
  public:
-  // False when the file cannot be opened.
+  // False when the file cannot be opened; OpenFailure then says why.
   bool Open(const std::string& fileName);
+  const TextFileReader::Failure& OpenFailure() const { return reader_.FirstFailure(); }
   // Reads the next eight lines; lines missing at the end read as empty texts.
   BatchItem ReadItem();
   // Tested after each item: the batch ends when nothing is left to read.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/Constants.h"
+#include "inputs/InputProblems.h"
 #include "inputs/TextFileReader.h"
 #include "potentials/MorseSetUp.h"
 #include "potentials/PairPotentials.h"
@@ -15,17 +16,32 @@ namespace {
 
 bool IsScreeningKind(int32_t kind) { return kind >= 0 && kind < c::ScreeningKindCount; }
 
-int32_t ReadIntegerLine(TextFileReader& file) {
-  const int32_t value = file.ReadInteger();
-  file.SkipLine();
-  return value;
-}
+// One value per line, each named for the warning about a file that ends early.
+class ModelLines {
+ public:
+  explicit ModelLines(TextFileReader& file) : file_(file) {}
+  int32_t Integer(const char* name) {
+    const int32_t value = file_.ReadInteger();
+    missing.Check(file_, name);
+    file_.SkipLine();
+    return value;
+  }
+  double Real(const char* name) {
+    const double value = Value(name);
+    file_.SkipLine();
+    return value;
+  }
+  // A value of a line that holds several.
+  double Value(const char* name) {
+    const double value = file_.ReadReal();
+    missing.Check(file_, name);
+    return value;
+  }
+  MissingValues missing;
 
-double ReadRealLine(TextFileReader& file) {
-  const double value = file.ReadReal();
-  file.SkipLine();
-  return value;
-}
+ private:
+  TextFileReader& file_;
+};
 
 }  // namespace
 
@@ -35,21 +51,23 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   file.OpenForReading(fileName);
   if (file.TakeStatus() != 0) {
     SendLog(state, ": Cannot open " + fileName + " ...Aborting");
+    ReportReadFailure(state, fileName, file);
     return false;
   }
 
-  model.ScreenKind01 = ReadIntegerLine(file);
-  const double screenScale01 = ReadRealLine(file);
-  model.ScreenKind11 = ReadIntegerLine(file);
-  const double screenScale11 = ReadRealLine(file);
-  model.MorseOption = ReadIntegerLine(file);
-  model.MorseDepth = ReadRealLine(file) * c::JoulesPerEV;
-  model.MorseAlpha = ReadRealLine(file) * c::AngstromsPerMetre;
-  model.MorseR0 = ReadRealLine(file) * c::MetresPerAngstrom;
-  model.SplineInner = ReadRealLine(file) * c::MetresPerAngstrom;
-  model.SplineOuter = ReadRealLine(file) * c::MetresPerAngstrom;
-  state.StaticLattice = ReadIntegerLine(file);
-  const double targetMass = ReadRealLine(file);  // amu
+  ModelLines lines(file);
+  model.ScreenKind01 = lines.Integer("projectile-target screening kind");
+  const double screenScale01 = lines.Real("projectile-target screening scale");
+  model.ScreenKind11 = lines.Integer("target-target screening kind");
+  const double screenScale11 = lines.Real("target-target screening scale");
+  model.MorseOption = lines.Integer("Morse option");
+  model.MorseDepth = lines.Real("Morse well depth D") * c::JoulesPerEV;
+  model.MorseAlpha = lines.Real("Morse alpha") * c::AngstromsPerMetre;
+  model.MorseR0 = lines.Real("Morse r0") * c::MetresPerAngstrom;
+  model.SplineInner = lines.Real("splice inner end r1") * c::MetresPerAngstrom;
+  model.SplineOuter = lines.Real("splice outer end r2") * c::MetresPerAngstrom;
+  state.StaticLattice = lines.Integer("static-lattice switch");
+  const double targetMass = lines.Real("target mass");  // amu
 
   // Negated comparison: a difference that is not a number warns too.
   if (state.StaticLattice == 0 && !(std::abs(targetMass - state.Mass[1]) <= c::TargetMassTolerance)) {
@@ -57,51 +75,73 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   }
 
   for (int line = 0; line < c::ModelFreeLines; ++line) file.SkipLine();
-  state.SurfaceBindingEnergy = ReadRealLine(file) * c::JoulesPerEV;
-  state.TerminationEnergy = ReadRealLine(file) * c::JoulesPerEV;
-  state.MsdBulk = file.ReadReal();
-  state.MsdSurfaceNormal = file.ReadReal();
-  state.MsdSurfaceParallel = file.ReadReal();
+  state.SurfaceBindingEnergy = lines.Real("surface binding energy") * c::JoulesPerEV;
+  state.TerminationEnergy = lines.Real("termination energy") * c::JoulesPerEV;
+  state.MsdBulk = lines.Value("bulk mean-square displacement");
+  const int msdLine = file.Line();
+  state.MsdSurfaceNormal = lines.Value("surface-normal mean-square displacement");
+  state.MsdSurfaceParallel = lines.Value("surface-parallel mean-square displacement");
   file.SkipLine();
 
   // A negative variance would make the thermal displacements NaN.
   const bool negativeVariance = state.StaticLattice == 0 &&
                                 !(state.MsdBulk >= 0 && state.MsdSurfaceNormal >= 0 &&
                                   state.MsdSurfaceParallel >= 0);
-  if (file.TakeStatus() != 0 || negativeVariance) {
+  const int status = file.TakeStatus();
+  if (status != 0 || negativeVariance) {
     state.Host.ShowError("Format error in " + fileName + ".");
+    if (status != 0) {
+      ReportReadFailure(state, fileName, file);
+    } else {
+      ReportInputProblem(state, fileName, msdLine, "a mean-square displacement is negative");
+    }
     file.CloseInput();
     return false;
   }
   file.CloseInput();
+  // Read again at every impact point: said at the first.
+  if (state.RunCount == state.FirstRun) lines.missing.Report(state, fileName);
 
   // A bad screening kind is reported here but fails the read only after the potentials
   // have been set up, as far as they can be.
   bool screeningFailed = false;
+  auto screeningError = [&](const char* length, const std::string& reason) {
+    SendLog(state, std::string(": Error in ") + length);
+    ReportInputProblem(state, fileName, 0, std::string("Error in ") + length + ": " + reason);
+    screeningFailed = true;
+  };
+  auto badKind = [](int32_t kind) {
+    return "screening kind " + std::to_string(kind) + " is not 0, 1 or 2";
+  };
+  constexpr const char* unusableLength = "the scaled screening length is not positive or too short";
   if (IsScreeningKind(model.ScreenKind01)) {
     model.a01 = ScreeningLength(model.ScreenKind01, state.AtomType[0], state.AtomType[1]);
   } else {
-    SendLog(state, ": Error in a01");
-    screeningFailed = true;
+    screeningError("a01", badKind(model.ScreenKind01));
   }
   if (IsScreeningKind(model.ScreenKind11)) {
     model.a11 = ScreeningLength(model.ScreenKind11, state.AtomType[1], state.AtomType[1]);
   } else {
-    SendLog(state, ": Error in a11");
-    screeningFailed = true;
+    screeningError("a11", badKind(model.ScreenKind11));
   }
   model.a01 *= screenScale01;
   model.a11 *= screenScale11;
   if (IsScreeningKind(model.ScreenKind01) && !IsUsableScreeningLength(model.a01)) {
-    SendLog(state, ": Error in a01");
-    screeningFailed = true;
+    screeningError("a01", unusableLength);
   }
   if (IsScreeningKind(model.ScreenKind11) && !IsUsableScreeningLength(model.a11)) {
-    SendLog(state, ": Error in a11");
-    screeningFailed = true;
+    screeningError("a11", unusableLength);
   }
 
-  if (!SetUpMorse(state)) return false;
+  if (!SetUpMorse(state)) {
+    ReportInputProblem(state, fileName, 0,
+                       model.MorseOption == 0 || model.MorseOption == 1
+                           ? "the splice and the Morse table cannot be made from its values"
+                             " and the run file's cut-off (the log and the boxes say why)"
+                           : "Morse option " + std::to_string(model.MorseOption) +
+                                 " is not 0 or 1");
+    return false;
+  }
   PrepareExponentFactors(model);
   return !screeningFailed;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
+#include "inputs/InputProblems.h"
 
 namespace zanth {
 
@@ -16,29 +17,30 @@ void LogError(SimulationState& state, const std::string& line) {
   SendLog(state, line);
 }
 
+
 // Values the launch and the screening lengths cannot work with. True when one was found.
-bool CheckProjectile(SimulationState& state) {
+bool CheckProjectile(SimulationState& state, const std::string& file) {
   bool error = false;
   if (!(state.ProjectileEnergy > 0)) {
-    LogError(state, ": Projectile energy (set at " + FormatFixed(state.ProjectileEnergy, 3) +
+    LogValueError(state, file, ".PRJ", ": Projectile energy (set at " + FormatFixed(state.ProjectileEnergy, 3) +
                         " keV) in .PRJ file must be positive");
     error = true;
   }
   if (state.ProjectileZ < c::MinTargetZ || state.ProjectileZ > c::MaxTargetZ) {
-    LogError(state, ": Projectile atomic number (set at " + FormatInteger(state.ProjectileZ) +
+    LogValueError(state, file, ".PRJ", ": Projectile atomic number (set at " + FormatInteger(state.ProjectileZ) +
                         ") in .PRJ file must lie between 1 and 100");
     error = true;
   }
   // A mass that vanishes in kilograms is no mass to the launch either.
   const double massKg = state.ProjectileMass * c::KilogramsPerAmu;
   if (!(massKg > 0)) {
-    LogError(state, ": Projectile mass (set at " + FormatFixed8(state.ProjectileMass) +
+    LogValueError(state, file, ".PRJ", ": Projectile mass (set at " + FormatFixed8(state.ProjectileMass) +
                         " amu) in .PRJ file must be positive");
     error = true;
   } else if (state.ProjectileEnergy > 0 &&
              !std::isfinite(c::TwiceJoulesPerKeV * state.ProjectileEnergy / massKg)) {
     // The launch speed, sqrt(2E/m), must exist in double precision.
-    LogError(state, ": Projectile energy in .PRJ file is too large for its mass");
+    LogValueError(state, file, ".PRJ", ": Projectile energy in .PRJ file is too large for its mass");
     error = true;
   }
   return error;
@@ -56,10 +58,13 @@ bool ReadProjectileFile(SimulationState& state, const std::string& fileName) {
   state.ProjectileName = file.ReadRestOfLine();
   file.SkipLine();
   const bool readFailed = file.TakeStatus() != 0;
-  if (readFailed) LogError(state, ": File (" + fileName + ") could not be read.");
+  if (readFailed) {
+    LogError(state, ": File (" + fileName + ") could not be read.");
+    ReportReadFailure(state, fileName, file);
+  }
   file.CloseInput();
   if (readFailed) return true;
-  return CheckProjectile(state);
+  return CheckProjectile(state, fileName);
 }
 
 int ReadImpactPoint(SimulationState& state, TextFileReader& impactFile) {

@@ -6,6 +6,7 @@
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
 #include "engine/OutputFiles.h"
+#include "inputs/InputProblems.h"
 #include "inputs/TextFileReader.h"
 
 namespace zanth {
@@ -31,46 +32,47 @@ void LogError(SimulationState& state, const std::string& line) {
   SendLog(state, line);
 }
 
+
 // Values the partner tables and the trajectory loop cannot work with. thetaDegrees is
 // theta as read. True when one was found.
-bool CheckRunValues(SimulationState& state, double thetaDegrees) {
+bool CheckRunValues(SimulationState& state, const std::string& file, double thetaDegrees) {
   bool error = false;
   // A sine that underflows puts the projectile's start infinitely far to the side.
   if (!(thetaDegrees > 0 && thetaDegrees < c::MaxThetaDegrees) ||
       !std::isnormal(std::sin(state.IncidenceTheta))) {
-    LogError(state, ": Angle of incidence theta (set at " + FormatFixed(thetaDegrees, 2) +
+    LogValueError(state, file, ".RUN", ": Angle of incidence theta (set at " + FormatFixed(thetaDegrees, 2) +
                         ") in .RUN file must lie between 0 and 180 degrees");
     error = true;
   }
   // Beyond about 1e308 degrees the conversion to radians overflows.
   if (!std::isfinite(state.IncidencePhi)) {
-    LogError(state, ": Azimuth of incidence phi in .RUN file is too large");
+    LogValueError(state, file, ".RUN", ": Azimuth of incidence phi in .RUN file is too large");
     error = true;
   }
   if (state.PartnerRefreshInterval < 0 || state.PartnerRefreshInterval > c::MaxPartnerRefreshInterval) {
-    LogError(state, ": Partner refresh interval (set at " + FormatInteger(state.PartnerRefreshInterval) +
+    LogValueError(state, file, ".RUN", ": Partner refresh interval (set at " + FormatInteger(state.PartnerRefreshInterval) +
                         ") in .RUN file must lie between 0 and 65535");
     error = true;
   }
   if (state.MaxPartners < 1) {
-    LogError(state, ": No. of partners parameter (set at " + FormatInteger(state.MaxPartners) +
+    LogValueError(state, file, ".RUN", ": No. of partners parameter (set at " + FormatInteger(state.MaxPartners) +
                         ") in .RUN file must be at least 1");
     error = true;
   }
   if (!(state.InitialTimeStep > 0)) {
-    LogError(state, ": Initial time step (set at " + FormatScientific(state.InitialTimeStep) +
+    LogValueError(state, file, ".RUN", ": Initial time step (set at " + FormatScientific(state.InitialTimeStep) +
                         " s) in .RUN file must be positive");
     error = true;
   }
   if (!(state.TerminationTime > 0)) {
-    LogError(state, ": Time before compulsory termination (set at " +
+    LogValueError(state, file, ".RUN", ": Time before compulsory termination (set at " +
                         FormatFixed(state.TerminationTime * c::FemtosecondsPerSecond, 2) +
                         " fs) in .RUN file must be positive");
     error = true;
   }
   // A cut-off at or below 0 leaves every pair outside it: no forces, NaN energies.
   if (!(state.Model.CutoffRadius > 0)) {
-    LogError(state, ": Potential cut-off distance (set at " +
+    LogValueError(state, file, ".RUN", ": Potential cut-off distance (set at " +
                         FormatFixed(state.Model.CutoffRadius * c::AngstromsPerMetre, 2) +
                         " A) in .RUN file must be positive");
     error = true;
@@ -83,43 +85,52 @@ bool CheckRunValues(SimulationState& state, double thetaDegrees) {
 bool ReadRunFile(SimulationState& state, const std::string& fileName) {
   TextFileReader file;
   file.OpenForReading(fileName);
+  MissingValues missing;
+  auto integer = [&](const char* name) {
+    const int32_t value = file.ReadInteger();
+    missing.Check(file, name);
+    file.SkipLine();
+    return value;
+  };
+  auto real = [&](const char* name) {
+    const double value = file.ReadReal();
+    missing.Check(file, name);
+    file.SkipLine();
+    return value;
+  };
   // 16-bit fields keep the low 16 bits, so a negative value becomes a large one.
-  state.SamplingMode = static_cast<uint16_t>(file.ReadInteger());
-  file.SkipLine();
-  state.SamplingPeriod = static_cast<uint16_t>(file.ReadInteger());
-  file.SkipLine();
-  state.OutputSelection = static_cast<uint16_t>(file.ReadInteger());
-  file.SkipLine();
-  const double thetaDegrees = file.ReadReal();
+  state.SamplingMode = static_cast<uint16_t>(integer("sampling mode"));
+  state.SamplingPeriod = static_cast<uint16_t>(integer("sampling period"));
+  state.OutputSelection = static_cast<uint16_t>(integer("output selection"));
+  const double thetaDegrees = real("theta");
   state.IncidenceTheta = thetaDegrees * 2 * c::PiOfDegrees / 360;
-  file.SkipLine();
-  state.IncidencePhi = file.ReadReal() * 2 * c::PiOfDegrees / 360;
-  file.SkipLine();
-  state.InitialTimeStep = file.ReadReal();
-  file.SkipLine();
-  state.PartnerRefreshInterval = file.ReadInteger();
-  file.SkipLine();
-  state.TerminationTime = file.ReadReal() * c::SecondsPerFemtosecond;
-  file.SkipLine();
-  state.Model.CutoffRadius = file.ReadReal() * c::MetresPerAngstrom;
-  file.SkipLine();
-  state.MaxPartners = file.ReadInteger();
-  file.SkipLine();
+  state.IncidencePhi = real("phi") * 2 * c::PiOfDegrees / 360;
+  state.InitialTimeStep = real("initial time step");
+  state.PartnerRefreshInterval = integer("partner refresh interval");
+  state.TerminationTime = real("termination time") * c::SecondsPerFemtosecond;
+  state.Model.CutoffRadius = real("potential cut-off") * c::MetresPerAngstrom;
+  state.MaxPartners = integer("No. of partners");
   file.CloseInput();
   const bool readFailed = file.TakeStatus() != 0;
+  missing.Report(state, fileName);
 
   bool error = false;
   if (readFailed) {
     LogError(state, ": Format error in .RUN file");
+    ReportReadFailure(state, fileName, file);
     error = true;
   }
 
   state.OutputSelector = OutputWriterFor(state.OutputSelection);
   if (state.OutputSelection == c::UserDefinedOutputSelection) {
     state.Host.ShowError("Error in .RUN file:\rUser-defined output not supported in ZANTH 2.0.");
+    ReportInputProblem(state, fileName, 0, "output selection 6 (user-defined output) is not supported");
     error = true;
   } else if (state.OutputSelector == nullptr) {
     LogError(state, ": Parameter error in .RUN file");
+    ReportInputProblem(state, fileName, 0,
+                       "output selection " + FormatInteger(state.OutputSelection) +
+                           " is not one of 0 to 5");
     error = true;
   }
 
@@ -127,6 +138,8 @@ bool ReadRunFile(SimulationState& state, const std::string& fileName) {
 
   if (state.SamplingMode >= c::SamplingModeCount) {
     LogError(state, ": logic error in .RUN file");
+    ReportInputProblem(state, fileName, 0,
+                       "sampling mode " + FormatInteger(state.SamplingMode) + " is not one of 0 to 3");
     error = true;
   }
 
@@ -137,10 +150,14 @@ bool ReadRunFile(SimulationState& state, const std::string& fileName) {
     SendLog(state, ": than the maximum allowed value of " + FormatInteger(c::MaxPartnersAllowed) +
                        ". Decrease the former");
     SendLog(state, ": in the .RUN file, or increase the latter in the source file (if available).");
+    ReportInputProblem(state, fileName, 0,
+                       "No. of partners parameter (set at " + FormatInteger(state.MaxPartners) +
+                           ") is larger than the maximum allowed value of " +
+                           FormatInteger(c::MaxPartnersAllowed));
     error = true;
   }
 
-  if (!readFailed && CheckRunValues(state, thetaDegrees)) error = true;
+  if (!readFailed && CheckRunValues(state, fileName, thetaDegrees)) error = true;
   return error;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
 #include "engine/TargetPreparation.h"
+#include "inputs/InputProblems.h"
 #include "inputs/ModelFile.h"
 #include "inputs/TextFileReader.h"
 
@@ -18,11 +19,28 @@ void ShowLineError(SimulationState& state, int32_t line) {
   state.Host.ShowError("File format error in .TRG file at line " + FormatInteger(line) + " - aborting");
 }
 
-bool AtomAccepted(const SimulationState& state, int32_t i) {
+// Why atom i cannot be used, or "" when it can.
+std::string AtomRefusal(const SimulationState& state, int32_t i) {
   const uint16_t z = state.AtomType[i];
+  if (z < c::MinTargetZ || z > c::MaxTargetZ) {
+    return "atomic number " + FormatInteger(z) + " is not one of 1 to 100";
+  }
   // A mass that is not positive, in kilograms too, would make the atom's acceleration
   // meaningless.
-  return z >= c::MinTargetZ && z <= c::MaxTargetZ && state.Mass[i] * c::KilogramsPerAmu > 0;
+  if (!(state.Mass[i] * c::KilogramsPerAmu > 0)) return "the mass is not positive";
+  return "";
+}
+
+// The box of the atom's line, and the file, its line and the reason for the host.
+void RefuseAtom(SimulationState& state, TextFileReader& file, int32_t i, int fileLine,
+                bool readFailed, const std::string& reason) {
+  ShowLineError(state, i);
+  if (readFailed) {
+    ReportReadFailure(state, state.Files.TargetFile, file);
+  } else {
+    ReportInputProblem(state, state.Files.TargetFile, fileLine, reason);
+  }
+  file.CloseInput();
 }
 
 // The atoms read so far, as read (Å), ordered by x: the one search for an atom placed on
@@ -79,6 +97,7 @@ int32_t CountTargetLines(SimulationState& state, const std::string& fileName) {
   file.OpenForReading(fileName);
   if (file.TakeStatus() != 0) {
     state.Host.ShowError(fileName + " could not be reset - aborting.");
+    ReportReadFailure(state, fileName, file);
     state.AtomCount = 0;
     return 0;
   }
@@ -88,12 +107,14 @@ int32_t CountTargetLines(SimulationState& state, const std::string& fileName) {
     file.SkipLine();
     if (file.TakeStatus() != 0) {
       state.Host.ShowError("Invalid numeric format in .TRG file");
+      ReportReadFailure(state, fileName, file);
       file.CloseInput();
       state.AtomCount = 0;
       return 0;
     }
   }
   file.CloseInput();
+  if (lines == 0) ReportInputProblem(state, fileName, 0, "the file holds no atoms");
   if (lines > c::MaxTargetAtoms) {
     state.Host.ShowWarning("Too many entries in .TRG file - truncating");
     lines = c::MaxTargetAtoms;
@@ -109,6 +130,8 @@ bool ReadTargetFile(SimulationState& state) {
   AtomSites sites;
   for (int32_t i = 1; i <= state.AtomCount; ++i) {
     state.PosX[i] = file.ReadReal();
+    const int atomLine = file.Line();
+    const bool fileEnded = file.ValueMissing();
     state.PosY[i] = file.ReadReal();
     state.PosZ[i] = file.ReadReal();
     state.AtomType[i] = static_cast<uint16_t>(file.ReadInteger());  // low 16 bits
@@ -117,25 +140,28 @@ bool ReadTargetFile(SimulationState& state) {
       const std::string name = file.ReadRestOfLine();
       file.SkipLine();
       if (file.TakeStatus() != 0) {
-        ShowLineError(state, 1);
-        file.CloseInput();
+        RefuseAtom(state, file, 1, atomLine, true, "");
         return false;
       }
       SendLog(state, ": Target :" + name);
     } else {
       file.SkipLine();
     }
-    if (file.TakeStatus() != 0 || !AtomAccepted(state, i)) {
-      ShowLineError(state, i);
-      file.CloseInput();
+    const bool readFailed = file.TakeStatus() != 0;
+    // A file shorter than it was counted has changed since the simulation began.
+    const std::string refusal =
+        fileEnded ? "the file ends before atom " + FormatInteger(i) + " of the " +
+                        FormatInteger(state.AtomCount) + " it held when the simulation began"
+                  : AtomRefusal(state, i);
+    if (readFailed || !refusal.empty()) {
+      RefuseAtom(state, file, i, atomLine, readFailed, refusal);
       return false;
     }
     if (const int32_t earlier = sites.CrowdedBy(state.PosX[i], state.PosY[i], state.PosZ[i])) {
-      SendLog(state, ": Atom of line " + FormatInteger(i) + " lies within " +
-                         FormatFixed(c::MinimumAtomDistance, 2) + " A of the atom of line " +
-                         FormatInteger(earlier));
-      ShowLineError(state, i);
-      file.CloseInput();
+      const std::string crowded = "lies within " + FormatFixed(c::MinimumAtomDistance, 2) +
+                                  " A of the atom of line " + FormatInteger(earlier);
+      SendLog(state, ": Atom of line " + FormatInteger(i) + " " + crowded);
+      RefuseAtom(state, file, i, atomLine, false, "the atom " + crowded);
       return false;
     }
     sites.Add(i, state.PosX[i], state.PosY[i], state.PosZ[i]);

@@ -1,5 +1,6 @@
 #include "inputs/TextFileReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -114,12 +115,12 @@ void TextFileReader::OpenForReading(const std::string& fileName) {
   }
   // A NUL byte would cut the name short at the system call: no file has such a name.
   if (fileName.find('\0') != std::string::npos) {
-    Fail(ENOENT);
+    Fail(ENOENT, 0);
     return;
   }
   // Looked at before it is opened: opening some devices already acts (a tape rewinds).
   if (IsDeviceFile(fileName)) {
-    Fail(ENODEV);
+    Fail(ENODEV, 0);
     return;
   }
   int descriptor;
@@ -127,7 +128,7 @@ void TextFileReader::OpenForReading(const std::string& fileName) {
     descriptor = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   } while (descriptor < 0 && errno == EINTR);
   if (descriptor < 0) {
-    Fail(errno != 0 ? errno : FileNotOpen);
+    Fail(errno != 0 ? errno : FileNotOpen, 0);
     return;
   }
   // A directory opens for reading on Linux but is no text file; a device may have taken
@@ -135,7 +136,7 @@ void TextFileReader::OpenForReading(const std::string& fileName) {
   struct stat info {};
   const bool looked = ::fstat(descriptor, &info) == 0;
   if (!looked || S_ISDIR(info.st_mode) || IsDeviceMode(info.st_mode)) {
-    Fail(!looked ? errno : S_ISDIR(info.st_mode) ? EISDIR : ENODEV);
+    Fail(!looked ? errno : S_ISDIR(info.st_mode) ? EISDIR : ENODEV, 0);
     ::close(descriptor);
     return;
   }
@@ -145,11 +146,46 @@ void TextFileReader::OpenForReading(const std::string& fileName) {
   filled_ = 0;
   physicalEnd_ = false;
   previousByte_ = -1;
+  line_ = 1;
+  valueMissing_ = false;
+  atFileStart_ = true;
+}
+
+void TextFileReader::SkipByteOrderMark() {
+  static constexpr uint8_t Mark[] = {0xEF, 0xBB, 0xBF};
+  // A pipe may deliver the mark in pieces.
+  while (filled_ < sizeof Mark && !physicalEnd_) {
+    ssize_t count;
+    do {
+      count = ::read(descriptor_, buffer_.data() + filled_, buffer_.size() - filled_);
+    } while (count < 0 && errno == EINTR);
+    if (count <= 0) {
+      if (count < 0) Fail(errno != 0 ? errno : EIO);
+      physicalEnd_ = true;
+      break;
+    }
+    filled_ += static_cast<std::size_t>(count);
+  }
+  if (filled_ >= sizeof Mark && std::equal(Mark, Mark + sizeof Mark, buffer_.begin())) {
+    position_ = sizeof Mark;
+  }
+}
+
+void TextFileReader::Fail(int code, int line, std::string token, bool integerWanted) {
+  if (status_ == 0) failure_ = Failure{code, line, std::move(token), integerWanted};
+  status_ = code;
 }
 
 int TextFileReader::Peek() {
   if (position_ < filled_) return buffer_[position_];
   if (physicalEnd_) return -1;
+  if (atFileStart_) {
+    // Looked for at the first read, so that opening reads nothing.
+    atFileStart_ = false;
+    SkipByteOrderMark();
+    if (position_ < filled_) return buffer_[position_];
+    if (physicalEnd_) return -1;
+  }
   ssize_t count;
   do {
     count = ::read(descriptor_, buffer_.data(), buffer_.size());
@@ -166,7 +202,9 @@ int TextFileReader::Peek() {
 }
 
 void TextFileReader::Take() {
-  previousByte_ = buffer_[position_];
+  const uint8_t byte = buffer_[position_];
+  if (byte == CarriageReturn || (byte == LineFeed && previousByte_ != CarriageReturn)) ++line_;
+  previousByte_ = byte;
   ++position_;
 }
 
@@ -206,24 +244,34 @@ std::string TextFileReader::ReadToken(std::size_t maxLength) {
   return token;
 }
 
+bool TextFileReader::StartValue() {
+  valueMissing_ = false;
+  if (!CheckOpen()) return false;
+  if (SkipBlanks()) return true;
+  valueMissing_ = true;
+  return false;
+}
+
 int32_t TextFileReader::ReadInteger() {
-  if (!CheckOpen() || !SkipBlanks()) return 0;
+  if (!StartValue()) return 0;
+  const int tokenLine = line_;
   const std::string token = ReadToken(IntegerTokenLength);
   int32_t value = 0;
   const bool valid =
       token[0] == '$' ? ParseHexadecimal(token, value) : ParseDecimal(token, value);
   if (!valid) {
-    Fail(InvalidNumericFormat);
+    Fail(InvalidNumericFormat, tokenLine, token, true);
     return 0;
   }
   return value;
 }
 
 double TextFileReader::ReadReal() {
-  if (!CheckOpen() || !SkipBlanks()) return 0;
+  if (!StartValue()) return 0;
+  const int tokenLine = line_;
   const std::string token = ReadToken(RealTokenLength);
   if (!IsRealToken(token)) {
-    Fail(InvalidNumericFormat);
+    Fail(InvalidNumericFormat, tokenLine, token);
     return 0;
   }
   // from_chars is locale-free; it takes "-" but not "+".
@@ -233,13 +281,13 @@ double TextFileReader::ReadReal() {
   const auto [end, error] = std::from_chars(first, last, value);
   if (error == std::errc::result_out_of_range) {
     if (IsBeyondLargest(first, last)) {
-      Fail(InvalidNumericFormat);
+      Fail(InvalidNumericFormat, tokenLine, token);
       return 0;
     }
     return token[0] == '-' ? -0.0 : 0.0;
   }
   if (error != std::errc() || end != last) {
-    Fail(InvalidNumericFormat);
+    Fail(InvalidNumericFormat, tokenLine, token);
     return 0;
   }
   return value;

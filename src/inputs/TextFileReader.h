@@ -2,7 +2,8 @@
 // Raw bytes, no character-set conversion. Ctrl-Z (26) and the physical end are end
 // marks the reader never moves past. Every other byte <= 32 is a blank. A line ends
 // at CR (an LF right after it belongs to the line end) or at a lone LF, that is an LF
-// whose preceding byte in the file is not a CR.
+// whose preceding byte in the file is not a CR. A UTF-8 byte-order mark at the very
+// start of the file, which many editors write, is skipped.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +23,16 @@ class TextFileReader {
   // The most of one line that ReadRestOfLine keeps (a projectile's or a target's name):
   // the rest stays for SkipLine, so that a runaway line costs no memory.
   static constexpr std::size_t MaxKeptLineLength = 4096;
+
+  // The first failure since the status was last clear, for a message that names the
+  // file: the status code stored, the line (from 1) of the token or the read that
+  // failed (0 for an open), and for an invalid number its token.
+  struct Failure {
+    int Status = 0;
+    int Line = 0;
+    std::string Token;
+    bool IntegerWanted = false;  // the token was read as an integer
+  };
 
   TextFileReader() = default;
   ~TextFileReader();
@@ -53,6 +64,14 @@ class TextFileReader {
   bool AtEnd();
   // Returns the status and clears it.
   int TakeStatus();
+  // The first failure behind the status; it stays readable after TakeStatus until a
+  // failure on a clear status replaces it.
+  const Failure& FirstFailure() const { return failure_; }
+  // True when the last ReadInteger or ReadReal on the open file found the end of the
+  // file instead of a value (and so returned 0 without an error).
+  bool ValueMissing() const { return valueMissing_; }
+  // The line (from 1) of the current position.
+  int Line() const { return line_; }
   // Closes the file; closing a reader that never opened sets the not-open status.
   void CloseInput();
 
@@ -68,9 +87,16 @@ class TextFileReader {
   bool CheckOpen();
   // Skips blanks; false when an end mark was reached.
   bool SkipBlanks();
+  // Skips to the next token of ReadInteger or ReadReal; false when there is none (the
+  // file not open, or at its end: a missing value).
+  bool StartValue();
   // Collects at most maxLength bytes up to the next blank or end mark.
   std::string ReadToken(std::size_t maxLength);
-  void Fail(int code) { status_ = code; }
+  // Skips a UTF-8 byte-order mark at the start of the file, reading at least its three
+  // bytes when the file has them.
+  void SkipByteOrderMark();
+  void Fail(int code, int line, std::string token = {}, bool integerWanted = false);
+  void Fail(int code) { Fail(code, line_); }
 
   int status_ = 0;
   int descriptor_ = -1;
@@ -79,6 +105,10 @@ class TextFileReader {
   std::size_t filled_ = 0;    // bytes of buffer_ holding file data
   bool physicalEnd_ = false;
   int previousByte_ = -1;  // the byte before the current position, -1 at the start
+  int line_ = 1;
+  bool atFileStart_ = false;  // the byte-order mark is still to be looked for
+  Failure failure_;
+  bool valueMissing_ = false;
 };
 
 }  // namespace zanth

@@ -223,11 +223,16 @@ bool FindWholeRunEnd(const std::vector<Slice*>& order, std::size_t& kept, Simula
   return true;
 }
 
-// Emitted rows must belong to the slice's trajectories in order, as many per trajectory
-// as its sputtered count. Fills the energies per trajectory.
-bool CheckEmitted(const Slice& slice, std::vector<std::vector<double>>& energies,
+// Emitted rows must belong to the slice's trajectories in order, each row an atom that
+// left or that the final analysis counted, as many of each kind per trajectory as its
+// results row counts. Fills the sputtered atoms of each trajectory.
+bool CheckEmitted(const Slice& slice, std::vector<std::vector<results::SummaryRow::Atom>>& atoms,
                   std::string& error) {
-  energies.assign(slice.Trajectories(), {});
+  struct Counts {
+    int32_t Sputtered = 0, Bottom = 0, Analysis = 0;
+  };
+  std::vector<Counts> counts(slice.Trajectories());
+  atoms.assign(slice.Trajectories(), {});
   std::size_t previous = 0;
   for (const EmittedRow& row : slice.Emitted.Rows) {
     const std::size_t k = slice.Offset(row.Run);
@@ -237,15 +242,31 @@ bool CheckEmitted(const Slice& slice, std::vector<std::vector<double>>& energies
               " is not one of " + slice.Name() + " in order";
       return false;
     }
-    energies[k].push_back(row.Energy);
+    if (!row.Sputtered && !row.BottomSputtered && !row.AnalysisSputtered) {
+      error = slice.Emitted.FileName + ": a row of run " + std::to_string(row.Run) +
+              " is an atom that neither left nor was counted";
+      return false;
+    }
+    counts[k].Sputtered += row.Sputtered;
+    counts[k].Bottom += row.BottomSputtered;
+    counts[k].Analysis += row.AnalysisSputtered;
+    if (row.Sputtered) atoms[k].push_back({row.AtomicNumber, row.EnergyBeforeBarrier});
     previous = k;
   }
   for (std::size_t k = 0; k < slice.Trajectories(); ++k) {
-    if (energies[k].size() != static_cast<std::size_t>(slice.Results.Rows[k].Sputtered)) {
-      error = slice.Emitted.FileName + ": run " + std::to_string(slice.Results.Rows[k].Run) +
-              " has " + std::to_string(energies[k].size()) + " rows, but " +
-              slice.Results.FileName + " counts " +
-              std::to_string(slice.Results.Rows[k].Sputtered) + " sputtered atoms";
+    const ResultsRow& result = slice.Results.Rows[k];
+    struct Kind {
+      const char* Name;
+      int32_t Emitted, Counted;
+    };
+    for (const Kind& kind : {Kind{"sputtered", counts[k].Sputtered, result.Summary.Sputtered},
+                             Kind{"bottom_sputtered", counts[k].Bottom, result.BottomSputtered},
+                             Kind{"analysis_sputtered", counts[k].Analysis,
+                                  result.Summary.AnalysisSputtered}}) {
+      if (kind.Emitted == kind.Counted) continue;
+      error = slice.Emitted.FileName + ": run " + std::to_string(result.Run) + " has " +
+              std::to_string(kind.Emitted) + " rows " + kind.Name + ", but " +
+              slice.Results.FileName + " counts " + std::to_string(kind.Counted);
       return false;
     }
   }
@@ -387,12 +408,12 @@ bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
   const std::vector<Slice*> kept(order.begin(), order.begin() + keptCount);
 
   const bool withEmitted = !request.EmittedOutput.empty();
-  std::vector<std::vector<std::vector<double>>> energies(kept.size());
+  std::vector<std::vector<std::vector<results::SummaryRow::Atom>>> atoms(kept.size());
   for (std::size_t s = 0; s < kept.size(); ++s) {
     Slice& slice = *kept[s];
     if (withEmitted) {
       if (!ReadSliceEmitted(slice.Files->Emitted, slice.Emitted, error) ||
-          !CheckEmitted(slice, energies[s], error)) {
+          !CheckEmitted(slice, atoms[s], error)) {
         return false;
       }
       if (slice.Emitted.Head != kept[0]->Emitted.Head) {
@@ -419,20 +440,15 @@ bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
     for (std::size_t k = 0; k < slice.Trajectories(); ++k) {
       const ResultsRow& row = slice.Results.Rows[k];
       table += row.Text;
-      summary.Add(row.Sputtered, row.Reflected, row.EnergyError,
-                  withEmitted ? energies[s][k] : std::vector<double>{});
+      results::SummaryRow figures = row.Summary;
+      if (withEmitted) figures.SputteredAtoms = atoms[s][k];
+      summary.Add(figures);
     }
     for (const EmittedRow& row : slice.Emitted.Rows) emittedTable += row.Text;
   }
+  if (!withEmitted) summary.AtomsNotKnown();
   std::vector<std::string>& lines = summaryLines;
   lines = summary.Lines(first.Results.SummaryTitle.empty() ? "Summary" : first.Results.SummaryTitle);
-  if (!withEmitted) {
-    for (std::string& line : lines) {
-      if (line.starts_with("Mean emitted energy:")) {
-        line = "Mean emitted energy: not known (merged without the emitted tables)";
-      }
-    }
-  }
   table += Comments({results::EndLine(simulation, end)});
   table += Comments(lines);
 

@@ -153,8 +153,10 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
     }
   }
 
-  const std::vector<std::string_view> wanted = {"simulation", "run", "sputtered", "reflected",
-                                                "energy_error", "dynvars_records"};
+  const std::vector<std::string_view> wanted = {
+      "simulation",   "run",           "sputtered",         "bottom_sputtered",
+      "analysis_sputtered", "reflected", "transmitted",     "projectile_energy",
+      "energy_error", "energy_change", "energy_change_relative", "dynvars_records"};
   std::vector<std::size_t> at;
   if (!FindColumns(table, wanted, at, fileName, error)) return false;
   std::vector<std::string_view> fields;
@@ -162,18 +164,28 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
     if (!RowFields(table, r, fields, fileName, error)) return false;
     ResultsRow row;
     row.Text = table.Rows[r];
-    int reflected = 0;
-    const bool read[] = {Number(fields[at[0]], row.Simulation), Number(fields[at[1]], row.Run),
-                         Number(fields[at[2]], row.Sputtered), Number(fields[at[3]], reflected),
-                         Number(fields[at[4]], row.EnergyError),
-                         Number(fields[at[5]], row.DynamicalRecords)};
+    results::SummaryRow& summary = row.Summary;
+    int reflected = 0, transmitted = 0;
+    const bool read[] = {Number(fields[at[0]], row.Simulation),
+                         Number(fields[at[1]], row.Run),
+                         Number(fields[at[2]], summary.Sputtered),
+                         Number(fields[at[3]], row.BottomSputtered),
+                         Number(fields[at[4]], summary.AnalysisSputtered),
+                         Number(fields[at[5]], reflected),
+                         Number(fields[at[6]], transmitted),
+                         Number(fields[at[7]], summary.ProjectileEnergy),
+                         Number(fields[at[8]], summary.EnergyError),
+                         Number(fields[at[9]], summary.EnergyChange),
+                         Number(fields[at[10]], summary.EnergyChangeRelative),
+                         Number(fields[at[11]], row.DynamicalRecords)};
     for (std::size_t c = 0; c < wanted.size(); ++c) {
       if (!read[c]) {
         error = BadField(fileName, table.RowLines[r], wanted[c]);
         return false;
       }
     }
-    row.Reflected = reflected != 0;
+    summary.Reflected = reflected != 0;
+    summary.Transmitted = transmitted != 0;
     slice.Rows.push_back(std::move(row));
   }
   return true;
@@ -185,7 +197,9 @@ bool ReadSliceEmitted(const std::string& fileName, SliceEmitted& slice, std::str
   Table table;
   if (!ReadTable(fileName, table, error)) return false;
   slice.Head = table.Head;
-  const std::vector<std::string_view> wanted = {"simulation", "run", "energy"};
+  const std::vector<std::string_view> wanted = {
+      "simulation",    "run",           "sputtered", "bottom_sputtered", "analysis_sputtered",
+      "atomic_number", "energy_before_barrier"};
   std::vector<std::size_t> at;
   if (!FindColumns(table, wanted, at, fileName, error)) return false;
   std::vector<std::string_view> fields;
@@ -193,14 +207,20 @@ bool ReadSliceEmitted(const std::string& fileName, SliceEmitted& slice, std::str
     if (!RowFields(table, r, fields, fileName, error)) return false;
     EmittedRow row;
     row.Text = table.Rows[r];
+    int sputtered = 0, bottom = 0, analysis = 0;
     const bool read[] = {Number(fields[at[0]], row.Simulation), Number(fields[at[1]], row.Run),
-                         Number(fields[at[2]], row.Energy)};
+                         Number(fields[at[2]], sputtered),      Number(fields[at[3]], bottom),
+                         Number(fields[at[4]], analysis),       Number(fields[at[5]], row.AtomicNumber),
+                         Number(fields[at[6]], row.EnergyBeforeBarrier)};
     for (std::size_t c = 0; c < wanted.size(); ++c) {
       if (!read[c]) {
         error = BadField(fileName, table.RowLines[r], wanted[c]);
         return false;
       }
     }
+    row.Sputtered = sputtered != 0;
+    row.BottomSputtered = bottom != 0;
+    row.AnalysisSputtered = analysis != 0;
     slice.Rows.push_back(std::move(row));
   }
   return true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "results/RunSummary.h"
 #include "results/SimulationProvenance.h"
 
 namespace zanth::merge {
@@ -15,9 +16,8 @@ struct ResultsRow {
   std::string Text;  // the line as written, with its "\n"
   int Simulation = 0;
   uint16_t Run = 0;
-  int32_t Sputtered = 0;
-  bool Reflected = false;
-  double EnergyError = 0;  // %
+  int32_t BottomSputtered = 0;
+  results::SummaryRow Summary;  // without its atoms, which the emitted rows hold
   uint64_t DynamicalRecords = 0;  // records of its trajectory in the dynamical-variables file
 };
 
@@ -33,7 +33,9 @@ struct EmittedRow {
   std::string Text;
   int Simulation = 0;
   uint16_t Run = 0;
-  double Energy = 0;  // eV
+  bool Sputtered = false, BottomSputtered = false, AnalysisSputtered = false;
+  int AtomicNumber = 0;
+  double EnergyBeforeBarrier = 0;  // eV
 };
 
 struct SliceEmitted {

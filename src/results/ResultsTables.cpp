@@ -1,5 +1,6 @@
 #include "results/ResultsTables.h"
 
+#include <cmath>
 #include <iterator>
 
 #include "engine/Constants.h"
@@ -28,7 +29,7 @@ struct TrajectoryRow {
 struct AtomRow {
   int Simulation;
   const TrajectoryReport& Report;
-  const SputteredAtom& Atom;
+  const EmittedAtom& Atom;
 };
 
 void Number(std::string& text, double value) { AppendNumber(text, value); }
@@ -43,6 +44,12 @@ const char* EndName(TrajectoryStop end) {
   return "";
 }
 
+// Empty for a time that never came (NaN).
+void Femtoseconds(std::string& text, double seconds) {
+  if (!std::isnan(seconds)) Number(text, seconds * constants::FemtosecondsPerSecond);
+}
+void Angstroms(std::string& text, double metres) { Number(text, metres * AngstromsPerMetre); }
+
 using R = TrajectoryRow;
 const Column<R> TrajectoryColumns[] = {
     {"simulation", "-", [](std::string& t, const R& r) { Count(t, r.Simulation); }},
@@ -50,32 +57,39 @@ const Column<R> TrajectoryColumns[] = {
     {"impact_x", "Å", [](std::string& t, const R& r) { Number(t, r.Report.ImpactX); }},
     {"impact_y", "Å", [](std::string& t, const R& r) { Number(t, r.Report.ImpactY); }},
     {"steps", "-", [](std::string& t, const R& r) { Count(t, r.Report.StepCount); }},
-    {"time", "fs",
-     [](std::string& t, const R& r) {
-       Number(t, r.Report.ElapsedTime * constants::FemtosecondsPerSecond);
-     }},
+    {"time", "fs", [](std::string& t, const R& r) { Femtoseconds(t, r.Report.ElapsedTime); }},
     {"initial_energy", "eV", [](std::string& t, const R& r) { Number(t, r.Report.InitialEnergy); }},
     {"final_energy", "eV", [](std::string& t, const R& r) { Number(t, r.Report.FinalEnergy); }},
     {"energy_error", "%", [](std::string& t, const R& r) { Number(t, r.Report.EnergyError); }},
+    {"energy_change", "eV", [](std::string& t, const R& r) { Number(t, EnergyChange(r.Report)); }},
+    {"energy_change_relative", "%",
+     [](std::string& t, const R& r) { Number(t, EnergyChangeRelative(r.Report)); }},
+    {"escape_above", "Å", [](std::string& t, const R& r) { Angstroms(t, r.Report.Limits.Above); }},
+    {"escape_below", "Å", [](std::string& t, const R& r) { Angstroms(t, r.Report.Limits.Below); }},
     {"sputtered", "-", [](std::string& t, const R& r) { Count(t, r.Report.SputteredCount); }},
-    {"sputtered_fraction", "-",
-     [](std::string& t, const R& r) { Number(t, r.Report.SputteredFraction); }},
-    {"mean_sputtered_normal_energy", "eV",
+    {"bottom_sputtered", "-",
+     [](std::string& t, const R& r) { Count(t, r.Report.BottomSputteredCount); }},
+    {"analysis_sputtered", "-",
+     [](std::string& t, const R& r) { Count(t, r.Report.AnalysisSputteredCount); }},
+    {"analysis_sputtered_fraction", "-",
+     [](std::string& t, const R& r) { Number(t, r.Report.AnalysisSputteredFraction); }},
+    {"analysis_mean_normal_energy", "eV",
      [](std::string& t, const R& r) {
-       if (r.Report.SputteredCount > 0) Number(t, r.Report.MeanSputteredEnergy);
+       if (r.Report.AnalysisSputteredCount > 0) Number(t, r.Report.AnalysisMeanNormalEnergy);
      }},
-    {"reflected", "-", [](std::string& t, const R& r) { Count(t, IsReflected(r.Report)); }},
+    {"reflected", "-", [](std::string& t, const R& r) { Count(t, r.Report.ProjectileReflected); }},
+    {"transmitted", "-",
+     [](std::string& t, const R& r) { Count(t, r.Report.ProjectileTransmitted); }},
+    {"projectile_escape_time", "fs",
+     [](std::string& t, const R& r) { Femtoseconds(t, r.Report.ProjectileCrossingTime); }},
     {"projectile_energy", "eV",
      [](std::string& t, const R& r) {
        Number(t, KineticEnergyEV(r.Report.ProjectileMass, r.Report.ProjectileVelX,
                                  r.Report.ProjectileVelY, r.Report.ProjectileVelZ));
      }},
-    {"projectile_x", "Å",
-     [](std::string& t, const R& r) { Number(t, r.Report.ProjectileX * AngstromsPerMetre); }},
-    {"projectile_y", "Å",
-     [](std::string& t, const R& r) { Number(t, r.Report.ProjectileY * AngstromsPerMetre); }},
-    {"projectile_z", "Å",
-     [](std::string& t, const R& r) { Number(t, r.Report.ProjectileZ * AngstromsPerMetre); }},
+    {"projectile_x", "Å", [](std::string& t, const R& r) { Angstroms(t, r.Report.ProjectileX); }},
+    {"projectile_y", "Å", [](std::string& t, const R& r) { Angstroms(t, r.Report.ProjectileY); }},
+    {"projectile_z", "Å", [](std::string& t, const R& r) { Angstroms(t, r.Report.ProjectileZ); }},
     {"largest_partner_row", "-",
      [](std::string& t, const R& r) { Count(t, r.Report.LargestPartnerRow); }},
     {"ended_by", "-", [](std::string& t, const R& r) { t += EndName(r.Report.EndedBy); }},
@@ -83,20 +97,43 @@ const Column<R> TrajectoryColumns[] = {
      [](std::string& t, const R& r) { Count(t, r.Report.DynamicalVariablesRecords); }},
 };
 
+// The surface barrier's planar refraction of the atom's motion before the barrier.
+PlanarRefraction Refraction(const AtomRow& a) {
+  return RefractAtPlanarBarrier(a.Atom.Mass, a.Atom.VelX, a.Atom.VelY, a.Atom.VelZBeforeBarrier,
+                                a.Report.SurfaceBindingEnergy);
+}
+
 using A = AtomRow;
 const Column<A> AtomColumns[] = {
     {"simulation", "-", [](std::string& t, const A& a) { Count(t, a.Simulation); }},
     {"run", "-", [](std::string& t, const A& a) { Count(t, a.Report.Run); }},
     {"index", "-", [](std::string& t, const A& a) { Count(t, a.Atom.Index); }},
-    {"initial_x", "Å",
-     [](std::string& t, const A& a) { Number(t, a.Atom.InitialX * AngstromsPerMetre); }},
-    {"initial_y", "Å",
-     [](std::string& t, const A& a) { Number(t, a.Atom.InitialY * AngstromsPerMetre); }},
-    {"initial_z", "Å",
-     [](std::string& t, const A& a) { Number(t, a.Atom.InitialZ * AngstromsPerMetre); }},
-    {"x", "Å", [](std::string& t, const A& a) { Number(t, a.Atom.X * AngstromsPerMetre); }},
-    {"y", "Å", [](std::string& t, const A& a) { Number(t, a.Atom.Y * AngstromsPerMetre); }},
-    {"z", "Å", [](std::string& t, const A& a) { Number(t, a.Atom.Z * AngstromsPerMetre); }},
+    {"atomic_number", "-", [](std::string& t, const A& a) { Count(t, a.Atom.AtomicNumber); }},
+    {"layer", "-", [](std::string& t, const A& a) { Count(t, a.Atom.Layer); }},
+    {"depth", "Å", [](std::string& t, const A& a) { Number(t, DepthOfOrigin(a.Report, a.Atom)); }},
+    {"initial_x", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialX); }},
+    {"initial_y", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialY); }},
+    {"initial_z", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialZ); }},
+    {"origin_dx", "Å",
+     [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialX - a.Report.ImpactPointX); }},
+    {"origin_dy", "Å",
+     [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialY - a.Report.ImpactPointY); }},
+    {"x", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.X); }},
+    {"y", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.Y); }},
+    {"z", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.Z); }},
+    {"sputtered", "-", [](std::string& t, const A& a) { Count(t, a.Atom.Sputtered); }},
+    {"bottom_sputtered", "-", [](std::string& t, const A& a) { Count(t, a.Atom.LeftThroughBottom); }},
+    {"analysis_sputtered", "-",
+     [](std::string& t, const A& a) { Count(t, a.Atom.CountedByAnalysis); }},
+    {"escape_time", "fs", [](std::string& t, const A& a) { Femtoseconds(t, a.Atom.CrossingTime); }},
+    {"energy_before_barrier", "eV",
+     [](std::string& t, const A& a) {
+       Number(t, KineticEnergyEV(a.Atom.Mass, a.Atom.VelX, a.Atom.VelY, a.Atom.VelZBeforeBarrier));
+     }},
+    {"polar_before_barrier", "degree",
+     [](std::string& t, const A& a) {
+       Number(t, PolarAngleDegrees(a.Atom.VelX, a.Atom.VelY, a.Atom.VelZBeforeBarrier));
+     }},
     {"energy", "eV",
      [](std::string& t, const A& a) {
        Number(t, KineticEnergyEV(a.Atom.Mass, a.Atom.VelX, a.Atom.VelY, a.Atom.VelZ));
@@ -110,6 +147,18 @@ const Column<A> AtomColumns[] = {
     {"barrier_applied", "-", [](std::string& t, const A& a) { Count(t, a.Atom.BarrierApplied); }},
     {"outward_motion_removed", "-",
      [](std::string& t, const A& a) { Count(t, OutwardMotionRemoved(a.Atom)); }},
+    {"normal_energy_over_barrier", "eV",
+     [](std::string& t, const A& a) { Number(t, Refraction(a).NormalEnergyOverBarrier); }},
+    {"refracted_energy", "eV",
+     [](std::string& t, const A& a) {
+       const PlanarRefraction r = Refraction(a);
+       if (r.Passes) Number(t, r.Energy);
+     }},
+    {"refracted_polar", "degree",
+     [](std::string& t, const A& a) {
+       const PlanarRefraction r = Refraction(a);
+       if (r.Passes) Number(t, r.Polar);
+     }},
 };
 
 template <typename Row, std::size_t N>
@@ -134,11 +183,23 @@ void AppendRow(std::string& text, const Column<Row> (&columns)[N], const Row& ro
 
 constexpr char ResultsComments[] =
     "# Zanth trajectory results: one row per trajectory, written as it ends.\n"
-    "# sputtered, sputtered_fraction, mean_sputtered_normal_energy: the final analysis' figures"
-    " (target atoms above z = 1 Å moving outward; the mean is of the energy of motion"
-    " normal to the surface, empty when none sputtered).\n"
-    "# reflected: 1 when the projectile ends above z = 1 Å moving outward (the rule that"
-    " makes a target atom sputtered), else 0.\n"
+    "# The escape rule: a particle has left the crystal when, at the end of the trajectory"
+    " and before the surface barrier, it lies above escape_above moving outward (through the"
+    " surface) or below escape_below moving inward (through the bottom). escape_above is the"
+    " highest target atom of the initial-conditions state plus the rule's height (the cut-off"
+    " radius unless zanth-run --escape-height says otherwise), escape_below the lowest minus"
+    " that height: no atom still in the lattice reaches it.\n"
+    "# sputtered: target atoms that left through the surface (the sputter yield);"
+    " bottom_sputtered: target atoms that left through the bottom.\n"
+    "# reflected, transmitted: 1 when the projectile left through the surface or the bottom;"
+    " projectile_escape_time: when it first crossed that limit moving away (empty for"
+    " neither).\n"
+    "# analysis_sputtered, analysis_sputtered_fraction, analysis_mean_normal_energy: the final"
+    " analysis' figures as the log shows them (target atoms above z = 1 Å moving outward, which"
+    " takes in adatoms and lifted atoms still bound; the mean is of the energy of motion normal"
+    " to the surface, empty when none counted).\n"
+    "# energy_error: dE/(KE+PE) as the log shows it, relative to the whole crystal's energy;"
+    " energy_change: dE; energy_change_relative: dE relative to the projectile's energy.\n"
     "# largest_partner_row: the longest collision-partner row built in this trajectory.\n"
     "# ended_by: time (termination time reached), energy (the fastest particle inside the"
     " target fell below the termination energy), request (Go to next run, a confirmed halt or"
@@ -148,14 +209,29 @@ constexpr char ResultsComments[] =
     " them.\n";
 
 constexpr char EmittedComments[] =
-    "# Zanth sputtered atoms: one row per target atom that the final analysis counts as"
-    " sputtered (above z = 1 Å moving outward), per trajectory.\n"
-    "# initial_*: position in the initial-conditions state; x, y, z, energy, polar, azimuth:"
-    " the final state after the surface barrier (kinetic energy; polar angle from the outward"
-    " normal; azimuth from +x towards +y).\n"
+    "# Zanth emitted atoms: one row per target atom, per trajectory, that left the crystal by"
+    " the escape rule of the results table or that the final analysis counts as sputtered"
+    " (above z = 1 Å moving outward).\n"
+    "# sputtered, bottom_sputtered: 1 when it left through the surface or the bottom;"
+    " analysis_sputtered: 1 when the final analysis counts it.\n"
+    "# escape_time: when it first crossed the limit it left through, moving away (for an atom"
+    " that left through neither, the upper limit moving outward; empty when it never did).\n"
+    "# atomic_number: of the target file's line; layer: layer of the initial lattice it"
+    " started in, 1 at the top (a new layer below each gap of more than 0.4 Å in the initial"
+    " heights); depth: how far below the highest target atom it started.\n"
+    "# initial_*: position in the initial-conditions state; origin_dx, origin_dy: that"
+    " position from the point of impact.\n"
+    "# energy_before_barrier, polar_before_barrier: the final motion before the surface"
+    " barrier; x, y, z, energy, polar, azimuth: the final state after it (kinetic energy;"
+    " polar angle from the outward normal; azimuth from +x towards +y, the same before and"
+    " after).\n"
     "# barrier_applied: 1 when the atom was high and fast enough for the surface barrier to"
     " lower its outward speed; outward_motion_removed: 1 when that left it no outward"
-    " motion.\n";
+    " motion.\n"
+    "# normal_energy_over_barrier: E⊥ - U, the energy of its motion normal to the surface"
+    " before the barrier less the surface binding energy U; refracted_energy,"
+    " refracted_polar: E - U and the polar angle after a planar barrier, cos²θ' ="
+    " (E⊥ - U)/(E - U) (empty when E⊥ ≤ U or it moves inward).\n";
 
 }  // namespace
 
@@ -187,7 +263,7 @@ bool EmittedTable::Create(const std::string& fileName, std::string& error) {
 
 void EmittedTable::Append(int simulation, const TrajectoryReport& report) {
   rows_.clear();
-  for (const SputteredAtom& atom : report.Sputtered) {
+  for (const EmittedAtom& atom : report.Emitted) {
     AppendRow(rows_, AtomColumns, AtomRow{simulation, report, atom});
   }
   file_.Write(rows_);

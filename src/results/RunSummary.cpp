@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
+#include <set>
 
+#include "convert/Elements.h"
 #include "results/TrajectoryFigures.h"
 
 namespace zanth::results {
@@ -16,71 +19,170 @@ std::string Figure(double value) {
   return buffer;
 }
 
+// Summed in row order, as the serial run and the merge both sum them.
+Estimate MeanOf(const std::vector<double>& values) {
+  Estimate estimate;
+  if (values.empty()) return estimate;
+  double sum = 0;
+  for (double value : values) sum += value;
+  const double n = static_cast<double>(values.size());
+  estimate.Mean = sum / n;
+  if (values.size() < 2) return estimate;
+  double squares = 0;
+  for (double value : values) squares += (value - estimate.Mean) * (value - estimate.Mean);
+  estimate.StandardError = std::sqrt(squares / (n - 1)) / std::sqrt(n);
+  estimate.HasError = true;
+  return estimate;
+}
+
+std::string PlusMinus(const Estimate& estimate) {
+  return Figure(estimate.Mean) +
+         (estimate.HasError ? " +/- " + Figure(estimate.StandardError) : std::string());
+}
+
+std::string ElementName(int z) {
+  const char* symbol = convert::ElementSymbol(z);
+  return (symbol != nullptr ? std::string(symbol) + " (Z = " : std::string("Z = ")) +
+         std::to_string(z) + (symbol != nullptr ? ")" : "");
+}
+
 }  // namespace
 
-void RunSummary::Add(const TrajectoryReport& report) {
+SummaryRow SummaryRowOf(const TrajectoryReport& report) {
+  SummaryRow row;
+  row.Sputtered = report.SputteredCount;
+  row.AnalysisSputtered = report.AnalysisSputteredCount;
+  row.Reflected = report.ProjectileReflected;
+  row.Transmitted = report.ProjectileTransmitted;
+  row.ProjectileEnergy = KineticEnergyEV(report.ProjectileMass, report.ProjectileVelX,
+                                         report.ProjectileVelY, report.ProjectileVelZ);
+  row.EnergyError = report.EnergyError;
+  row.EnergyChange = EnergyChange(report);
+  row.EnergyChangeRelative = EnergyChangeRelative(report);
+  for (const EmittedAtom& atom : report.Emitted) {
+    if (!atom.Sputtered) continue;
+    row.SputteredAtoms.push_back(
+        {atom.AtomicNumber, KineticEnergyEV(atom.Mass, atom.VelX, atom.VelY, atom.VelZBeforeBarrier)});
+  }
+  return row;
+}
+
+void RunSummary::Add(const SummaryRow& row) { rows_.push_back(row); }
+
+namespace {
+
+Estimate Over(const std::vector<SummaryRow>& rows, const std::function<double(const SummaryRow&)>& f) {
+  std::vector<double> values;
+  values.reserve(rows.size());
+  for (const SummaryRow& row : rows) values.push_back(f(row));
+  return MeanOf(values);
+}
+
+}  // namespace
+
+Estimate RunSummary::Yield() const {
+  return Over(rows_, [](const SummaryRow& r) { return r.Sputtered; });
+}
+
+Estimate RunSummary::YieldOf(int atomicNumber) const {
+  return Over(rows_, [atomicNumber](const SummaryRow& r) {
+    return static_cast<double>(std::count_if(
+        r.SputteredAtoms.begin(), r.SputteredAtoms.end(),
+        [atomicNumber](const SummaryRow::Atom& a) { return a.AtomicNumber == atomicNumber; }));
+  });
+}
+
+Estimate RunSummary::AnalysisCount() const {
+  return Over(rows_, [](const SummaryRow& r) { return r.AnalysisSputtered; });
+}
+
+Estimate RunSummary::ReflectionCoefficient() const {
+  return Over(rows_, [](const SummaryRow& r) { return r.Reflected ? 1.0 : 0.0; });
+}
+
+Estimate RunSummary::TransmissionCoefficient() const {
+  return Over(rows_, [](const SummaryRow& r) { return r.Transmitted ? 1.0 : 0.0; });
+}
+
+Estimate RunSummary::ReflectedEnergy() const {
   std::vector<double> energies;
-  for (const SputteredAtom& atom : report.Sputtered) {
-    energies.push_back(KineticEnergyEV(atom.Mass, atom.VelX, atom.VelY, atom.VelZ));
+  for (const SummaryRow& row : rows_) {
+    if (row.Reflected) energies.push_back(row.ProjectileEnergy);
   }
-  Add(report.SputteredCount, IsReflected(report), report.EnergyError, energies);
+  return MeanOf(energies);
 }
 
-void RunSummary::Add(int32_t sputtered, bool reflected, double energyError,
-                     const std::vector<double>& emittedEnergies) {
-  if (yields_.empty()) {
-    lowestError_ = highestError_ = energyError;
-  } else {
-    lowestError_ = std::min(lowestError_, energyError);
-    highestError_ = std::max(highestError_, energyError);
-  }
-  yields_.push_back(sputtered);
-  if (reflected) ++reflected_;
-  for (double energy : emittedEnergies) {
-    ++emittedAtoms_;
-    emittedEnergySum_ += energy;
-  }
+long RunSummary::SputteredAtoms() const {
+  long atoms = 0;
+  for (const SummaryRow& row : rows_) atoms += static_cast<long>(row.SputteredAtoms.size());
+  return atoms;
 }
 
-double RunSummary::MeanYield() const {
+double RunSummary::MeanSputteredEnergy() const {
   double sum = 0;
-  for (int32_t yield : yields_) sum += yield;
-  return sum / Trajectories();
+  for (const SummaryRow& row : rows_) {
+    for (const SummaryRow::Atom& atom : row.SputteredAtoms) sum += atom.Energy;
+  }
+  return sum / static_cast<double>(SputteredAtoms());
 }
-
-double RunSummary::YieldStandardError() const {
-  const double mean = MeanYield();
-  double squares = 0;
-  for (int32_t yield : yields_) squares += (yield - mean) * (yield - mean);
-  const double n = Trajectories();
-  return std::sqrt(squares / (n - 1)) / std::sqrt(n);
-}
-
-double RunSummary::ReflectionCoefficient() const {
-  return static_cast<double>(reflected_) / Trajectories();
-}
-
-double RunSummary::MeanEmittedEnergy() const { return emittedEnergySum_ / emittedAtoms_; }
 
 std::vector<std::string> RunSummary::Lines(const std::string& title) const {
   const int n = Trajectories();
   std::vector<std::string> lines = {title + ": " + std::to_string(n) + " trajectories"};
   if (n == 0) return lines;
-  std::string yield = "Mean sputter yield: " + Figure(MeanYield());
-  yield += n > 1 ? " +/- " + Figure(YieldStandardError()) +
-                       " atoms per projectile (standard error s/sqrt(N))"
-                 : " atoms per projectile (one trajectory: no standard error)";
-  lines.push_back(yield);
-  lines.push_back("Reflection coefficient: " + Figure(ReflectionCoefficient()) + " (" +
-                  std::to_string(reflected_) + " of " + std::to_string(n) +
-                  " projectiles reflected)");
-  lines.push_back(emittedAtoms_ > 0
-                      ? "Mean emitted energy: " + Figure(MeanEmittedEnergy()) + " eV over " +
-                            std::to_string(emittedAtoms_) +
-                            " sputtered atoms (kinetic, after the surface barrier)"
-                      : "Mean emitted energy: none sputtered");
-  lines.push_back("Energy error dE/(KE+PE): " + Figure(lowestError_) + " % to " +
-                  Figure(highestError_) + " %");
+  const std::string perProjectile =
+      n > 1 ? " atoms per projectile (standard error s/sqrt(N))"
+            : " atoms per projectile (one trajectory: no standard error)";
+  lines.push_back("Sputter yield (escape rule): " + PlusMinus(Yield()) + perProjectile);
+  if (atomsKnown_) {
+    std::set<int> elements;
+    for (const SummaryRow& row : rows_) {
+      for (const SummaryRow::Atom& atom : row.SputteredAtoms) elements.insert(atom.AtomicNumber);
+    }
+    for (int z : elements) {
+      lines.push_back("Sputter yield of " + ElementName(z) + ": " + PlusMinus(YieldOf(z)) +
+                      " atoms per projectile");
+    }
+  } else {
+    lines.push_back("Sputter yield per element: not known (merged without the emitted tables)");
+  }
+  lines.push_back("Final analysis' count (above z = 1 Å moving outward, bound atoms included): " +
+                  PlusMinus(AnalysisCount()) + " atoms per projectile");
+
+  int reflected = 0, transmitted = 0;
+  for (const SummaryRow& row : rows_) {
+    reflected += row.Reflected;
+    transmitted += row.Transmitted;
+  }
+  const std::string of = " of " + std::to_string(n) + " projectiles ";
+  std::string reflection = "Reflection coefficient: " + PlusMinus(ReflectionCoefficient()) + " (" +
+                           std::to_string(reflected) + of + "reflected";
+  if (reflected > 0) reflection += ", their final energy " + PlusMinus(ReflectedEnergy()) + " eV";
+  lines.push_back(reflection + ")");
+  lines.push_back("Transmission coefficient: " + PlusMinus(TransmissionCoefficient()) + " (" +
+                  std::to_string(transmitted) + of + "transmitted)");
+
+  if (!atomsKnown_) {
+    lines.push_back("Mean energy of sputtered atoms: not known (merged without the emitted tables)");
+  } else if (SputteredAtoms() > 0) {
+    lines.push_back("Mean energy of sputtered atoms: " + Figure(MeanSputteredEnergy()) +
+                    " eV over " + std::to_string(SputteredAtoms()) +
+                    " atoms (kinetic, before the surface barrier)");
+  } else {
+    lines.push_back("Mean energy of sputtered atoms: none sputtered");
+  }
+
+  auto range = [this](double SummaryRow::*figure, const char* unit) {
+    double low = rows_.front().*figure, high = low;
+    for (const SummaryRow& row : rows_) {
+      low = std::min(low, row.*figure);
+      high = std::max(high, row.*figure);
+    }
+    return Figure(low) + unit + " to " + Figure(high) + unit;
+  };
+  lines.push_back("Energy error dE/(KE+PE): " + range(&SummaryRow::EnergyError, " %"));
+  lines.push_back("Energy change dE: " + range(&SummaryRow::EnergyChange, " eV") + ", " +
+                  range(&SummaryRow::EnergyChangeRelative, " %") + " of the projectile energy");
   return lines;
 }
 

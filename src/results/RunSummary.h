@@ -1,6 +1,7 @@
 // The figures a sputtering study averages over the trajectories of one simulation:
-// yield with its standard error, reflection coefficient, mean emitted energy and the
-// range of the energy error.
+// the sputter yield by the escape rule with its standard error, in all and per element,
+// the final analysis' count beside it, reflection and transmission coefficients, the
+// mean energy of the sputtered atoms and the range of the energy error.
 #pragma once
 
 #include <cstdint>
@@ -11,33 +12,57 @@
 
 namespace zanth::results {
 
+// What one trajectory adds to the summary: from its report, or from its results row and
+// emitted rows read back (zanth-merge), which hold the same doubles.
+struct SummaryRow {
+  struct Atom {
+    int AtomicNumber = 0;
+    double Energy = 0;  // eV, kinetic before the surface barrier
+  };
+  int32_t Sputtered = 0;          // by the escape rule
+  int32_t AnalysisSputtered = 0;  // the final analysis' count
+  bool Reflected = false, Transmitted = false;
+  double ProjectileEnergy = 0;      // eV, final
+  double EnergyError = 0;           // %, of the whole crystal's energy
+  double EnergyChange = 0;          // eV
+  double EnergyChangeRelative = 0;  // %, of the projectile's energy
+  std::vector<Atom> SputteredAtoms;  // in table order; Sputtered of them when known
+};
+
+SummaryRow SummaryRowOf(const TrajectoryReport& report);
+
+// A mean over trajectories with its standard error s/√N (s the sample standard
+// deviation); the error needs at least two values.
+struct Estimate {
+  double Mean = 0;
+  double StandardError = 0;
+  bool HasError = false;
+};
+
 class RunSummary {
  public:
-  void Add(const TrajectoryReport& report);
-  // The same from a results row read back: its sputtered count, reflected flag, energy
-  // error (%) and the final kinetic energies (eV) of its sputtered atoms, in order.
-  void Add(int32_t sputtered, bool reflected, double energyError,
-           const std::vector<double>& emittedEnergies);
+  void Add(const TrajectoryReport& report) { Add(SummaryRowOf(report)); }
+  void Add(const SummaryRow& row);
+  // The rows came without their atoms (a merge without the emitted tables): the
+  // per-element yields and the mean energy are not known.
+  void AtomsNotKnown() { atomsKnown_ = false; }
 
-  int Trajectories() const { return static_cast<int>(yields_.size()); }
-  double MeanYield() const;  // sputtered atoms per trajectory
-  // s/√N with the sample standard deviation s; needs at least two trajectories.
-  double YieldStandardError() const;
-  double ReflectionCoefficient() const;  // reflected projectiles per trajectory
-  long EmittedAtoms() const { return emittedAtoms_; }
-  double MeanEmittedEnergy() const;  // eV, kinetic after the surface barrier
-  double LowestEnergyError() const { return lowestError_; }   // %
-  double HighestEnergyError() const { return highestError_; }  // %
+  int Trajectories() const { return static_cast<int>(rows_.size()); }
+  Estimate Yield() const;                // sputtered atoms per trajectory
+  Estimate YieldOf(int atomicNumber) const;
+  Estimate AnalysisCount() const;        // the final analysis' count per trajectory
+  Estimate ReflectionCoefficient() const;
+  Estimate TransmissionCoefficient() const;
+  Estimate ReflectedEnergy() const;      // eV, over the reflected projectiles
+  long SputteredAtoms() const;
+  double MeanSputteredEnergy() const;    // eV, kinetic before the surface barrier
 
   // The summary as text lines (no line ends), headed by title.
   std::vector<std::string> Lines(const std::string& title) const;
 
  private:
-  std::vector<int32_t> yields_;
-  int reflected_ = 0;
-  long emittedAtoms_ = 0;
-  double emittedEnergySum_ = 0;  // eV
-  double lowestError_ = 0, highestError_ = 0;
+  std::vector<SummaryRow> rows_;
+  bool atomsKnown_ = true;
 };
 
 }  // namespace zanth::results

@@ -1,30 +1,55 @@
 #include "results/TrajectoryFigures.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Constants.h"
 
 namespace zanth::results {
 
+namespace c = constants;
+
 double KineticEnergyEV(double mass, double vx, double vy, double vz) {
-  return 0.5 * mass * (vx * vx + vy * vy + vz * vz) * constants::EVPerJoule;
+  return 0.5 * mass * (vx * vx + vy * vy + vz * vz) * c::EVPerJoule;
 }
 
 double PolarAngleDegrees(double vx, double vy, double vz) {
-  return std::atan2(std::sqrt(vx * vx + vy * vy), vz) * constants::DegreesPerRadian;
+  return std::atan2(std::sqrt(vx * vx + vy * vy), vz) * c::DegreesPerRadian;
 }
 
 double AzimuthDegrees(double vx, double vy) {
-  const double degrees = std::atan2(vy, vx) * constants::DegreesPerRadian;
-  return degrees < 0 ? degrees + constants::FullTurnDegrees : degrees + 0.0;  // no -0
+  const double degrees = std::atan2(vy, vx) * c::DegreesPerRadian;
+  return degrees < 0 ? degrees + c::FullTurnDegrees : degrees + 0.0;  // no -0
 }
 
-bool IsReflected(const TrajectoryReport& report) {
-  return report.ProjectileZ > constants::SputterHeight && report.ProjectileVelZ > 0;
-}
-
-bool OutwardMotionRemoved(const SputteredAtom& atom) {
+bool OutwardMotionRemoved(const EmittedAtom& atom) {
   return atom.BarrierApplied && atom.VelZ <= 0;
+}
+
+double EnergyChange(const TrajectoryReport& report) {
+  return report.FinalEnergy - report.InitialEnergy;
+}
+
+double EnergyChangeRelative(const TrajectoryReport& report) {
+  return EnergyChange(report) * c::Percent / report.ProjectileInitialEnergy;
+}
+
+double DepthOfOrigin(const TrajectoryReport& report, const EmittedAtom& atom) {
+  return (report.Limits.Top - atom.InitialZ) * c::AngstromsPerMetre;
+}
+
+PlanarRefraction RefractAtPlanarBarrier(double mass, double vx, double vy, double vz,
+                                        double barrier) {
+  PlanarRefraction refraction;
+  const double normal = 0.5 * mass * vz * vz * c::EVPerJoule;
+  refraction.NormalEnergyOverBarrier = normal - barrier;
+  refraction.Passes = vz > 0 && refraction.NormalEnergyOverBarrier > 0;
+  if (!refraction.Passes) return refraction;
+  refraction.Energy = KineticEnergyEV(mass, vx, vy, vz) - barrier;
+  // Along the normal the ratio is 1 but may round past it.
+  const double cosine = std::sqrt(refraction.NormalEnergyOverBarrier / refraction.Energy);
+  refraction.Polar = std::acos(std::min(cosine, 1.0)) * c::DegreesPerRadian;
+  return refraction;
 }
 
 }  // namespace zanth::results

@@ -1,4 +1,5 @@
-// Figures derived from a trajectory report for the results and emitted tables.
+// Figures derived from a trajectory report for the results and emitted tables and the
+// summary.
 #pragma once
 
 #include "engine/TrajectoryReport.h"
@@ -15,11 +16,28 @@ double PolarAngleDegrees(double vx, double vy, double vz);
 // towards +y, as the incidence azimuth is measured; 0 for motion along the normal.
 double AzimuthDegrees(double vx, double vy);
 
-// The projectile counts as reflected by the rule that makes a target atom sputtered:
-// it ends above z = 1 Å moving outward.
-bool IsReflected(const TrajectoryReport& report);
-
 // The surface barrier left the atom with no outward motion: it will not escape.
-bool OutwardMotionRemoved(const SputteredAtom& atom);
+bool OutwardMotionRemoved(const EmittedAtom& atom);
+
+// Final minus initial total energy (eV), and the same in percent of the projectile's
+// energy: the energy-conservation figures that do not depend on the size of the crystal.
+double EnergyChange(const TrajectoryReport& report);
+double EnergyChangeRelative(const TrajectoryReport& report);
+
+// Å below the top of the initial lattice where the atom started.
+double DepthOfOrigin(const TrajectoryReport& report, const EmittedAtom& atom);
+
+// A planar surface barrier U (eV) crossed by an atom of mass (kg) with velocity (m/s):
+// the normal energy left over, E⊥ - U (eV, negative when the barrier holds it back),
+// and, when that is positive and the atom moves outward, its energy E - U (eV) and its
+// refracted polar angle (degrees), from cos²θ' = (E⊥ - U)/(E - U).
+struct PlanarRefraction {
+  double NormalEnergyOverBarrier = 0;
+  bool Passes = false;
+  double Energy = 0;
+  double Polar = 0;
+};
+PlanarRefraction RefractAtPlanarBarrier(double mass, double vx, double vy, double vz,
+                                        double barrier);
 
 }  // namespace zanth::results

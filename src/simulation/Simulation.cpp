@@ -11,6 +11,7 @@
 #include "engine/TargetPreparation.h"
 #include "engine/WholeAppend.h"
 #include "simulation/Trajectory.h"
+#include "inputs/InputProblems.h"
 #include "inputs/ParameterSummary.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
@@ -76,6 +77,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
   impactFile.OpenForReading(state.Files.ImpactFile);
   if (impactFile.TakeStatus() != 0) {
     SendLog(state, ": File not found");
+    ReportReadFailure(state, state.Files.ImpactFile, impactFile);
     return SimulationOutcome::StoppedOnError;
   }
   if (state.SamplingMode != 0) EmptyDynamicalVariablesFile(state);
@@ -91,6 +93,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
     state.Host.NewTrajectory();
     SendLog(state, ": Run count: " + FormatInteger(state.RunCount));
     const int status = ReadImpactPoint(state, impactFile);
+    if (status != 0) ReportReadFailure(state, state.Files.ImpactFile, impactFile);
     if (status != 0 || !ReadTargetFile(state)) {
       state.Host.ShowError(kInitialisationError);
       outcome = SimulationOutcome::StoppedOnError;

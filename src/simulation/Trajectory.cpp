@@ -231,6 +231,7 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
     ForceStep(state, n, t.TimeStep);
     t.ElapsedTime = t.ElapsedTime + t.TimeStep;
     ++t.StepCount;
+    reporter.Observe(state, t.ElapsedTime);
     if (state.SamplingMode > 1 && t.StepCount % samplingPeriod == 0) {
       t.DynamicalRecords += AppendFrame(state, n, t.ElapsedTime);
     }

@@ -1,11 +1,14 @@
 // Batch runs of the main window: every item of a batch information file whose input
 // files exist, and whose outputs are none of its inputs, runs as one simulation without
 // questions.
+#include <algorithm>
+
 #include "engine/DeviceFiles.h"
-#include "simulation/Simulation.h"
 #include "inputs/BatchFile.h"
+#include "simulation/Simulation.h"
 #include "ui/FileNames.h"
 #include "ui/MessageBoxes.h"
+#include "ui/RunCounts.h"
 #include "ui/prezanth.h"
 
 void TMainForm::RunBatch() {
@@ -23,16 +26,20 @@ void TMainForm::RunBatch() {
     return;
   }
   if (RefusedAsClash(zanth::FindBatchClash(name.toStdString()))) return;
+  const int runnableItems = CountRunnableItems(name.toStdString());
   int itemCounter = 0;  // numbers only the items that run
+  int skipped = 0;
   do {
     const zanth::BatchItem item = reader.ReadItem();
     static_cast<zanth::SimulationFiles&>(selection_) = item.Files;
-    // Skipped without a word, as is an item whose outputs are its inputs.
-    if (!zanth::BatchItemIsRunnable(item) ||
-        zanth::FindSimulationClash(item.Files, {zanth::BatchFileRole(name.toStdString())})) {
+    // Skipped without a word until the batch ends, as is an item whose outputs are its inputs.
+    if (!BatchItemRuns(item, name.toStdString())) {
+      ++skipped;
       continue;
     }
     ++itemCounter;
+    progress_.BeginSimulation(CountImpactPoints(selection_.ImpactFile), itemCounter,
+                              std::max(runnableItems, itemCounter));
     EnterRunningState();
     SetHint(SpeedButton2, "Abort current batch job.");
     setWindowTitle("Zanth 2.0 (batch item #" + QString::number(itemCounter) + " " +
@@ -44,5 +51,11 @@ void TMainForm::RunBatch() {
     SetStatusText("Ready to run");
   } while (!closeRequested_ && !reader.AtEnd());
   reader.Close();
-  CloseIfRequested();
+  if (closeRequested_) {
+    CloseIfRequested();
+    return;
+  }
+  // The items run and skipped, so that a batch whose items were all skipped is noticed.
+  ShowProgressNote(BatchEndText(itemCounter, skipped));
+  Beep();
 }

@@ -1,5 +1,8 @@
 #include "ui/FileDialogRows.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
+
 QLabel* MakeRowLabel(QWidget* box, const char* name, const QString& caption, int top) {
   auto* label = new QLabel(caption, box);
   label->setObjectName(name);
@@ -22,6 +25,9 @@ QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& caption,
   field->setGeometry(188, top, 185, 21);
   field->setReadOnly(true);
   field->setFocusPolicy(Qt::NoFocus);
+  // A long path shows only part of itself in the field; the tool tip shows all of it.
+  field->setToolTip(text);
+  QObject::connect(field, &QLineEdit::textChanged, field, &QLineEdit::setToolTip);
   return field;
 }
 
@@ -33,5 +39,15 @@ QFileDialog* MakeNameDialog(QWidget* owner, const char* name, const QString& fil
                      QFileDialog::DontConfirmOverwrite);
   dialog->setFileMode(QFileDialog::AnyFile);
   dialog->setAcceptMode(kind == NameDialog::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  CloseCompletionWithDialog(dialog);
   return dialog;
+}
+
+void CloseCompletionWithDialog(QFileDialog* dialog) {
+  QObject::connect(dialog, &QDialog::finished, dialog, [dialog] {
+    for (QCompleter* completer : dialog->findChildren<QCompleter*>()) {
+      QAbstractItemView* list = completer->popup();
+      if (list != nullptr && list->isVisible()) list->hide();
+    }
+  });
 }

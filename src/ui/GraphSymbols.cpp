@@ -24,23 +24,28 @@ constexpr double Diffuse = 0.78;
 constexpr double Shine = 0.55;
 constexpr double ShineExponent = 18;
 
+// Device pixels a side of a picture `pixels` wide at the ratio.
+int DevicePixels(int pixels, double ratio) { return static_cast<int>(std::lround(pixels * ratio)); }
+
 // A ball lit from the upper left whose opaque pixels fill exactly columns
-// firstColumn..lastColumn and rows firstRow..lastRow: a pixel is opaque when its
-// centre lies inside the ellipse inscribed in that box.
-QImage DrawBall(Colour base, int firstColumn, int lastColumn, int firstRow, int lastRow) {
-  QImage ball(GraphIconSize, GraphIconSize, QImage::Format_ARGB32_Premultiplied);
+// firstColumn..lastColumn and rows firstRow..lastRow (pixels at ratio 1, scaled by the
+// ratio): a device pixel is opaque when its centre lies inside the ellipse inscribed in
+// that box.
+QImage DrawBall(Colour base, int firstColumn, int lastColumn, int firstRow, int lastRow, double ratio) {
+  const int side = DevicePixels(GraphIconSize, ratio);
+  QImage ball(side, side, QImage::Format_ARGB32_Premultiplied);
   ball.fill(Qt::transparent);
-  const double halfWidth = (lastColumn - firstColumn + 1) / 2.0;
-  const double halfHeight = (lastRow - firstRow + 1) / 2.0;
-  const double centreX = firstColumn + halfWidth;
-  const double centreY = firstRow + halfHeight;
+  const double halfWidth = (lastColumn - firstColumn + 1) / 2.0 * ratio;
+  const double halfHeight = (lastRow - firstRow + 1) / 2.0 * ratio;
+  const double centreX = (firstColumn + (lastColumn - firstColumn + 1) / 2.0) * ratio;
+  const double centreY = (firstRow + (lastRow - firstRow + 1) / 2.0) * ratio;
   const double lightLength = std::sqrt(LightX * LightX + LightY * LightY + LightZ * LightZ);
   const double lx = LightX / lightLength, ly = LightY / lightLength, lz = LightZ / lightLength;
   // Half-way vector between the light and the viewer, for the highlight.
   const double hLength = std::sqrt(lx * lx + ly * ly + (lz + 1) * (lz + 1));
   const double hx = lx / hLength, hy = ly / hLength, hz = (lz + 1) / hLength;
-  for (int row = firstRow; row <= lastRow; ++row) {
-    for (int column = firstColumn; column <= lastColumn; ++column) {
+  for (int row = 0; row < side; ++row) {
+    for (int column = 0; column < side; ++column) {
       const double nx = (column + 0.5 - centreX) / halfWidth;
       const double ny = (row + 0.5 - centreY) / halfHeight;
       const double rim = nx * nx + ny * ny;
@@ -55,11 +60,14 @@ QImage DrawBall(Colour base, int firstColumn, int lastColumn, int firstRow, int 
       ball.setPixel(column, row, qRgb(channel(base.Red), channel(base.Green), channel(base.Blue)));
     }
   }
+  ball.setDevicePixelRatio(ratio);
   return ball;
 }
 
-QImage DrawCircleStamp(int radius, QColor outline) {
-  QImage stamp(2 * radius + 1, 2 * radius + 1, QImage::Format_ARGB32_Premultiplied);
+QImage DrawCircleStamp(int radius, QColor outline, double ratio) {
+  const int side = DevicePixels(2 * radius + 1, ratio);
+  QImage stamp(side, side, QImage::Format_ARGB32_Premultiplied);
+  stamp.setDevicePixelRatio(ratio);
   stamp.fill(Qt::transparent);
   QPainter painter(&stamp);
   painter.setPen(outline);
@@ -70,11 +78,12 @@ QImage DrawCircleStamp(int radius, QColor outline) {
 
 }  // namespace
 
-IconStamp::IconStamp(const QImage& icon) : icon_(icon) {
-  for (int row = 0; row < GraphIconSize; ++row) {
-    first_[row] = GraphIconSize;
+IconStamp::IconStamp(const QImage& icon)
+    : icon_(icon), first_(static_cast<std::size_t>(icon.height())), last_(first_.size()) {
+  for (int row = 0; row < icon.height(); ++row) {
+    first_[row] = icon.width();
     last_[row] = -1;
-    for (int column = 0; column < GraphIconSize; ++column) {
+    for (int column = 0; column < icon.width(); ++column) {
       if (qAlpha(icon.pixel(column, row)) == 0) continue;
       first_[row] = std::min(first_[row], column);
       last_[row] = column;
@@ -84,10 +93,10 @@ IconStamp::IconStamp(const QImage& icon) : icon_(icon) {
 
 void IconStamp::Draw(uchar* bits, qsizetype stride, QSize size, QPoint corner) const {
   if (corner.x() >= size.width() || corner.y() >= size.height() ||
-      corner.x() + GraphIconSize <= 0 || corner.y() + GraphIconSize <= 0)
+      corner.x() + icon_.width() <= 0 || corner.y() + icon_.height() <= 0)
     return;
   constexpr int PixelBytes = 4;
-  for (int row = 0; row < GraphIconSize; ++row) {
+  for (int row = 0; row < icon_.height(); ++row) {
     const int y = corner.y() + row;
     if (y < 0 || y >= size.height()) continue;
     const int from = std::max(first_[row], -corner.x());
@@ -99,17 +108,18 @@ void IconStamp::Draw(uchar* bits, qsizetype stride, QSize size, QPoint corner) c
   }
 }
 
-CircleStamps DrawCircleStamps(int radius) {
+CircleStamps DrawCircleStamps(int radius, double devicePixelRatio) {
   if (radius > LargestStampRadius) return CircleStamps{radius, QImage(), QImage()};
-  return CircleStamps{radius, DrawCircleStamp(radius, Qt::red), DrawCircleStamp(radius, Qt::blue)};
+  return CircleStamps{radius, DrawCircleStamp(radius, Qt::red, devicePixelRatio),
+                      DrawCircleStamp(radius, Qt::blue, devicePixelRatio)};
 }
 
-GraphSymbols DrawGraphSymbols() {
+GraphSymbols DrawGraphSymbols(double devicePixelRatio) {
   return GraphSymbols{
-      DrawBall(Violet, 6, 24, 6, 25),
-      DrawBall(Red, 6, 24, 6, 25),
-      DrawBall(Violet, 9, 22, 9, 23),
-      DrawBall(Red, 9, 22, 9, 22),
+      DrawBall(Violet, 6, 24, 6, 25, devicePixelRatio),
+      DrawBall(Red, 6, 24, 6, 25, devicePixelRatio),
+      DrawBall(Violet, 9, 22, 9, 23, devicePixelRatio),
+      DrawBall(Red, 9, 22, 9, 22, devicePixelRatio),
   };
 }
 

@@ -4,11 +4,15 @@
 
 #include <QImage>
 #include <QPoint>
-#include <array>
+#include <vector>
 
 namespace zanth {
 
 inline constexpr int GraphIconSize = 32;  // pixels, width and height of every symbol picture
+
+// The symbols are drawn at the screen's device-pixel ratio: a picture of ratio r has
+// round(32 r) device pixels a side and shows at 32 × 32 pixels, so that a 2× screen gets
+// sharp balls instead of doubled pixels. The extents below are in pixels at ratio 1.
 
 struct GraphSymbols {
   QImage TrgIcon;      // opaque over columns 6..24, rows 6..25
@@ -18,25 +22,26 @@ struct GraphSymbols {
 };
 
 // Draws the four pictures (premultiplied ARGB, every pixel fully opaque or fully clear).
-GraphSymbols DrawGraphSymbols();
+GraphSymbols DrawGraphSymbols(double devicePixelRatio = 1);
 
 // A symbol picture ready to be copied into an RGB32 picture: its opaque pixels, one run
 // per row as in every ball, copied as they are; the clear surround leaves the picture
-// untouched. Much faster than blending the whole 32 × 32 square for every atom.
+// untouched. Much faster than blending the whole square for every atom.
 class IconStamp {
  public:
   IconStamp() = default;
-  // icon: 32 × 32 premultiplied ARGB, every pixel fully opaque or fully clear.
+  // icon: square premultiplied ARGB, every pixel fully opaque or fully clear.
   explicit IconStamp(const QImage& icon);
 
-  // Copies the opaque pixels with the icon's top-left corner at `corner` into the picture
-  // whose pixel rows start every `stride` bytes at `bits`, clipped to `size`.
+  // Copies the opaque pixels with the icon's top-left corner at `corner` (device pixels)
+  // into the picture whose pixel rows start every `stride` bytes at `bits`, clipped to
+  // `size` (device pixels).
   void Draw(uchar* bits, qsizetype stride, QSize size, QPoint corner) const;
 
  private:
   QImage icon_;
-  std::array<int, GraphIconSize> first_{};  // first opaque column of each row
-  std::array<int, GraphIconSize> last_{};   // last one; below first_ when the row is clear
+  std::vector<int> first_;  // first opaque column of each row
+  std::vector<int> last_;   // last one; below first_ when the row is clear
 };
 
 // Circle symbols of one radius r (pixels), drawn once and then copied at every drawing:
@@ -49,6 +54,7 @@ struct CircleStamps {
   QImage Target;
 };
 inline constexpr int LargestStampRadius = 64;
-CircleStamps DrawCircleStamps(int radius);
+// At the device-pixel ratio (see above): the stamps show at (2r+1) pixels a side.
+CircleStamps DrawCircleStamps(int radius, double devicePixelRatio = 1);
 
 }  // namespace zanth

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "engine/NumberFormats.h"
+#include "ui/GraphScaleBar.h"
 #include "ui/HelpViewer.h"
 #include "ui/PictureView.h"
 #include "ui/SortByDepth.h"
@@ -36,6 +37,7 @@ constexpr int TimeLabelCapacity = 32;  // " t = ", ten digits, " fs"
 // near enough that adding the origin cannot overflow.
 constexpr int FarOutside = 1 << 20;
 constexpr int32_t LargestCircleRadius = 1 << 20;
+constexpr int LongestScaleBar = 80;  // pixels
 
 const char* const PlaneTexts[] = {
     "XZ plane: Ctrl + Circles/Points/Icons/Small/F5-F7/Kopy/Zoom/Refresh/Default",
@@ -65,12 +67,7 @@ void TGraph::FormCreate() {
   setWindowTitle("Graph coordinates");
   SetHelpContext(this, WindowHelpContext);
   Symbols = zanth::DrawGraphSymbols();
-  prjStamp = zanth::IconStamp(Symbols.prjIcon);
-  TrgStamp = zanth::IconStamp(Symbols.TrgIcon);
-  tinyprjStamp = zanth::IconStamp(Symbols.tinyprjIcon);
-  tinytrgStamp = zanth::IconStamp(Symbols.tinytrgIcon);
-  PointStamps = zanth::DrawCircleStamps(k::GraphPointRadius);
-  SmallStamps = zanth::DrawCircleStamps(k::GraphSmallCircleRadius);
+  DrawStamps(1);
   TimeLabel.reserve(TimeLabelCapacity);
   setWindowIcon(QIcon(QPixmap::fromImage(Symbols.TrgIcon)));
 
@@ -91,7 +88,7 @@ void TGraph::FormCreate() {
   StatusText->setObjectName("StatusBar1Text");
   bar->addPermanentWidget(StatusText, 1);
 
-  PlaceCentred(*this, QSize(OuterWidth, OuterHeight));
+  placement_ = new OuterSizePlacement(*this, QSize(OuterWidth, OuterHeight));
 
   SetDefaults();
   ShowPlane(PlaneXZ);
@@ -171,7 +168,23 @@ void TGraph::SetDefaults() {
 
 // Outside the drawing, so that no drawing allocates.
 void TGraph::UpdateRadiusStamps() {
-  if (RadiusStamps.Radius != CircleRadius) RadiusStamps = zanth::DrawCircleStamps(CircleRadius);
+  if (RadiusStamps.Radius != CircleRadius) RadiusStamps = zanth::DrawCircleStamps(CircleRadius, Ratio);
+  const ScaleBar bar = ChooseScaleBar(Scale, LongestScaleBar);
+  Image1->SetScaleBar(bar.Pixels, bar.Pixels > 0 ? ScaleBarLabel(bar.Angstroms) : QString());
+}
+
+// Every symbol at the device-pixel ratio `ratio`; again only when the window moves to a
+// screen of another ratio.
+void TGraph::DrawStamps(double ratio) {
+  Ratio = ratio;
+  const zanth::GraphSymbols symbols = zanth::DrawGraphSymbols(ratio);
+  prjStamp = zanth::IconStamp(symbols.prjIcon);
+  TrgStamp = zanth::IconStamp(symbols.TrgIcon);
+  tinyprjStamp = zanth::IconStamp(symbols.tinyprjIcon);
+  tinytrgStamp = zanth::IconStamp(symbols.tinytrgIcon);
+  PointStamps = zanth::DrawCircleStamps(k::GraphPointRadius, ratio);
+  SmallStamps = zanth::DrawCircleStamps(k::GraphSmallCircleRadius, ratio);
+  RadiusStamps = zanth::DrawCircleStamps(CircleRadius, ratio);
 }
 
 void TGraph::ShowPlane(int32_t projection) {
@@ -189,18 +202,24 @@ void TGraph::CheckSymbolEntry(QAction* checked) {
 }
 
 void TGraph::ClearPicture() {
+  const double ratio = Image1->devicePixelRatioF();
+  if (ratio != Ratio) DrawStamps(ratio);
   const QSize outer = frameGeometry().size();
-  if (BlankBitmap.size() != outer) {
-    BlankBitmap = QImage(outer, QImage::Format_RGB32);
+  const QSize device(static_cast<int>(std::ceil(outer.width() * Ratio)),
+                     static_cast<int>(std::ceil(outer.height() * Ratio)));
+  if (BlankBitmap.size() != device || BlankBitmap.devicePixelRatio() != Ratio) {
+    BlankBitmap = QImage(device, QImage::Format_RGB32);
+    BlankBitmap.setDevicePixelRatio(Ratio);
     BlankBitmap.fill(Qt::white);
   }
   QImage& picture = Image1->Picture();
-  if (picture.size() == BlankBitmap.size()) {
+  if (picture.size() == BlankBitmap.size() && picture.devicePixelRatio() == Ratio) {
     std::memcpy(picture.bits(), BlankBitmap.constBits(),
                 static_cast<std::size_t>(BlankBitmap.sizeInBytes()));
   } else {
     if (Canvas.isActive()) Canvas.end();
     picture = BlankBitmap.copy();
+    picture.setDevicePixelRatio(Ratio);
     Canvas.begin(&picture);
     Canvas.setFont(Image1->font());
     Canvas.setBrush(Qt::white);
@@ -214,6 +233,7 @@ void TGraph::DrawSnapshot(const zanth::GraphSnapshot& snapshot) {
   const int x0 = Image1->width() / 2 + OffsetX;
   const int y0 = (Projection == PlaneXY ? Image1->height() / 2 : Image1->height() / 4) + OffsetY;
   const int32_t n = std::min(snapshot.AtomCount, k::GraphBufferAtoms - 1);
+  if (snapshot.AtomCount != NotedAtomCount) NoteAtomsLeftOut(snapshot.AtomCount, n);
 
   const double* horizontal = Projection == PlaneYZ ? snapshot.PosY : snapshot.PosX;
   const double* vertical = Projection == PlaneXY ? snapshot.PosY : snapshot.PosZ;
@@ -245,7 +265,7 @@ void TGraph::DrawCircles(const double* horizontal, const double* vertical, int32
                          int y0, const zanth::CircleStamps& stamps) {
   const double scale = Scale;
   const int r = stamps.Radius;
-  const QRect picture = Image1->Picture().rect();
+  const QRect picture(QPoint(0, 0), Image1->Picture().deviceIndependentSize().toSize());
   auto draw = [&](int32_t atom, const QImage& stamp) {
     const QRect bounds(x0 + ScreenOffset(horizontal[atom], scale) - r,
                        y0 - ScreenOffset(vertical[atom], scale) - r, 2 * r + 1, 2 * r + 1);
@@ -271,14 +291,24 @@ void TGraph::DrawIcons(int32_t n, int x0, int y0) {
   const qsizetype stride = picture.bytesPerLine();
   const QSize size = picture.size();
   const double scale = Scale;
+  const double ratio = Ratio;
   for (int32_t entry = 0; entry <= n; ++entry) {
     const bool projectile = HighlightFront ? DepthBuffer[entry] > k::GraphHighlightDepth
                                            : IndexList[entry] == 0;
+    const int x = x0 + ScreenOffset(HorizontalBuffer[entry], scale);
+    const int y = y0 - ScreenOffset(VerticalBuffer[entry], scale);
     (projectile ? projectileIcon : targetIcon)
         .Draw(bits, stride, size,
-              QPoint(x0 + ScreenOffset(HorizontalBuffer[entry], scale),
-                     y0 - ScreenOffset(VerticalBuffer[entry], scale)));
+              QPoint(static_cast<int>(std::lround(x * ratio)), static_cast<int>(std::lround(y * ratio))));
   }
+}
+
+// Only when the count changes, so that a drawing costs no text.
+void TGraph::NoteAtomsLeftOut(int32_t atomCount, int32_t drawnUpTo) {
+  NotedAtomCount = atomCount;
+  Image1->SetCornerNote(atomCount > drawnUpTo
+                            ? QString("showing %1 of %2 atoms").arg(drawnUpTo + 1).arg(atomCount + 1)
+                            : QString());
 }
 
 void TGraph::ComposeTimeLabel(float elapsedTime, QString& label) {
@@ -391,13 +421,7 @@ void TGraph::Image1DblClick() {
   box.exec();
 }
 
-void TGraph::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (!placed_) {
-    placed_ = true;
-    PlaceCentred(*this, QSize(OuterWidth, OuterHeight));
-  }
-}
+void TGraph::OpenBeside(const QWidget* neighbour) { placement_->OpenBeside(neighbour); }
 
 void TGraph::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);

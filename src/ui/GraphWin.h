@@ -17,6 +17,7 @@
 
 class QAction;
 class QLabel;
+class OuterSizePlacement;
 class PictureView;
 
 class TGraph : public QMainWindow {
@@ -25,6 +26,9 @@ class TGraph : public QMainWindow {
  public:
   explicit TGraph(QWidget* parent = nullptr);
   ~TGraph() override;
+
+  // At its first showing the window opens beside `neighbour` when the screen has room.
+  void OpenBeside(const QWidget* neighbour);
 
   // Blanks the picture with a copy of the blank bitmap sized to the window (notification
   // 0x404 and whenever an option changes what the picture means).
@@ -58,7 +62,6 @@ class TGraph : public QMainWindow {
   void Image1DblClick();
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;  // FormResize
   void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -72,6 +75,9 @@ class TGraph : public QMainWindow {
   void ShowPlane(int32_t projection);
   void CheckSymbolEntry(QAction* checked);
   void UpdateRadiusStamps();
+  void DrawStamps(double ratio);
+  // The corner note "showing N of M atoms" when atoms are left out, none otherwise.
+  void NoteAtomsLeftOut(int32_t atomCount, int32_t drawnUpTo);
   void DrawCircles(const double* horizontal, const double* vertical, int32_t n, int x0, int y0,
                    const zanth::CircleStamps& stamps);
   void DrawIcons(int32_t n, int x0, int y0);
@@ -95,7 +101,9 @@ class TGraph : public QMainWindow {
   bool DrawSmall = false;
   bool HighlightFront = false;
 
-  zanth::GraphSymbols Symbols;
+  zanth::GraphSymbols Symbols;  // at ratio 1, for the window icon
+  double Ratio = 0;  // device pixels per pixel of the picture and the stamps
+  int32_t NotedAtomCount = -1;  // the AtomCount the corner note was made for
   zanth::IconStamp prjStamp, TrgStamp, tinyprjStamp, tinytrgStamp;
   zanth::CircleStamps PointStamps;   // points
   zanth::CircleStamps SmallStamps;   // circles with Draw small
@@ -111,7 +119,7 @@ class TGraph : public QMainWindow {
   QPen LabelPen{Qt::black};
   QString TimeLabel;  // reused: the label costs no allocation per drawing
 
-  bool placed_ = false;  // outer size set against the real frame at the first show
+  OuterSizePlacement* placement_ = nullptr;
 
   QAction* xzplane1 = nullptr;
   QAction* xyplane1 = nullptr;

@@ -1,5 +1,6 @@
 #include "ui/HelpViewer.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QHBoxLayout>
@@ -55,6 +56,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(forward, &QPushButton::clicked, Browser, &QTextBrowser::forward);
   connect(Browser, &QTextBrowser::backwardAvailable, back, &QPushButton::setEnabled);
   connect(Browser, &QTextBrowser::forwardAvailable, forward, &QPushButton::setEnabled);
+  // Closed from the keyboard as other viewers are.
+  auto* closeWindow = new QAction("Close", this);
+  closeWindow->setObjectName("CloseHelp");
+  closeWindow->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+  addAction(closeWindow);
+  connect(closeWindow, &QAction::triggered, this, &QWidget::close);
   connect(Browser, &QTextBrowser::sourceChanged, this, [this](const QUrl& url) {
     bool isNumber = false;
     const int context = url.fileName().section('.', 0, 0).toInt(&isNumber);

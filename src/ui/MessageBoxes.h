@@ -7,10 +7,14 @@
 
 #include <string_view>
 
-void ShowErrorBox(QWidget* parent, const QString& text);
-void ShowWarningBox(QWidget* parent, const QString& text);
+// Over the parent window, as dialogs open; or beside it, for the engine's boxes, which
+// speak of the log lines just written (the parameter summary above all).
+enum class BoxPlace { OverParent, BesideParent };
+
+void ShowErrorBox(QWidget* parent, const QString& text, BoxPlace place = BoxPlace::OverParent);
+void ShowWarningBox(QWidget* parent, const QString& text, BoxPlace place = BoxPlace::OverParent);
 // True for Yes.
-bool AskYesNo(QWidget* parent, const QString& text);
+bool AskYesNo(QWidget* parent, const QString& text, BoxPlace place = BoxPlace::OverParent);
 
 // An engine text for display: code page 437 bytes, "\r" between the lines of a box.
 QString DisplayText(std::string_view cp437);

@@ -22,6 +22,7 @@ ProgramWindows::ProgramWindows(zanth::ProgramContext& program) {
   AboutForm = std::make_unique<TAboutForm>(MainForm.get());
   OutfileDlg = std::make_unique<TOutfileDlg>(MainForm->Selection(), MainForm.get());
   Graph = std::make_unique<TGraph>();
+  Graph->OpenBeside(MainForm.get());
   Help = std::make_unique<HelpWindow>();
   HelpKeys = std::make_unique<HelpKeyFilter>(*Help);
   qApp->installEventFilter(HelpKeys.get());

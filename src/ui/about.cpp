@@ -1,5 +1,6 @@
 #include "ui/about.h"
 
+#include "engine/BuildId.h"
 #include "ui/FitText.h"
 #include "ui/Pictures.h"
 #include "ui/WindowPlacement.h"
@@ -16,6 +17,14 @@ QLabel* MakeLabel(QWidget* panel, const char* name, const QString& text, QRect a
 }
 
 }  // namespace
+
+QString AboutVersionText() { return QString("Version %1").arg(ZANTH_VERSION); }
+
+QString AboutBuildText() {
+  return QString("Build %1, for Linux with Qt %2. Molecular dynamics of one energetic atom striking a "
+                 "crystal surface.")
+      .arg(zanth::BuildId(), qVersion());
+}
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   setObjectName("AboutForm");
@@ -41,10 +50,8 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
   QFont bold = ProductName->font();
   bold.setBold(true);
   ProductName->setFont(bold);
-  Version = MakeLabel(Panel1, "Version", "Linux edition, Qt 6", {4, 104, 122, 13});
-  Copyright = MakeLabel(Panel1, "Copyright",
-                        "Molecular dynamics of one energetic atom striking a crystal surface.",
-                        {4, 124, 225, 33});
+  Version = MakeLabel(Panel1, "Version", AboutVersionText(), {4, 104, 122, 13});
+  Copyright = MakeLabel(Panel1, "Copyright", AboutBuildText(), {4, 124, 225, 33});
   ShrinkFontToFit({ProductName});
   ShrinkFontToFit({Version, Copyright});
 

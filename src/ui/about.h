@@ -1,10 +1,14 @@
-// The About box: a picture, the product name and two notices; OK closes it.
+// The About box: a picture, the product name and two notices (version; build); OK closes it.
 #pragma once
 
 #include <QDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+
+// The two notices: the release, and the build with what the program was built for.
+QString AboutVersionText();
+QString AboutBuildText();
 
 class TAboutForm : public QDialog {
   Q_OBJECT

@@ -13,8 +13,10 @@
 #include "ui/FileNames.h"
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
+#include "ui/LogView.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Pictures.h"
+#include "ui/RunCounts.h"
 #include "ui/SiblingTools.h"
 #include "ui/WindowPlacement.h"
 #include "ui/about.h"
@@ -31,6 +33,8 @@ constexpr int StatusBarHeight = 21;
 // KeptLogLines, so that appending stays cheap during long simulations.
 constexpr int MaxLogLines = 500;
 constexpr int KeptLogLines = 49;
+// Keys of the commands that the tables leave without one.
+const QKeySequence GoToNextRunKey(Qt::CTRL | Qt::Key_N);
 constexpr char AbortQuestion[] = "Do you really wish to abort the simulation?";
 
 
@@ -74,7 +78,7 @@ TMainForm::TMainForm(zanth::ProgramContext& program, QWidget* parent)
   layout->addWidget(Panel1);
   layout->addWidget(Panel2, 1);
   setCentralWidget(centre);
-  resize(OuterSize);
+  new OuterSizePlacement(*this, OuterSize);
 
   ShowStartState();
 }
@@ -95,14 +99,15 @@ QAction* TMainForm::MakeCommand(const char* name, const QString& caption, int he
   action->setShortcut(shortcut);
   SetHelpContext(action, helpContext);
   connect(action, &QAction::triggered, this, handler);
+  addAction(action);  // its shortcut works wherever the focus is in the window
   return action;
 }
 
 void TMainForm::CreateCommands() {
   Specifyinputfiles1 = MakeCommand("Specifyinputfiles1", "Specify &input files", 101, &TMainForm::SpeedButton3Click);
   RunCommand = MakeCommand("RunCommand", "Begin simulation", 103, &TMainForm::SpeedButton1Click);
-  NextRunCommand = MakeCommand("NextRunCommand", "Go to next run", 103, &TMainForm::SpeedButton6Click);
-  HaltCommand = MakeCommand("HaltCommand", "Halt simulation", 103, &TMainForm::SpeedButton2Click);
+  NextRunCommand = MakeCommand("NextRunCommand", "Go to next run", 103, &TMainForm::SpeedButton6Click, GoToNextRunKey);
+  HaltCommand = MakeCommand("HaltCommand", "Halt simulation", 103, &TMainForm::SpeedButton2Click, Qt::Key_Escape);
   ClearEditorCommand = MakeCommand("ClearEditorCommand", "Clear editor", 0, &TMainForm::SpeedButton5Click);
   Graphcoordinates1 = MakeCommand("Graphcoordinates1", "&Graph coordinates", 105, &TMainForm::SpeedButton4Click);
 }
@@ -124,25 +129,7 @@ void TMainForm::CreateLog() {
   Panel2 = new QFrame(this);
   Panel2->setObjectName("Panel2");
   Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  RichEdit1 = new QTextEdit(Panel2);
-  RichEdit1->setObjectName("RichEdit1");
-  RichEdit1->setFrameStyle(QFrame::NoFrame);
-  RichEdit1->setAcceptRichText(false);
-  RichEdit1->setLineWrapMode(QTextEdit::NoWrap);
-  RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  RichEdit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  QFont font("Arial");
-  font.setPointSize(8);
-  font.setFixedPitch(true);
-  RichEdit1->setFont(font);
-  QPalette palette = RichEdit1->palette();
-  palette.setColor(QPalette::Base, Qt::white);
-  palette.setColor(QPalette::Text, QColor(0, 0, 128));  // navy
-  RichEdit1->setPalette(palette);
-  QTextOption option = RichEdit1->document()->defaultTextOption();
-  option.setAlignment(Qt::AlignRight);
-  RichEdit1->document()->setDefaultTextOption(option);
-  RichEdit1->setAccessibleName("Simulation log");
+  RichEdit1 = new LogView(Panel2);
   auto* layout = new QVBoxLayout(Panel2);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(RichEdit1);
@@ -152,10 +139,15 @@ void TMainForm::CreateStatusBar() {
   Statusbar1 = new QStatusBar(this);
   Statusbar1->setObjectName("Statusbar1");
   Statusbar1->setFixedHeight(StatusBarHeight);
-  // A permanent label: shown messages would vanish whenever a menu or tool tip passes.
+  // Permanent labels: shown messages would vanish whenever a menu or tool tip passes.
   statusText_ = new QLabel(Statusbar1);
   statusText_->setObjectName("Statusbar1Text");
   Statusbar1->addPermanentWidget(statusText_, 1);
+  progressText_ = new QLabel(Statusbar1);
+  progressText_->setObjectName("Statusbar1Progress");
+  progressText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  progressText_->hide();
+  Statusbar1->addPermanentWidget(progressText_);
   setStatusBar(Statusbar1);
 }
 
@@ -261,6 +253,7 @@ void TMainForm::EnterRunningState() {
 }
 
 void TMainForm::LeaveRunningState() {
+  progressText_->hide();
   RunCommand->setEnabled(true);
   HaltCommand->setEnabled(false);
   NextRunCommand->setEnabled(false);
@@ -271,6 +264,17 @@ void TMainForm::LeaveRunningState() {
 }
 
 void TMainForm::SetStatusText(const QString& text) { statusText_->setText(text); }
+
+void TMainForm::ShowProgress() {
+  if (!running_ || !progress_.Started()) return;
+  progressText_->setText(progress_.Text());
+  progressText_->show();
+}
+
+void TMainForm::ShowProgressNote(const QString& note) {
+  progressText_->setText(note);
+  progressText_->show();
+}
 
 // --- Commands ----------------------------------------------------------------------
 
@@ -287,6 +291,7 @@ void TMainForm::SpeedButton3Click() {
 void TMainForm::SpeedButton1Click() {
   if (RefusedAsClash(zanth::FindSimulationClash(selection_))) return;
   SetStatusText("Loading simulation data");
+  progress_.BeginSimulation(CountImpactPoints(selection_.ImpactFile));
   EnterRunningState();
   zanth::RunSimulation(program_, *this, selection_, false);
   LeaveRunningState();
@@ -346,41 +351,26 @@ void TMainForm::About1Click() { aboutForm_->exec(); }
 
 // --- Host channel ----------------------------------------------------------------------
 
-int TMainForm::LogLineCount() const {
-  const QTextDocument* log = RichEdit1->document();
-  return log->isEmpty() ? 0 : log->blockCount();
-}
-
 void TMainForm::TrimLog() {
   const QString status = StatusText();
   SetStatusText("Pause to update editor buffer.");
   statusText_->repaint();
-  QTextCursor cut(RichEdit1->document());
-  cut.movePosition(QTextCursor::Start);
-  cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, LogLineCount() - KeptLogLines);
-  cut.removeSelectedText();
+  RichEdit1->KeepNewestLines(KeptLogLines);
   SetStatusText(status);
 }
 
-void TMainForm::AppendLogLine(const QString& text) {
-  QScrollBar* scroll = RichEdit1->verticalScrollBar();
-  const bool following = scroll->value() == scroll->maximum();
-  QTextCursor end(RichEdit1->document());
-  end.movePosition(QTextCursor::End);
-  if (LogLineCount() > 0) end.insertBlock();
-  end.insertText(text);
-  if (following) scroll->setValue(scroll->maximum());
-}
-
 void TMainForm::LogLine(std::string_view line) {
-  if (LogLineCount() > MaxLogLines) TrimLog();
+  if (RichEdit1->LineCount() > MaxLogLines) TrimLog();
   // One notification is one line of the log, whatever bytes it holds.
   QString text = DisplayText(line);
   text.replace('\n', ' ');
-  AppendLogLine(text);
+  RichEdit1->AppendLine(text);
 }
 
-void TMainForm::StepCount(int steps) { SetStatusText(QString("Timesteps executed: %1").arg(steps)); }
+void TMainForm::StepCount(int steps) {
+  SetStatusText(QString("Timesteps executed: %1").arg(steps));
+  ShowProgress();
+}
 
 void TMainForm::Positions(const zanth::GraphSnapshot& snapshot) {
   if (graph_ != nullptr && graph_->isVisible()) graph_->DrawSnapshot(snapshot);
@@ -388,16 +378,27 @@ void TMainForm::Positions(const zanth::GraphSnapshot& snapshot) {
 
 void TMainForm::NewTrajectory() {
   if (graph_ != nullptr) graph_->ClearPicture();
+  progress_.TrajectoryBegins();
+  ShowProgress();
 }
 
-void TMainForm::ShowError(std::string_view text) { ShowErrorBox(this, DisplayText(text)); }
+void TMainForm::TrajectoryEnded(const zanth::TrajectoryReport& /*report*/) {
+  progress_.TrajectoryEnds();
+  ShowProgress();
+}
 
-void TMainForm::ShowWarning(std::string_view text) { ShowWarningBox(this, DisplayText(text)); }
+void TMainForm::ShowError(std::string_view text) {
+  ShowErrorBox(this, DisplayText(text), BoxPlace::BesideParent);
+}
+
+void TMainForm::ShowWarning(std::string_view text) {
+  ShowWarningBox(this, DisplayText(text), BoxPlace::BesideParent);
+}
 
 bool TMainForm::Confirm(std::string_view text) {
   // After the window was asked to close, the halt question was answered already.
   if (closeRequested_) return true;
-  return AskYesNo(this, DisplayText(text));
+  return AskYesNo(this, DisplayText(text), BoxPlace::BesideParent);
 }
 
 void TMainForm::ProcessPendingInput() { QCoreApplication::processEvents(); }
@@ -405,14 +406,6 @@ void TMainForm::ProcessPendingInput() { QCoreApplication::processEvents(); }
 void TMainForm::Beep() { QApplication::beep(); }
 
 // --- Window events ---------------------------------------------------------------------
-
-void TMainForm::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  if (!placed_) {
-    placed_ = true;
-    PlaceCentred(*this, OuterSize);
-  }
-}
 
 // Closing during a run asks first; Yes halts the run as a confirmed halt does (the
 // trajectory ends with its reports, a batch stops) and the window closes when it returns.

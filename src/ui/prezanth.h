@@ -10,7 +10,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QStatusBar>
-#include <QTextEdit>
 #include <QToolButton>
 
 #include <optional>
@@ -19,6 +18,8 @@
 #include "engine/HostChannel.h"
 #include "engine/ProgramContext.h"
 #include "ui/FileSelection.h"
+#include "ui/LogView.h"
+#include "ui/RunProgress.h"
 
 // A picture button's hint is its command's tool tip and, for screen readers, its name.
 void SetHint(QToolButton* button, const QString& hint);
@@ -48,6 +49,7 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   void StepCount(int steps) override;
   void Positions(const zanth::GraphSnapshot& snapshot) override;
   void NewTrajectory() override;
+  void TrajectoryEnded(const zanth::TrajectoryReport& report) override;
   void ShowError(std::string_view text) override;
   void ShowWarning(std::string_view text) override;
   bool Confirm(std::string_view text) override;
@@ -98,7 +100,7 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   QToolButton* SpeedButton4;  // Show graphing window
   // Log and status.
   QFrame* Panel2;
-  QTextEdit* RichEdit1;
+  LogView* RichEdit1;
   QStatusBar* Statusbar1;
   // Menus.
   QMenu* File1;
@@ -125,7 +127,6 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   QFileDialog* OpenDialog1;
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
@@ -147,9 +148,10 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   void LeaveRunningState();
 
   void SetStatusText(const QString& text);
-  int LogLineCount() const;
   void TrimLog();
-  void AppendLogLine(const QString& text);
+  // The progress field: where the running simulation stands, or a note after a batch.
+  void ShowProgress();
+  void ShowProgressNote(const QString& note);
   // Closes the window once a run it was asked to end has returned.
   void CloseIfRequested();
   // An output that is also an input, shown in an error box before anything is written;
@@ -159,6 +161,8 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   zanth::ProgramContext& program_;
   FileSelection selection_;
   QLabel* statusText_ = nullptr;
+  QLabel* progressText_ = nullptr;
+  RunProgress progress_;
   TFileDialog* fileDialog_ = nullptr;
   TAboutForm* aboutForm_ = nullptr;
   TOutfileDlg* outfileDlg_ = nullptr;
@@ -166,5 +170,4 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   HelpWindow* help_ = nullptr;
   bool running_ = false;
   bool closeRequested_ = false;
-  bool placed_ = false;
 };

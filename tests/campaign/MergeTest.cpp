@@ -27,6 +27,14 @@ ZanthRunResult RunMerge(const std::vector<std::string>& arguments, const TempDir
   return testing::RunZanth({.args = arguments, .workDir = dir.path(), .program = ZANTH_MERGE_BINARY});
 }
 
+// text with the first occurrence of what replaced by with.
+std::string Replaced(std::string text, const std::string& what, const std::string& with) {
+  const std::size_t at = text.find(what);
+  EXPECT_NE(at, std::string::npos) << what;
+  if (at != std::string::npos) text.replace(at, what.size(), with);
+  return text;
+}
+
 // The figures of impact point p, different for every point: some sputter, some reflect.
 TrajectoryReport Report(uint64_t p) {
   TrajectoryReport r;
@@ -38,23 +46,31 @@ TrajectoryReport Report(uint64_t p) {
   r.InitialEnergy = 1000.0 + static_cast<double>(p) / 7;
   r.FinalEnergy = r.InitialEnergy - 0.3;
   r.EnergyError = (r.FinalEnergy - r.InitialEnergy) * 100 / r.InitialEnergy;
+  r.ProjectileInitialEnergy = 1000;
+  // p % 3 atoms left, and the final analysis counts one more that did not.
   r.SputteredCount = static_cast<int32_t>(p % 3);
-  r.SputteredFraction = r.SputteredCount / 24.0;
-  r.MeanSputteredEnergy = 1.5 * static_cast<double>(p);
+  r.AnalysisSputteredCount = r.SputteredCount + 1;
+  r.AnalysisSputteredFraction = r.AnalysisSputteredCount / 24.0;
+  r.AnalysisMeanNormalEnergy = 1.5 * static_cast<double>(p);
   r.LargestPartnerRow = 20 + static_cast<int32_t>(p % 5);
   r.DynamicalVariablesRecords = 2;  // as WriteSlice writes them
-  const bool reflected = p % 4 == 0;
-  r.ProjectileZ = reflected ? 5e-10 : -2e-10;
-  r.ProjectileVelZ = reflected ? 900 : -900;
+  r.ProjectileReflected = p % 4 == 0;
+  r.ProjectileTransmitted = p % 5 == 0;
+  r.ProjectileZ = r.ProjectileReflected ? 5e-10 : -2e-10;
+  r.ProjectileVelZ = r.ProjectileReflected ? 900 : -900;
   r.ProjectileMass = 39.948 * 1.66053e-27;
-  for (int32_t k = 0; k < r.SputteredCount; ++k) {
-    SputteredAtom atom;
+  for (int32_t k = 0; k <= r.SputteredCount; ++k) {
+    EmittedAtom atom;
     atom.Index = 3 + k;
+    atom.AtomicNumber = k == 1 ? 79 : 29;
+    atom.Sputtered = k < r.SputteredCount;
+    atom.CountedByAnalysis = true;
     atom.Z = 4e-10;
     atom.VelX = 100.0 * static_cast<double>(p);
     atom.VelZ = 3000.0 + 10 * k;
+    atom.VelZBeforeBarrier = atom.VelZ + 50;
     atom.Mass = 63.546 * 1.66053e-27;
-    r.Sputtered.push_back(atom);
+    r.Emitted.push_back(atom);
   }
   return r;
 }
@@ -197,7 +213,7 @@ TEST(ZanthMerge, AStoppedSliceEndsTheMergeAsItEndsTheWholeRun) {
   }
 }
 
-TEST(ZanthMerge, WithoutTheEmittedTablesTheMeanEmittedEnergyIsNotKnown) {
+TEST(ZanthMerge, WithoutTheEmittedTablesTheFiguresOfTheAtomsAreNotKnown) {
   TempDir dir;
   WriteSlice(dir, Whole(3));
   WriteSlice(dir, {"s1", {1, 2}, 2, {EndKind::SliceDone, 2}});
@@ -205,10 +221,16 @@ TEST(ZanthMerge, WithoutTheEmittedTablesTheMeanEmittedEnergyIsNotKnown) {
   const ZanthRunResult merged = RunMerge({"--results", "merged.csv", "s1.csv", "s3.csv"}, dir);
   ASSERT_EQ(merged.status, 0) << merged.err;
   std::string expected = dir.Read("whole.csv");
-  const std::size_t at = expected.find("# Mean emitted energy: ");
-  ASSERT_NE(at, std::string::npos);
-  expected.replace(at, expected.find('\n', at) - at,
-                   "# Mean emitted energy: not known (merged without the emitted tables)");
+  const std::size_t elements = expected.find("# Sputter yield of Cu (Z = 29): ");
+  const std::size_t gold = expected.find("# Sputter yield of Au (Z = 79): ");
+  ASSERT_NE(elements, std::string::npos);
+  ASSERT_EQ(gold, expected.find('\n', elements) + 1);
+  expected.replace(elements, expected.find('\n', gold) - elements,
+                   "# Sputter yield per element: not known (merged without the emitted tables)");
+  const std::size_t energy = expected.find("# Mean energy of sputtered atoms: ");
+  ASSERT_NE(energy, std::string::npos);
+  expected.replace(energy, expected.find('\n', energy) - energy,
+                   "# Mean energy of sputtered atoms: not known (merged without the emitted tables)");
   EXPECT_EQ(dir.Read("merged.csv"), expected);
 }
 
@@ -311,7 +333,10 @@ TEST(ZanthMerge, DamagedFilesAreRefused) {
       {"not a table", "s1.csv", "hello\n", "not a table of zanth-run"},
       {"emitted rows missing", "s1-emitted.csv",
        source.Read("s1-emitted.csv").substr(0, source.Read("s1-emitted.csv").find("\n1,2,") + 1),
-       "run 2 has 0 rows, but s1.csv counts 2 sputtered atoms"},
+       "run 2 has 0 rows sputtered, but s1.csv counts 2"},
+      {"an emitted row that neither left nor was counted", "s1-emitted.csv",
+       Replaced(source.Read("s1-emitted.csv"), ",1,0,1,,", ",0,0,0,,"),
+       "is an atom that neither left nor was counted"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # tools/campaign-parallel.sh with the real binaries: merged files and summary equal the
 # serial run's, with the default slice size and slices of five (the last of which runs
-# past the end), under hostile names, when the run stops early, and after --resume
-# mends a campaign whose slices are missing, killed, halted or of changed inputs, or
-# that was interrupted by Ctrl-C or SIGTERM.
+# past the end), under hostile names, and after --resume mends a campaign whose slices
+# are missing, killed, halted or of changed inputs, or that was interrupted by Ctrl-C or
+# SIGTERM. A run that stops early or loses output has the serial run's exit status.
 source "$(dirname "$0")/campaign-inputs.sh"
 trap 'rm -rf "$scratch"' EXIT
 command -v parallel >/dev/null || { echo "FAIL: GNU parallel is not installed (tools/setup.sh installs it)" >&2; exit 1; }
@@ -25,9 +25,11 @@ if campaign -o "$scratch/campaign-j4" "${inputs[@]}" 2>"$scratch/again.err"; the
 fi
 grep -q "already holds a campaign; finish it with --resume" "$scratch/again.err" || fail "no reason given for the refusal"
 
-# Hostile names, given relative to their folder after "--": nothing runs as code, and
-# the merge is that of the serial run on the same files.
+# Hostile names (and a line break at the end of the campaign folder's), given relative
+# to their folder after "--": nothing runs as code, and the merge is that of the serial
+# run on the same files.
 hostile_inputs
+hostile_out+=$'\n'
 run_serial "$scratch/hostile-serial" "${hostile[@]}"
 folder=$(dirname -- "${hostile[0]}")
 relative=()
@@ -55,6 +57,21 @@ campaign -j 2 -n 3 -o "$scratch/bad" "${bad[@]}" >/dev/null 2>"$scratch/bad.err"
   fail "a campaign stopped at impact point 7: status $campaign_status, the serial run's $(cat "$scratch/bad-serial/status")"
 grep -q "The whole run stops at impact point 7" "$scratch/bad.err" || fail "the merge's reason was not printed"
 compare_with_serial "$scratch/bad-serial" "$scratch/bad" results.csv emitted.csv dynvars.znt
+
+# STATS.TXT on a full disk (/dev/full) costs the serial run its records, status 3; the
+# same in every slice gives the campaign status 3, and the merged files are whole.
+mkdir "$scratch/full-serial"
+ln -s /dev/full "$scratch/full-serial/STATS.TXT"
+run_serial "$scratch/full-serial" "${inputs[@]}"
+printf '#!/bin/sh\nln -s /dev/full STATS.TXT\nexec %q "$@"\n' "$ZANTH_RUN" >"$scratch/full-disk-run"
+chmod +x "$scratch/full-disk-run"
+campaign_status=0
+ZANTH_RUN="$scratch/full-disk-run" campaign -j 2 -n 5 -o "$scratch/full" "${inputs[@]}" >/dev/null 2>"$scratch/full.err" ||
+  campaign_status=$?
+[ "$campaign_status" -eq "$(cat "$scratch/full-serial/status")" ] ||
+  fail "STATS.TXT lost in every slice: status $campaign_status, the serial run's $(cat "$scratch/full-serial/status")"
+grep -q "a slice lost output" "$scratch/full.err" || fail "the lost output was not said"
+compare_with_serial "$scratch/full-serial" "$scratch/full" results.csv emitted.csv dynvars.znt
 
 # Slices of a finished campaign spoiled five ways: each is found, the merge alone says
 # so with status 130, and --resume runs those five again and no other.

@@ -156,22 +156,35 @@ env -u ZANTH_RUN -u ZANTH_MERGE sbatch --wait --array=2 --chdir="$out/logs" \
 bash "$tools/campaign-merge.sh" "$out" >/dev/null || fail "the merge after the slice resubmitted by hand: status $?"
 compare_with_serial "$scratch/serial" "$out"
 
-# Hostile names (and a line break in the campaign folder's), two tasks at a time, each
-# job with options of its own.
+# Hostile names (and a line break in the campaign folder's), given relative to their
+# folder after "--", two tasks at a time, each job with options of its own.
 hostile_inputs
 hostile_out+=$'\n'"line two"
 run_serial "$scratch/hostile-serial" "${hostile[@]}"
-submit -j 2 -o "$hostile_out" -s --job-name=hostile-slice -m --job-name=hostile-merge \
-  "${hostile[@]}" -- --nice=1 >/dev/null 2>"$scratch/hostile.err" ||
+folder=$(dirname -- "${hostile[0]}")
+relative=()
+for f in "${hostile[@]}"; do relative+=("$(basename -- "$f")"); done
+(cd -- "$folder" && submit -j 2 -o "$hostile_out" -s --job-name=hostile-slice -m --job-name=hostile-merge \
+  -- "${relative[@]}" -- --nice=1 >/dev/null 2>"$scratch/hostile.err") ||
   { fail "the campaign under hostile names: status $?"; cat "$scratch/hostile.err" >&2; }
 { read -r array && read -r merge; } <"$hostile_out/slurm-jobs"
 scontrol show job "$array" | grep -q "ArrayTaskThrottle=2" || fail "the array runs without the throttle of 2"
 for job in "$array hostile-slice" "$merge hostile-merge"; do
-  scontrol show job "${job% *}" | grep -q "JobName=${job#* } .*\|Nice=1" || fail "job ${job% *} lacks its options"
+  shown=$(scontrol show job "${job% *}")
+  grep -q "JobName=${job#* }\b" <<<"$shown" && grep -q "Nice=1\b" <<<"$shown" ||
+    fail "job ${job% *} lacks its own option or the common one"
 done
 wait_for_campaign "$hostile_out"
 compare_with_serial "$scratch/hostile-serial" "$hostile_out"
 check_canary
+# A line break in an input's name would tear the results table: refused, nothing made.
+newline_name="$scratch/two"$'\n'"lines.imp"
+cp "${inputs[4]}" "$newline_name"
+if submit -o "$scratch/newline" "${inputs[@]:0:4}" "$newline_name" 2>"$scratch/newline.err"; then
+  fail "an impact file name with a line break was not refused"
+fi
+grep -q "a line break in an input file's name" "$scratch/newline.err" || fail "no reason given for the line break"
+[ ! -e "$scratch/newline" ] || fail "the refused campaign left its folder"
 
 # A bad impact line 7 stops the serial run there with status 1; so does the campaign.
 awk 'NR == 7 { print "0.6 zz\r"; next } { print }' "${inputs[4]}" >"$scratch/bad.imp"

@@ -151,7 +151,8 @@ TEST_F(ZanthRunTest, AFailureOnTheFirstImpactLineStillWritesTheAngles) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err,
             "Error: Initialisation error - aborting.\n"
-            "  .RUN, .IMP or .TRG file format/data error.\n");
+            "  .RUN, .IMP or .TRG file format/data error.\n"
+            "zanth-run: cu.imp: line 1: \"abc\" is not a number\n");
   const std::vector<std::string> lines = Lines(result.out);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], ": Run count: 1");
@@ -415,8 +416,12 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
     for (const std::string& line : c.logLines)
       EXPECT_TRUE(HasLine(result.out, line)) << c.what << ": " << line;
     EXPECT_EQ(result.err.substr(0, c.err.size()), c.err) << c.what;
-    if (c.err.empty()) {
-      EXPECT_EQ(result.err, "") << c.what;
+    // After the boxes, the one line that names the file (InputDiagnosticsTest).
+    if (c.status == 1) {
+      EXPECT_EQ(CountPrefixed(result.err, "zanth-run: "), 1) << c.what;
+      EXPECT_EQ(Lines(result.err).back().rfind("zanth-run: ", 0), 0u) << c.what << result.err;
+    } else {
+      EXPECT_EQ(result.err, c.err) << c.what;
     }
     const std::string stats = caseDir.Read("STATS.TXT");
     EXPECT_EQ(stats.substr(0, earlier.size()), earlier) << c.what;
@@ -432,6 +437,11 @@ TEST_F(ZanthRunTest, BadArgumentsGiveTheUsageAndStatusTwo) {
       {"--fast", "a", "b", "c", "d", "e"},
       {"--batch"},
       {"--batch", "list.txt", "a"},
+      {"a", "b", "c", "d", "e", "--escape-height"},
+      {"--escape-height", "-1", "a", "b", "c", "d", "e"},
+      {"--escape-height", "inf", "a", "b", "c", "d", "e"},
+      {"--escape-height", "5 ", "a", "b", "c", "d", "e"},
+      {"--escape-height", "5", "--escape-height", "6", "a", "b", "c", "d", "e"},
   };
   for (const auto& arguments : cases) {
     const ZanthRunResult result = testing::RunZanth(arguments, dir.path());

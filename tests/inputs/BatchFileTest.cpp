@@ -53,7 +53,9 @@ TEST(BatchFileReader, ReadsItemsOfEightVerbatimLines) {
                    kFirst[7], kSecond[0], kSecond[1], kSecond[2], kSecond[3], kSecond[4],
                    kSecond[5], kSecond[6], kSecond[7]});
   };
-  for (const Case& c : {Case{"crlf", join(CrLf)}, Case{"lf", join(Lf)}}) {
+  // An editor's UTF-8 byte-order mark is no part of the first label.
+  for (const Case& c : {Case{"crlf", join(CrLf)}, Case{"lf", join(Lf)},
+                        Case{"byte-order mark", "\xEF\xBB\xBF" + join(CrLf)}}) {
     TempDir dir;
     const std::vector<BatchItem> items = ReadAll(dir.Write("batch.txt", c.bytes));
     ASSERT_EQ(items.size(), 2u) << c.name;

@@ -11,6 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include "TempDir.h"
 
 namespace zanth {
@@ -460,6 +465,112 @@ TEST(TextFileReaderRobustness, GarbageAndHugeLinesNeverHangOrCrash) {
     r.CloseInput();
     EXPECT_EQ(r.TakeStatus(), Clear);
   }
+}
+
+TEST(TextFileReaderByteOrderMark, SkippedAtTheVeryStartOnly) {
+  const std::string bom = "\xEF\xBB\xBF";
+  {
+    ReaderOn file(bom + "42 label\r\n7\r\n");
+    EXPECT_EQ(file.reader.ReadInteger(), 42);
+    file.reader.SkipLine();
+    EXPECT_EQ(file.reader.ReadInteger(), 7);
+    EXPECT_EQ(file.reader.TakeStatus(), Clear);
+  }
+  {
+    // The first line's text begins after the mark; a lone LF right after it ends a line.
+    ReaderOn file(bom + "\nCu(100)\n");
+    EXPECT_EQ(file.reader.ReadRestOfLine(), "");
+    file.reader.SkipLine();
+    EXPECT_EQ(file.reader.ReadRestOfLine(), "Cu(100)");
+  }
+  {
+    ReaderOn file(bom);
+    EXPECT_TRUE(file.reader.AtEnd());
+    EXPECT_EQ(file.reader.ReadInteger(), 0);
+    EXPECT_EQ(file.reader.TakeStatus(), Clear);
+  }
+  {
+    // Elsewhere the bytes are text like any other.
+    ReaderOn file("1 \xEF\xBB\xBF");
+    EXPECT_EQ(file.reader.ReadInteger(), 1);
+    EXPECT_EQ(file.reader.ReadByte(), ' ');
+    EXPECT_EQ(file.reader.ReadByte(), 0xEF);
+  }
+  {
+    ReaderOn file("\xEF\xBB" "1");  // cut short: no mark
+    EXPECT_EQ(file.reader.ReadByte(), 0xEF);
+  }
+  {
+    ReaderOn file(bom + bom + "1");
+    EXPECT_EQ(file.reader.ReadByte(), 0xEF);  // a second mark is text
+  }
+}
+
+TEST(TextFileReaderByteOrderMark, SkippedWhenAPipeDeliversItByteByByte) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  std::thread writer([&ends] {
+    for (const char byte : std::string("\xEF\xBB\xBF" "5\r\n")) {
+      ASSERT_EQ(::write(ends[1], &byte, 1), 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::close(ends[1]);
+  });
+  TextFileReader r;
+  r.OpenForReading("/dev/fd/" + std::to_string(ends[0]));
+  EXPECT_EQ(r.ReadInteger(), 5);
+  EXPECT_EQ(r.TakeStatus(), Clear);
+  r.CloseInput();
+  writer.join();
+  ::close(ends[0]);
+}
+
+TEST(TextFileReaderFailure, TheFirstFailureKeepsItsLineAndToken) {
+  for (const LineEndCase& c : LineEnds) {
+    SCOPED_TRACE(c.name);
+    ReaderOn file(Lines({"1", "2.5", "", "x 1,5", "7"}, c.end));
+    TextFileReader& r = file.reader;
+    EXPECT_EQ(r.ReadInteger(), 1);
+    EXPECT_EQ(r.ReadReal(), 2.5);
+    EXPECT_EQ(r.ReadInteger(), 0);  // "x" on line 4
+    EXPECT_EQ(r.ReadReal(), 0.0);   // "1,5": a later failure keeps the first
+    EXPECT_EQ(r.TakeStatus(), TextFileReader::InvalidNumericFormat);
+    const TextFileReader::Failure first = r.FirstFailure();
+    EXPECT_EQ(first.Status, TextFileReader::InvalidNumericFormat);
+    EXPECT_EQ(first.Line, 4);
+    EXPECT_EQ(first.Token, "x");
+    EXPECT_TRUE(first.IntegerWanted);
+    // After the status was taken the next failure is the first again.
+    r.SkipLine();
+    EXPECT_EQ(r.Line(), 5);
+    EXPECT_EQ(r.ReadInteger(), 7);
+    EXPECT_EQ(r.FirstFailure().Token, "x");
+    r.CloseInput();
+    r.ReadReal();
+    EXPECT_EQ(r.FirstFailure().Status, TextFileReader::FileNotOpen);
+  }
+  TempDir dir;
+  TextFileReader missing;
+  missing.OpenForReading(dir / "missing.mdl");
+  missing.ReadReal();  // not-open failures do not hide why it is not open
+  EXPECT_EQ(missing.TakeStatus(), TextFileReader::FileNotOpen);
+  EXPECT_EQ(missing.FirstFailure().Status, ENOENT);
+  EXPECT_EQ(missing.FirstFailure().Line, 0);
+}
+
+TEST(TextFileReaderEnd, AValueMissingAtTheEndIsToldApart) {
+  ReaderOn file(CrLf({"3", "", "4.5 x"}));
+  TextFileReader& r = file.reader;
+  EXPECT_EQ(r.ReadInteger(), 3);
+  EXPECT_FALSE(r.ValueMissing());
+  EXPECT_EQ(r.ReadReal(), 4.5);
+  EXPECT_FALSE(r.ValueMissing());
+  r.SkipLine();
+  EXPECT_EQ(r.ReadReal(), 0.0);
+  EXPECT_TRUE(r.ValueMissing());
+  EXPECT_EQ(r.ReadInteger(), 0);
+  EXPECT_TRUE(r.ValueMissing());
+  EXPECT_EQ(r.TakeStatus(), Clear);
 }
 
 }  // namespace

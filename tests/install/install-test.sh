@@ -9,6 +9,8 @@ build=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix with space"
+# Man pages rendered in ASCII and wide, so that an option is never a hyphenated word.
+export LC_ALL=C MANWIDTH=200
 
 fail() { echo "install-test: $*" >&2; exit 1; }
 
@@ -19,16 +21,16 @@ programs=(zanth-run zanth-convert zanth-merge)
 
 for program in "${programs[@]}"; do
   [ "$(command -v "$program")" = "$prefix/bin/$program" ] || fail "$program is not on PATH from the prefix"
-  "$program" --help | grep -q . || fail "$program --help printed nothing"
+  help=$("$program" --help)
+  [ -n "$help" ] || fail "$program --help printed nothing"
   "$program" --version | grep -Eq "^$program [0-9]+\.[0-9]+\.[0-9]+ \(build [^)]+\)$" ||
     fail "$program --version: $("$program" --version)"
-  page=$(MANPATH="$prefix/share/man" MANWIDTH=80 man -P cat "$program" 2>/dev/null) ||
+  page=$(MANPATH="$prefix/share/man" man -P cat "$program" 2>/dev/null) ||
     fail "man $program did not render from the prefix"
   grep -q "^NAME" <<<"$page" || fail "man $program has no NAME section"
   # Every option the program's --help names is on its man page and in its completion.
-  for option in $("$program" --help | grep -Eo -- '--[a-z][a-z-]*' | grep -vx -- --option | sort -u); do
-    grep -qF -- "$option" <<<"$(man -P cat -l "$prefix/share/man/man1/$program.1" 2>/dev/null)" ||
-      fail "man $program does not mention $option"
+  for option in $(grep -Eo -- '--[a-z][a-z-]*' <<<"$help" | grep -vx -- --option | sort -u); do
+    grep -qF -- "$option" <<<"$page" || fail "man $program does not mention $option"
     grep -qF -- "$option" "$prefix/share/bash-completion/completions/$program" ||
       fail "the completion of $program does not offer $option"
   done
@@ -38,8 +40,19 @@ for script in zanth-campaign zanth-campaign-slurm zanth-copper-slab; do
   [ -x "$prefix/bin/$script" ] || fail "$script is not installed"
   status=0; "$script" >/dev/null 2>"$work/usage" || status=$?
   [ "$status" -eq 2 ] && grep -q usage "$work/usage" || fail "$script without arguments: status $status"
+  page=$(MANPATH="$prefix/share/man" man -P cat "$script" 2>/dev/null) ||
+    fail "man $script did not render from the prefix"
+  grep -q "^SYNOPSIS" <<<"$page" || fail "man $script has no SYNOPSIS"
+  # Every option of the usage text is on the man page and in the completion.
+  completion=$(bash -c 'source "$1"; declare -f "$(complete -p "$2" | awk "{print \$3}")" _zanth_campaign_with' \
+    _ "$prefix/share/bash-completion/completions/$script" "$script")
+  for option in $(grep -Eo -- '(\[|^| )-(-[a-z]+|[a-z])\b' "$work/usage" | tr -d '[ ' | sort -u); do
+    grep -qF -- "$option" <<<"$page" || fail "man $script does not mention $option"
+    grep -qF -- "$option" <<<"$completion" || fail "the completion of $script does not offer $option"
+  done
 done
-zanth-copper-slab 1 1 1 | head -1 | grep -q "Cu(100) slab" || fail "zanth-copper-slab wrote no slab"
+slab=$(zanth-copper-slab 1 1 1)
+[[ $slab == *"Cu(100) slab"* ]] || fail "zanth-copper-slab wrote no slab"
 
 # The completion offers the file kind of each place of a simulation's file list.
 example="$prefix/share/zanth/examples/cu100-ar1kev"

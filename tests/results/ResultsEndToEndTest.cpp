@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "CsvTable.h"
 #include "RecordFiles.h"
 #include "TempDir.h"
 #include "TextLines.h"
@@ -23,49 +24,13 @@ namespace zanth {
 namespace {
 
 using testing::ZanthRunResult;
+using Table = testing::CsvTable;
+using testing::ReadCsvTable;
 using testing::CsvFields;
 using testing::Lines;
 using testing::TempDir;
 
 constexpr double EVPerJoule = 6.241449214576030838e18;
-
-// A results or emitted table: leading comments, names, units, rows, and the comment
-// lines that follow the header (the summaries).
-struct Table {
-  std::vector<std::string> Names, Units, Trailing;
-  std::vector<std::vector<std::string>> Rows;
-
-  const std::string& Text(std::size_t row, const std::string& column) const {
-    const auto at = std::find(Names.begin(), Names.end(), column);
-    EXPECT_NE(at, Names.end()) << column;
-    return Rows.at(row).at(static_cast<std::size_t>(at - Names.begin()));
-  }
-  double Number(std::size_t row, const std::string& column) const {
-    return std::stod(Text(row, column));
-  }
-};
-
-Table ReadTable(const std::string& text) {
-  Table table;
-  for (const std::string& line : Lines(text)) {
-    if (line.starts_with("#")) {
-      // Each simulation's provenance lines ("# Simulation N ...") are not summaries.
-      if (!table.Names.empty() && !line.starts_with("# Simulation ")) {
-        table.Trailing.push_back(line);
-      }
-      continue;
-    }
-    if (table.Names.empty()) {
-      table.Names = CsvFields(line);
-    } else if (table.Units.empty()) {
-      table.Units = CsvFields(line);
-    } else {
-      table.Rows.push_back(CsvFields(line));
-      EXPECT_EQ(table.Rows.back().size(), table.Names.size()) << line;
-    }
-  }
-  return table;
-}
 
 // The log lines of each trajectory (from its ": Run count: " line to the next).
 std::vector<std::vector<std::string>> Trajectories(const std::string& log) {
@@ -113,8 +78,8 @@ class ResultsEndToEnd : public ::testing::Test {
 TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
   const ZanthRunResult run = Run(dir, {"--results", "results.csv", "--emitted", "emitted.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const Table results = ReadTable(dir.Read("results.csv"));
-  const Table emitted = ReadTable(dir.Read("emitted.csv"));
+  const Table results = ReadCsvTable(dir.Read("results.csv"));
+  const Table emitted = ReadCsvTable(dir.Read("emitted.csv"));
   const auto logged = Trajectories(run.out);
   ASSERT_EQ(logged.size(), 5u);
   ASSERT_EQ(results.Rows.size(), 5u);
@@ -130,7 +95,7 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
   std::map<int, std::vector<ParticleRecord>> finalFrames;
   for (const auto& frame : testing::ReadFrames((dir / "dynvars.znt"))) finalFrames[frame[0].Run] = frame;
 
-  int largestSoFar = 0, sputteredSomewhere = 0;
+  int largestSoFar = 0, sputteredSomewhere = 0, escapedSomewhere = 0;
   for (std::size_t r = 0; r < 5; ++r) {
     const std::vector<std::string>& log = logged[r];
     const std::string where = "run " + std::to_string(r + 1);
@@ -153,20 +118,21 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
                       FormatFixed(results.Number(r, "energy_error"), 4) + " %; ", 0),
               0u) << where;
 
-    const int count = std::stoi(results.Text(r, "sputtered"));
+    const int count = std::stoi(results.Text(r, "analysis_sputtered"));
     sputteredSomewhere += count > 0;
     EXPECT_EQ(Prefixed(log, ":' No. of sputtered atoms: ").at(0),
-              ":' No. of sputtered atoms: " + results.Text(r, "sputtered") +
-                  "   Sputtered fraction: " + FormatFixed(results.Number(r, "sputtered_fraction"), 2))
+              ":' No. of sputtered atoms: " + results.Text(r, "analysis_sputtered") +
+                  "   Sputtered fraction: " +
+                  FormatFixed(results.Number(r, "analysis_sputtered_fraction"), 2))
         << where;
     const auto mean = Prefixed(log, ":' Mean sputtered atom energy: ");
     if (count > 0) {
       ASSERT_EQ(mean.size(), 1u) << where;
       EXPECT_EQ(mean[0], ":' Mean sputtered atom energy: " +
-                             FormatFixed8(results.Number(r, "mean_sputtered_normal_energy")) + " eV");
+                             FormatFixed8(results.Number(r, "analysis_mean_normal_energy")) + " eV");
     } else {
       EXPECT_TRUE(mean.empty()) << where;
-      EXPECT_EQ(results.Text(r, "mean_sputtered_normal_energy"), "") << where;
+      EXPECT_EQ(results.Text(r, "analysis_mean_normal_energy"), "") << where;
     }
     EXPECT_EQ(Prefixed(log, ": Projectile (x,y,z) coordinates (A): ").at(1),
               ": Projectile (x,y,z) coordinates (A): " +
@@ -187,11 +153,16 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
     const double p2 = double(p.Px) * p.Px + double(p.Py) * p.Py + double(p.Pz) * p.Pz;
     ExpectNear(results.Number(r, "projectile_energy"), p2 / (2 * p.Mass) * EVPerJoule, 1e-5,
                where + " projectile energy");
-    const bool reflected = p.Z > 1e-10f && p.Pz > 0;
-    EXPECT_EQ(results.Text(r, "reflected"), reflected ? "1" : "0") << where;
+    // The escape rule: beyond the cut-off (5 Å) from the initial lattice, moving away.
+    const double above = results.Number(r, "escape_above"), below = results.Number(r, "escape_below");
+    EXPECT_EQ(results.Text(r, "reflected"), p.Z * 1e10 > above && p.Pz > 0 ? "1" : "0") << where;
+    EXPECT_EQ(results.Text(r, "transmitted"), p.Z * 1e10 < below && p.Pz < 0 ? "1" : "0") << where;
+    const bool projectileLeft = results.Text(r, "reflected") == "1" || results.Text(r, "transmitted") == "1";
+    EXPECT_EQ(results.Text(r, "projectile_escape_time").empty(), !projectileLeft) << where;
 
     const std::vector<std::size_t>& rows = emittedRows[static_cast<int>(r + 1)];
-    ASSERT_EQ(rows.size(), static_cast<std::size_t>(count)) << where;
+    std::set<int> leftAbove, leftBelow;
+    int counted = 0;
     int previousIndex = 0;
     for (std::size_t e : rows) {
       const int index = std::stoi(emitted.Text(e, "index"));
@@ -202,26 +173,62 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
       ExpectNear(emitted.Number(e, "x"), a.X * 1e10, 1e-6, where + " x");
       ExpectNear(emitted.Number(e, "y"), a.Y * 1e10, 1e-6, where + " y");
       ExpectNear(emitted.Number(e, "z"), a.Z * 1e10, 1e-6, where + " z");
-      EXPECT_GT(emitted.Number(e, "z"), 1.0) << where;
+      const double z = emitted.Number(e, "z");
+      if (emitted.Text(e, "analysis_sputtered") == "1") {
+        ++counted;
+        EXPECT_GT(z, 1.0) << where;
+      }
+      if (emitted.Text(e, "sputtered") == "1") {
+        leftAbove.insert(index);
+        EXPECT_GT(z, above) << where;
+        EXPECT_GT(emitted.Number(e, "energy_before_barrier"), 0) << where;
+        EXPECT_LT(emitted.Number(e, "polar_before_barrier"), 90) << where;
+      }
+      if (emitted.Text(e, "bottom_sputtered") == "1") {
+        leftBelow.insert(index);
+        EXPECT_LT(z, below) << where;
+      }
+      const bool left = emitted.Text(e, "sputtered") == "1" || emitted.Text(e, "bottom_sputtered") == "1";
+      if (left) {
+        EXPECT_GT(emitted.Number(e, "escape_time"), 0) << where << " index " << index;
+        EXPECT_LE(emitted.Number(e, "escape_time"), results.Number(r, "time")) << where;
+      }
       const double a2 = double(a.Px) * a.Px + double(a.Py) * a.Py + double(a.Pz) * a.Pz;
       ExpectNear(emitted.Number(e, "energy"), a2 / (2 * a.Mass) * EVPerJoule, 1e-5, where + " energy");
       const double polar = std::atan2(std::hypot(double(a.Px), double(a.Py)), double(a.Pz));
       ExpectNear(emitted.Number(e, "polar"), polar * 180 / M_PI, 1e-4, where + " polar");
       const bool removed = emitted.Text(e, "outward_motion_removed") == "1";
-      EXPECT_EQ(removed, a.Pz <= 0) << where << " index " << index;
-      if (removed) {
-        EXPECT_EQ(emitted.Text(e, "barrier_applied"), "1");
-      }
+      EXPECT_EQ(removed, a.Pz <= 0 && emitted.Text(e, "barrier_applied") == "1") << where << " index " << index;
+    }
+    EXPECT_EQ(counted, count) << where;
+    EXPECT_EQ(static_cast<int>(leftAbove.size()), std::stoi(results.Text(r, "sputtered"))) << where;
+    escapedSomewhere += !leftAbove.empty();
+    EXPECT_EQ(static_cast<int>(leftBelow.size()), std::stoi(results.Text(r, "bottom_sputtered"))) << where;
+    // Every atom of the final frame beyond a limit and moving away has its row (the
+    // barrier only slows an atom that moves outward).
+    for (std::size_t i = 1; i < frame.size(); ++i) {
+      const ParticleRecord& a = frame[i];
+      if (a.Z * 1e10 > above && a.Pz > 0) EXPECT_TRUE(leftAbove.count(a.Index)) << where << " " << i;
+      if (a.Z * 1e10 < below && a.Pz < 0) EXPECT_TRUE(leftBelow.count(a.Index)) << where << " " << i;
     }
   }
-  EXPECT_GE(sputteredSomewhere, 2) << "the fixture should sputter in several runs";
+  EXPECT_GE(sputteredSomewhere, 2) << "the final analysis should count atoms in several runs";
+  EXPECT_GE(escapedSomewhere, 1) << "atoms should leave the fixture in some run";
   EXPECT_EQ(results.Text(4, "reflected"), "1") << "the head-on impact at (0, 0) bounces back";
   EXPECT_LT(std::stoi(results.Text(4, "largest_partner_row")), largestSoFar)
       << "the last trajectory's own longest row, below the simulation's maximum";
 
-  // inivars.znt holds the initial state of the last run, where the emitted rows start.
+  // inivars.znt holds the initial state of the last run, where the emitted rows start
+  // and the escape limits lie the cut-off above and below.
   const std::vector<ParticleRecord> initial = testing::ReadRecords(dir / "inivars.znt");
   ASSERT_EQ(initial.size(), 204u);
+  float top = initial[1].Z, bottom = initial[1].Z;
+  for (std::size_t i = 1; i < initial.size(); ++i) {
+    top = std::max(top, initial[i].Z);
+    bottom = std::min(bottom, initial[i].Z);
+  }
+  ExpectNear(results.Number(4, "escape_above"), top * 1e10 + 5, 1e-6, "escape_above");
+  ExpectNear(results.Number(4, "escape_below"), bottom * 1e10 - 5, 1e-6, "escape_below");
   for (std::size_t e : emittedRows[5]) {
     const ParticleRecord& a = initial.at(std::stoul(emitted.Text(e, "index")));
     ExpectNear(emitted.Number(e, "initial_x"), a.X * 1e10, 1e-6, "initial x");
@@ -233,51 +240,98 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
 TEST_F(ResultsEndToEnd, SummaryMatchesAnIndependentComputation) {
   const ZanthRunResult run = Run(dir, {"--terse", "--results", "results.csv", "--emitted", "emitted.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
-  const Table results = ReadTable(dir.Read("results.csv"));
-  const Table emitted = ReadTable(dir.Read("emitted.csv"));
+  const Table results = ReadCsvTable(dir.Read("results.csv"));
+  const Table emitted = ReadCsvTable(dir.Read("emitted.csv"));
   const std::size_t n = results.Rows.size();
   ASSERT_EQ(n, 5u);
 
-  double sum = 0, reflected = 0, lowest = 1e300, highest = -1e300;
-  for (std::size_t r = 0; r < n; ++r) {
-    sum += results.Number(r, "sputtered");
-    reflected += results.Number(r, "reflected");
-    lowest = std::min(lowest, results.Number(r, "energy_error"));
-    highest = std::max(highest, results.Number(r, "energy_error"));
-  }
-  const double mean = sum / n;
-  double squares = 0;
-  for (std::size_t r = 0; r < n; ++r) squares += std::pow(results.Number(r, "sputtered") - mean, 2);
-  const double standardError = std::sqrt(squares / (n - 1)) / std::sqrt(double(n));
+  // Per-trajectory values of a results column, and their mean and s/sqrt(N).
+  auto column = [&](const char* name) {
+    std::vector<double> values;
+    for (std::size_t r = 0; r < n; ++r) values.push_back(results.Number(r, name));
+    return values;
+  };
+  auto mean = [](const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return sum / v.size();
+  };
+  auto standardError = [&](const std::vector<double>& v) {
+    double squares = 0;
+    for (double x : v) squares += std::pow(x - mean(v), 2);
+    return std::sqrt(squares / (v.size() - 1)) / std::sqrt(double(v.size()));
+  };
+  const std::vector<double> sputtered = column("sputtered"), counted = column("analysis_sputtered"),
+                            reflected = column("reflected"), transmitted = column("transmitted"),
+                            errors = column("energy_error");
   double energy = 0;
-  for (std::size_t e = 0; e < emitted.Rows.size(); ++e) energy += emitted.Number(e, "energy");
-  ASSERT_GT(emitted.Rows.size(), 0u);
-  energy /= emitted.Rows.size();
+  int atoms = 0;
+  for (std::size_t e = 0; e < emitted.Rows.size(); ++e) {
+    if (emitted.Text(e, "sputtered") != "1") continue;
+    energy += emitted.Number(e, "energy_before_barrier");
+    ++atoms;
+  }
+  ASSERT_GT(atoms, 0);
 
   // The summary on stderr is the one at the end of the results table.
   const std::vector<std::string> summary = Lines(run.err);
-  ASSERT_EQ(summary.size(), 5u) << run.err;
-  ASSERT_EQ(results.Trailing.size(), 5u);
-  for (std::size_t k = 0; k < 5; ++k) EXPECT_EQ(results.Trailing[k], "# " + summary[k]);
+  ASSERT_EQ(summary.size(), 9u) << run.err;
+  ASSERT_EQ(results.Trailing.size(), 9u);
+  for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(results.Trailing[k], "# " + summary[k]);
 
   EXPECT_EQ(summary[0], "Summary: 5 trajectories");
-  double shownMean = 0, shownError = 0, shownReflection = 0, shownEnergy = 0, shownLow = 0,
-         shownHigh = 0;
-  long atoms = 0;
-  ASSERT_EQ(std::sscanf(summary[1].c_str(), "Mean sputter yield: %lf +/- %lf atoms per projectile",
-                        &shownMean, &shownError), 2) << summary[1];
-  ASSERT_EQ(std::sscanf(summary[2].c_str(), "Reflection coefficient: %lf", &shownReflection), 1);
-  ASSERT_EQ(std::sscanf(summary[3].c_str(), "Mean emitted energy: %lf eV over %ld sputtered atoms",
-                        &shownEnergy, &atoms), 2) << summary[3];
-  ASSERT_EQ(std::sscanf(summary[4].c_str(), "Energy error dE/(KE+PE): %lf %% to %lf %%", &shownLow,
-                        &shownHigh), 2) << summary[4];
-  ExpectNear(shownMean, mean, 1e-5, "mean yield");
-  ExpectNear(shownError, standardError, 1e-5, "standard error");
-  ExpectNear(shownReflection, reflected / n, 1e-5, "reflection");
-  ExpectNear(shownEnergy, energy, 1e-5, "mean emitted energy");
-  EXPECT_EQ(atoms, static_cast<long>(emitted.Rows.size()));
-  ExpectNear(shownLow, lowest, 1e-5, "lowest error");
-  ExpectNear(shownHigh, highest, 1e-5, "highest error");
+  double shown[2] = {}, element[2] = {}, count[2] = {}, reflection[2] = {}, transmission[2] = {};
+  double shownEnergy = 0, shownLow = 0, shownHigh = 0;
+  long shownAtoms = 0;
+  ASSERT_EQ(std::sscanf(summary[1].c_str(), "Sputter yield (escape rule): %lf +/- %lf atoms per projectile",
+                        &shown[0], &shown[1]), 2) << summary[1];
+  ASSERT_EQ(std::sscanf(summary[2].c_str(), "Sputter yield of Cu (Z = 29): %lf +/- %lf", &element[0],
+                        &element[1]), 2) << summary[2];
+  ASSERT_EQ(std::sscanf(summary[3].c_str(),
+                        "Final analysis' count (above z = 1 Å moving outward, bound atoms included):"
+                        " %lf +/- %lf", &count[0], &count[1]), 2) << summary[3];
+  ASSERT_EQ(std::sscanf(summary[4].c_str(), "Reflection coefficient: %lf +/- %lf", &reflection[0],
+                        &reflection[1]), 2) << summary[4];
+  ASSERT_EQ(std::sscanf(summary[5].c_str(), "Transmission coefficient: %lf +/- %lf", &transmission[0],
+                        &transmission[1]), 2) << summary[5];
+  ASSERT_EQ(std::sscanf(summary[6].c_str(), "Mean energy of sputtered atoms: %lf eV over %ld atoms",
+                        &shownEnergy, &shownAtoms), 2) << summary[6];
+  ASSERT_EQ(std::sscanf(summary[7].c_str(), "Energy error dE/(KE+PE): %lf %% to %lf %%", &shownLow,
+                        &shownHigh), 2) << summary[7];
+  EXPECT_TRUE(summary[8].starts_with("Energy change dE: ")) << summary[8];
+  ExpectNear(shown[0], mean(sputtered), 1e-5, "yield");
+  ExpectNear(shown[1], standardError(sputtered), 1e-5, "its standard error");
+  ExpectNear(element[0], mean(sputtered), 1e-5, "copper is the only element");
+  ExpectNear(count[0], mean(counted), 1e-5, "the final analysis' count");
+  ExpectNear(count[1], standardError(counted), 1e-5, "its standard error");
+  ExpectNear(reflection[0], mean(reflected), 1e-5, "reflection");
+  ExpectNear(reflection[1], standardError(reflected), 1e-5, "its standard error");
+  ExpectNear(transmission[0], mean(transmitted), 1e-5, "transmission");
+  ExpectNear(shownEnergy, energy / atoms, 1e-5, "mean energy of sputtered atoms");
+  EXPECT_EQ(shownAtoms, atoms);
+  ExpectNear(shownLow, *std::min_element(errors.begin(), errors.end()), 1e-5, "lowest error");
+  ExpectNear(shownHigh, *std::max_element(errors.begin(), errors.end()), 1e-5, "highest error");
+}
+
+TEST_F(ResultsEndToEnd, TheEscapeHeightIsAnOption) {
+  TempDir other;
+  const ZanthRunResult byDefault = Run(dir, {"--terse", "--results", "results.csv"});
+  const ZanthRunResult lower =
+      Run(other, {"--terse", "--escape-height", "1.5", "--results", "results.csv"});
+  ASSERT_EQ(byDefault.status, 0) << byDefault.err;
+  ASSERT_EQ(lower.status, 0) << lower.err;
+  EXPECT_EQ(lower.out, byDefault.out) << "the log does not depend on it";
+  const Table a = ReadCsvTable(dir.Read("results.csv")), b = ReadCsvTable(other.Read("results.csv"));
+  ASSERT_EQ(a.Rows.size(), b.Rows.size());
+  int more = 0;
+  for (std::size_t r = 0; r < a.Rows.size(); ++r) {
+    ExpectNear(b.Number(r, "escape_above"), a.Number(r, "escape_above") - 3.5, 1e-12, "above");
+    ExpectNear(b.Number(r, "escape_below"), a.Number(r, "escape_below") + 3.5, 1e-12, "below");
+    EXPECT_GE(b.Number(r, "sputtered"), a.Number(r, "sputtered"));
+    more += b.Number(r, "sputtered") > a.Number(r, "sputtered");
+    EXPECT_EQ(b.Text(r, "analysis_sputtered"), a.Text(r, "analysis_sputtered"));
+  }
+  EXPECT_GT(more, 0) << "a lower limit lets more atoms count as gone";
 }
 
 TEST_F(ResultsEndToEnd, OtherOutputsAreByteIdenticalWithAndWithoutTheTables) {
@@ -298,7 +352,7 @@ TEST_F(ResultsEndToEnd, OtherOutputsAreByteIdenticalWithAndWithoutTheTables) {
       ASSERT_FALSE(plain.Read(file).empty()) << file;
       EXPECT_TRUE(plain.Read(file) == tabled.Read(file)) << file << " terse " << terse;
     }
-    rowsByVerbosity[terse] = ReadTable(tabled.Read("results.csv")).Rows;
+    rowsByVerbosity[terse] = ReadCsvTable(tabled.Read("results.csv")).Rows;
   }
   // Terse mode logs no sputtering lines, yet its table has the same figures.
   EXPECT_EQ(rowsByVerbosity[true], rowsByVerbosity[false]);
@@ -313,7 +367,7 @@ TEST_F(ResultsEndToEnd, BatchItemsAreNumberedAndSummarisedOneByOne) {
   const ZanthRunResult run = testing::RunZanth(
       {"--terse", "--batch", "batch.txt", "--results", "results.csv"}, dir.path());
   ASSERT_EQ(run.status, 0) << run.err;
-  const Table results = ReadTable(dir.Read("results.csv"));
+  const Table results = ReadCsvTable(dir.Read("results.csv"));
   ASSERT_EQ(results.Rows.size(), 10u);
   for (std::size_t r = 0; r < 10; ++r) {
     EXPECT_EQ(results.Text(r, "simulation"), r < 5 ? "1" : "2");
@@ -336,7 +390,7 @@ TEST_F(ResultsEndToEnd, TrajectoryEndedByAPartnerOverflowIsStillARow) {
   const ZanthRunResult run = Run(dir, {"--results", "results.csv", "--emitted", "emitted.csv"},
                             "crowded.run");
   EXPECT_EQ(run.status, 1);
-  const Table results = ReadTable(dir.Read("results.csv"));
+  const Table results = ReadCsvTable(dir.Read("results.csv"));
   ASSERT_EQ(results.Rows.size(), 1u) << "the overflow ends the simulation";
   EXPECT_EQ(results.Text(0, "ended_by"), "request");
   EXPECT_EQ(results.Text(0, "largest_partner_row"), "2") << "rows keep MaxPartners - 1";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -48,18 +49,7 @@ TEST(TrajectoryFigures, AnglesOfMotionFromTheOutwardNormal) {
   EXPECT_NEAR(KineticEnergyEV(mass, 0, speed * 0.6, speed * 0.8), 1.0, 1e-12);
 }
 
-TEST(TrajectoryFigures, ReflectedAndRemovedFollowTheSputteringRule) {
-  struct Case {
-    double z, vz;
-    bool reflected;
-  };
-  for (const Case c : {Case{1.0000001e-10, 1, true}, Case{1e-10, 1, false}, Case{5e-10, 0, false},
-                       Case{5e-10, -1, false}, Case{-3e-10, 100, false}}) {
-    TrajectoryReport report;
-    report.ProjectileZ = c.z;
-    report.ProjectileVelZ = c.vz;
-    EXPECT_EQ(IsReflected(report), c.reflected) << c.z << " " << c.vz;
-  }
+TEST(TrajectoryFigures, BarrierRemovalAndPlanarRefraction) {
   struct AtomCase {
     bool applied;
     double vz;
@@ -67,60 +57,123 @@ TEST(TrajectoryFigures, ReflectedAndRemovedFollowTheSputteringRule) {
   };
   for (const AtomCase c : {AtomCase{true, -1, true}, AtomCase{true, 0, true},
                            AtomCase{true, 1, false}, AtomCase{false, 1, false}}) {
-    SputteredAtom atom;
+    EmittedAtom atom;
     atom.BarrierApplied = c.applied;
     atom.VelZ = c.vz;
     EXPECT_EQ(OutwardMotionRemoved(atom), c.removed) << c.applied << " " << c.vz;
   }
+
+  // Copper with the given energies (eV) of motion along x and along z (sign: direction).
+  const double mass = 63.546 * 1.66053e-27;
+  auto speed = [mass](double energy) { return std::sqrt(2 * energy * 1.602192e-19 / mass); };
+  struct Case {
+    double parallel, normal, sign, barrier;
+    double over;  // E⊥ - U
+    bool passes;
+    double energy, polar;
+  };
+  for (const Case c : {Case{1, 1, 1, 0, 1, true, 2, 45},     // no barrier: nothing changes
+                       Case{1, 4, 1, 1, 3, true, 4, 30},     // cos²θ' = 3/4
+                       Case{0, 4, 1, 3.5, 0.5, true, 0.5, 0},  // along the normal
+                       Case{1, 1.5, 1, 2, -0.5, false, 0, 0},  // E⊥ < U: held back
+                       Case{1, 4, -1, 1, 3, false, 0, 0}}) {  // moving inward
+    const PlanarRefraction r =
+        RefractAtPlanarBarrier(mass, speed(c.parallel), 0, c.sign * speed(c.normal), c.barrier);
+    const std::string what = std::to_string(c.parallel) + " " + std::to_string(c.normal) + " " +
+                             std::to_string(c.barrier);
+    EXPECT_NEAR(r.NormalEnergyOverBarrier, c.over, 1e-9) << what;
+    EXPECT_EQ(r.Passes, c.passes) << what;
+    if (!c.passes) continue;
+    EXPECT_NEAR(r.Energy, c.energy, 1e-9) << what;
+    EXPECT_NEAR(r.Polar, c.polar, 1e-6) << what;
+  }
+
+  TrajectoryReport report;
+  report.InitialEnergy = -5000;
+  report.FinalEnergy = -5000.5;
+  report.ProjectileInitialEnergy = 1000;
+  EXPECT_DOUBLE_EQ(EnergyChange(report), -0.5);
+  EXPECT_DOUBLE_EQ(EnergyChangeRelative(report), -0.05);
 }
 
+// Trajectory `run` in which `sputtered` atoms left through the surface and one more atom
+// was counted by the final analysis only; the projectile was reflected.
 TrajectoryReport SampleReport(uint16_t run, int32_t sputtered) {
   TrajectoryReport r;
   r.Run = run;
   r.ImpactX = 0.9025;
   r.ImpactY = -1.805;
+  r.ImpactPointX = 0.5e-10;
+  r.ImpactPointY = -1e-10;
   r.StepCount = 1234;
   r.ElapsedTime = 123.456789e-15;
   r.InitialEnergy = 1000.0123456789;
   r.FinalEnergy = 999.987654321;
   r.EnergyError = (r.FinalEnergy - r.InitialEnergy) * 100 / r.InitialEnergy;
+  r.ProjectileInitialEnergy = 1000;
+  r.SurfaceBindingEnergy = 0;
+  r.Limits = {0.25e-10, -9e-10, 5.25e-10, -14e-10};
   r.SputteredCount = sputtered;
-  r.SputteredFraction = sputtered / 3.0;
-  r.MeanSputteredEnergy = sputtered > 0 ? 4.25 : 0;
+  r.AnalysisSputteredCount = sputtered + 1;
+  r.AnalysisSputteredFraction = (sputtered + 1) / 3.0;
+  r.AnalysisMeanNormalEnergy = 4.25;
+  r.ProjectileReflected = true;
+  r.ProjectileCrossingTime = 80e-15;
   r.LargestPartnerRow = 17;
   r.EndedBy = run == 1 ? TrajectoryStop::Energy : TrajectoryStop::Request;
   r.DynamicalVariablesRecords = run == 1 ? 4000000000 : 0;  // beyond 32 bits
   r.ProjectileX = 1.5e-10;
   r.ProjectileY = -2.5e-10;
-  r.ProjectileZ = 4e-10;
+  r.ProjectileZ = 8e-10;
   r.ProjectileVelZ = 1000;
   r.ProjectileMass = 6.6e-26;
-  for (int32_t i = 0; i < sputtered; ++i) {
-    SputteredAtom atom;
+  for (int32_t i = 0; i <= sputtered; ++i) {
+    EmittedAtom atom;
     atom.Index = 2 + i;
+    atom.AtomicNumber = 29;
+    atom.Layer = 1 + i;
     atom.InitialX = 1.805e-10;
     atom.InitialZ = -1.805e-10 * i;
     atom.X = 3e-10;
     atom.Y = -3e-10;
-    atom.Z = 6e-10 + i * 1e-10;
+    atom.Z = i < sputtered ? 6e-10 + i * 1e-10 : 2e-10;
     atom.VelX = 1000;
     atom.VelZ = i == 0 ? -500 : 1000;
+    atom.VelZBeforeBarrier = atom.VelZ + 1500;
     atom.Mass = 1.05e-25;
-    atom.BarrierApplied = true;
-    r.Sputtered.push_back(atom);
+    atom.Sputtered = i < sputtered;
+    atom.CountedByAnalysis = true;
+    atom.CrossingTime = i < sputtered ? 50e-15 * (i + 1) : std::nan("");
+    atom.BarrierApplied = i < sputtered;
+    r.Emitted.push_back(atom);
   }
   return r;
 }
+
+// A table's columns by name, the header's two lines checked against each other.
+struct Header {
+  std::vector<std::string> names, units;
+  std::size_t At(const std::string& name) const {
+    const auto at = std::find(names.begin(), names.end(), name);
+    EXPECT_NE(at, names.end()) << name;
+    return static_cast<std::size_t>(at - names.begin());
+  }
+};
 
 TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   TempDir dir;
   ResultsTable table;
   std::string error;
   ASSERT_TRUE(table.Create(dir / "results.csv", error)) << error;
-  const TrajectoryReport first = SampleReport(1, 2), second = SampleReport(2, 0);
+  const TrajectoryReport first = SampleReport(1, 2);
+  TrajectoryReport second = SampleReport(2, 0);
+  second.ProjectileReflected = false;
+  second.ProjectileTransmitted = true;
+  second.ProjectileCrossingTime = std::nan("");
+  second.AnalysisSputteredCount = 0;
   table.Append(1, first);
   table.Append(3, second);
-  table.AppendComments({"Summary: 2 trajectories", "Mean sputter yield: 1"});
+  table.AppendComments({"Summary: 2 trajectories", "Sputter yield (escape rule): 1"});
   EXPECT_FALSE(table.File().Failed());
 
   const std::vector<std::string> lines = Lines(dir.Read("results.csv"));
@@ -131,57 +184,73 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   ASSERT_EQ(header.size(), 4u);
   EXPECT_EQ(header[0],
             "simulation,run,impact_x,impact_y,steps,time,initial_energy,final_energy,"
-            "energy_error,sputtered,sputtered_fraction,mean_sputtered_normal_energy,reflected,"
+            "energy_error,energy_change,energy_change_relative,escape_above,escape_below,"
+            "sputtered,bottom_sputtered,analysis_sputtered,analysis_sputtered_fraction,"
+            "analysis_mean_normal_energy,reflected,transmitted,projectile_escape_time,"
             "projectile_energy,projectile_x,projectile_y,projectile_z,largest_partner_row,"
             "ended_by,dynvars_records");
-  EXPECT_EQ(header[1], "-,-,Å,Å,-,fs,eV,eV,%,-,-,eV,-,eV,Å,Å,Å,-,-,-");
-  EXPECT_EQ(CsvFields(header[0]).size(), CsvFields(header[1]).size());
+  EXPECT_EQ(header[1], "-,-,Å,Å,-,fs,eV,eV,%,eV,%,Å,Å,-,-,-,-,eV,-,-,fs,eV,Å,Å,Å,-,-,-");
+  const Header h{CsvFields(header[0]), CsvFields(header[1])};
+  EXPECT_EQ(h.names.size(), h.units.size());
 
   // Every figure reads back as the double it was.
   const std::vector<std::string> row = CsvFields(header[2]);
-  ASSERT_EQ(row.size(), CsvFields(header[0]).size());
-  EXPECT_EQ(row[0], "1");
-  EXPECT_EQ(row[1], "1");
-  EXPECT_EQ(std::stod(row[2]), first.ImpactX);
-  EXPECT_EQ(std::stod(row[3]), first.ImpactY);
-  EXPECT_EQ(row[4], "1234");
-  EXPECT_EQ(std::stod(row[5]), first.ElapsedTime * 1e15);
-  EXPECT_EQ(std::stod(row[6]), first.InitialEnergy);
-  EXPECT_EQ(std::stod(row[7]), first.FinalEnergy);
-  EXPECT_EQ(std::stod(row[8]), first.EnergyError);
-  EXPECT_EQ(row[9], "2");
-  EXPECT_EQ(std::stod(row[10]), 2 / 3.0);
-  EXPECT_EQ(row[11], "4.25");
-  EXPECT_EQ(row[12], "1");
-  EXPECT_DOUBLE_EQ(std::stod(row[13]), 0.5 * 6.6e-26 * 1000 * 1000 * 6.241449214576030838e18);
-  EXPECT_EQ(std::stod(row[14]), 1.5e-10 * 1e10);
-  EXPECT_EQ(std::stod(row[15]), -2.5e-10 * 1e10);
-  EXPECT_EQ(std::stod(row[16]), 4e-10 * 1e10);
-  EXPECT_EQ(row[17], "17");
-  EXPECT_EQ(row[18], "energy");
-  EXPECT_EQ(row[19], "4000000000");
+  ASSERT_EQ(row.size(), h.names.size());
+  auto field = [&](const std::vector<std::string>& r, const char* name) { return r[h.At(name)]; };
+  auto number = [&](const std::vector<std::string>& r, const char* name) {
+    return std::stod(field(r, name));
+  };
+  EXPECT_EQ(field(row, "simulation") + field(row, "run"), "11");
+  EXPECT_EQ(number(row, "impact_x"), first.ImpactX);
+  EXPECT_EQ(number(row, "impact_y"), first.ImpactY);
+  EXPECT_EQ(field(row, "steps"), "1234");
+  EXPECT_EQ(number(row, "time"), first.ElapsedTime * 1e15);
+  EXPECT_EQ(number(row, "initial_energy"), first.InitialEnergy);
+  EXPECT_EQ(number(row, "final_energy"), first.FinalEnergy);
+  EXPECT_EQ(number(row, "energy_error"), first.EnergyError);
+  EXPECT_EQ(number(row, "energy_change"), first.FinalEnergy - first.InitialEnergy);
+  EXPECT_EQ(number(row, "energy_change_relative"),
+            (first.FinalEnergy - first.InitialEnergy) * 100 / 1000);
+  EXPECT_EQ(number(row, "escape_above"), 5.25e-10 * 1e10);
+  EXPECT_EQ(number(row, "escape_below"), -14e-10 * 1e10);
+  EXPECT_EQ(field(row, "sputtered") + field(row, "bottom_sputtered"), "20");
+  EXPECT_EQ(field(row, "analysis_sputtered"), "3");
+  EXPECT_EQ(number(row, "analysis_sputtered_fraction"), 1.0);
+  EXPECT_EQ(field(row, "analysis_mean_normal_energy"), "4.25");
+  EXPECT_EQ(field(row, "reflected") + field(row, "transmitted"), "10");
+  EXPECT_EQ(number(row, "projectile_escape_time"), 80e-15 * 1e15);
+  EXPECT_DOUBLE_EQ(number(row, "projectile_energy"),
+                   0.5 * 6.6e-26 * 1000 * 1000 * 6.241449214576030838e18);
+  EXPECT_EQ(number(row, "projectile_x"), 1.5e-10 * 1e10);
+  EXPECT_EQ(number(row, "projectile_y"), -2.5e-10 * 1e10);
+  EXPECT_EQ(number(row, "projectile_z"), 8e-10 * 1e10);
+  EXPECT_EQ(field(row, "largest_partner_row"), "17");
+  EXPECT_EQ(field(row, "ended_by"), "energy");
+  EXPECT_EQ(field(row, "dynvars_records"), "4000000000");
 
   const std::vector<std::string> quiet = CsvFields(header[3]);
-  EXPECT_EQ(quiet[0], "3");
-  EXPECT_EQ(quiet[9], "0");
-  EXPECT_EQ(quiet[10], "0");
-  EXPECT_EQ(quiet[11], "") << "no mean without a sputtered atom";
-  EXPECT_EQ(quiet[18], "request");
-  EXPECT_EQ(quiet[19], "0");
+  EXPECT_EQ(field(quiet, "simulation"), "3");
+  EXPECT_EQ(field(quiet, "sputtered") + field(quiet, "analysis_sputtered"), "00");
+  EXPECT_EQ(field(quiet, "analysis_mean_normal_energy"), "") << "no mean without a counted atom";
+  EXPECT_EQ(field(quiet, "reflected") + field(quiet, "transmitted"), "01");
+  EXPECT_EQ(field(quiet, "projectile_escape_time"), "") << "a time that never came";
+  EXPECT_EQ(field(quiet, "ended_by"), "request");
+  EXPECT_EQ(field(quiet, "dynvars_records"), "0");
 
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "# Summary: 2 trajectories");
-  EXPECT_EQ(lines.back(), "# Mean sputter yield: 1");
+  EXPECT_EQ(lines.back(), "# Sputter yield (escape rule): 1");
 }
 
-TEST(EmittedTable, OneRowPerSputteredAtomWithItsFinalMotion) {
+TEST(EmittedTable, OneRowPerAtomThatLeftOrWasCountedWithItsMotionBeforeAndAfterTheBarrier) {
   TempDir dir;
   EmittedTable table;
   std::string error;
   ASSERT_TRUE(table.Create(dir / "emitted.csv", error)) << error;
-  table.Append(1, SampleReport(1, 2));
+  TrajectoryReport first = SampleReport(1, 2);
+  first.SurfaceBindingEnergy = 1;
+  table.Append(1, first);
   table.Append(1, SampleReport(2, 0));
-  table.Append(2, SampleReport(5, 1));
   const std::string text = dir.Read("emitted.csv");
   std::vector<std::string> header;
   for (const std::string& line : Lines(text)) {
@@ -189,25 +258,57 @@ TEST(EmittedTable, OneRowPerSputteredAtomWithItsFinalMotion) {
   }
   ASSERT_GE(header.size(), 2u);
   EXPECT_EQ(header[0],
-            "simulation,run,index,initial_x,initial_y,initial_z,x,y,z,energy,polar,azimuth,"
-            "barrier_applied,outward_motion_removed");
-  EXPECT_EQ(header[1], "-,-,-,Å,Å,Å,Å,Å,Å,eV,degree,degree,-,-");
+            "simulation,run,index,atomic_number,layer,depth,initial_x,initial_y,initial_z,"
+            "origin_dx,origin_dy,x,y,z,sputtered,bottom_sputtered,analysis_sputtered,escape_time,"
+            "energy_before_barrier,polar_before_barrier,energy,polar,azimuth,barrier_applied,"
+            "outward_motion_removed,normal_energy_over_barrier,refracted_energy,refracted_polar");
+  EXPECT_EQ(header[1],
+            "-,-,-,-,-,Å,Å,Å,Å,Å,Å,Å,Å,Å,-,-,-,fs,eV,degree,eV,degree,degree,-,-,eV,eV,degree");
+  const Header h{CsvFields(header[0]), CsvFields(header[1])};
+  EXPECT_EQ(h.names.size(), h.units.size());
 
   const std::vector<std::string> rows = DataLines(text);
-  ASSERT_EQ(rows.size(), 3u);
-  const std::vector<std::string> first = CsvFields(rows[0]), second = CsvFields(rows[1]);
-  EXPECT_EQ(first[0] + first[1] + first[2], "112");
-  EXPECT_EQ(std::stod(first[3]), 1.805e-10 * 1e10);
-  EXPECT_EQ(std::stod(first[6]), 3e-10 * 1e10);
-  EXPECT_EQ(std::stod(first[7]), -3e-10 * 1e10);
-  EXPECT_EQ(std::stod(first[9]), KineticEnergyEV(1.05e-25, 1000, 0, -500));
-  EXPECT_NEAR(std::stod(first[10]), 180 - std::atan(2.0) * 180 / M_PI, 1e-12);
-  EXPECT_EQ(first[11], "0");
-  EXPECT_EQ(first[12] + first[13], "11") << "the barrier turned it back";
-  EXPECT_EQ(second[2], "3");
-  EXPECT_NEAR(std::stod(second[10]), 45, 1e-12);
-  EXPECT_EQ(second[12] + second[13], "10");
-  EXPECT_EQ(CsvFields(rows[2])[0] + CsvFields(rows[2])[1], "25");
+  ASSERT_EQ(rows.size(), 4u) << "three of the first trajectory, one of the second";
+  const std::vector<std::string> a = CsvFields(rows[0]), b = CsvFields(rows[1]),
+                                 counted = CsvFields(rows[2]);
+  auto field = [&](const std::vector<std::string>& r, const char* name) { return r[h.At(name)]; };
+  auto number = [&](const std::vector<std::string>& r, const char* name) {
+    return std::stod(field(r, name));
+  };
+  EXPECT_EQ(field(a, "simulation") + field(a, "run") + field(a, "index"), "112");
+  EXPECT_EQ(field(a, "atomic_number") + field(a, "layer"), "291");
+  EXPECT_EQ(number(a, "depth"), (0.25e-10 - 0.0) * 1e10);
+  EXPECT_EQ(number(b, "depth"), (0.25e-10 + 1.805e-10) * 1e10);
+  EXPECT_EQ(number(a, "initial_x"), 1.805e-10 * 1e10);
+  EXPECT_EQ(number(a, "origin_dx"), (1.805e-10 - 0.5e-10) * 1e10);
+  EXPECT_EQ(number(a, "origin_dy"), (0 + 1e-10) * 1e10);
+  EXPECT_EQ(number(a, "x"), 3e-10 * 1e10);
+  EXPECT_EQ(number(a, "y"), -3e-10 * 1e10);
+  EXPECT_EQ(field(a, "sputtered") + field(a, "bottom_sputtered") + field(a, "analysis_sputtered"),
+            "101");
+  EXPECT_EQ(number(a, "escape_time"), 50e-15 * 1e15);
+  EXPECT_EQ(number(b, "escape_time"), 100e-15 * 1e15);
+  // Before the barrier vz = 1000, after it -500: the barrier turned it back.
+  EXPECT_EQ(number(a, "energy_before_barrier"), KineticEnergyEV(1.05e-25, 1000, 0, 1000));
+  EXPECT_NEAR(number(a, "polar_before_barrier"), 45, 1e-12);
+  EXPECT_EQ(number(a, "energy"), KineticEnergyEV(1.05e-25, 1000, 0, -500));
+  EXPECT_NEAR(number(a, "polar"), 180 - std::atan(2.0) * 180 / M_PI, 1e-12);
+  EXPECT_EQ(field(a, "azimuth"), "0");
+  EXPECT_EQ(field(a, "barrier_applied") + field(a, "outward_motion_removed"), "11");
+  const PlanarRefraction refraction = RefractAtPlanarBarrier(1.05e-25, 1000, 0, 1000, 1);
+  EXPECT_EQ(number(a, "normal_energy_over_barrier"), refraction.NormalEnergyOverBarrier);
+  ASSERT_FALSE(refraction.Passes) << "0.33 eV of normal motion below a barrier of 1 eV";
+  EXPECT_EQ(field(a, "refracted_energy") + field(a, "refracted_polar"), "");
+  EXPECT_EQ(field(b, "index"), "3");
+  EXPECT_EQ(field(b, "barrier_applied") + field(b, "outward_motion_removed"), "10");
+  // A barrier of 1 eV passed with 2.17 eV of normal motion.
+  const PlanarRefraction passed = RefractAtPlanarBarrier(1.05e-25, 1000, 0, 2500, 1);
+  ASSERT_TRUE(passed.Passes);
+  EXPECT_EQ(number(b, "refracted_energy"), passed.Energy);
+  EXPECT_EQ(number(b, "refracted_polar"), passed.Polar);
+  EXPECT_EQ(field(counted, "sputtered") + field(counted, "analysis_sputtered"), "01");
+  EXPECT_EQ(field(counted, "escape_time"), "") << "it never crossed";
+  EXPECT_EQ(CsvFields(rows[3])[0] + CsvFields(rows[3])[1], "12");
 }
 
 TEST(ResultsTables, UnwritableFileIsRefusedWithTheSystemsReason) {
@@ -230,53 +331,83 @@ TEST(ResultsTables, UnwritableFileIsRefusedWithTheSystemsReason) {
   }
 }
 
-TEST(RunSummary, YieldWithStandardErrorReflectionEmittedEnergyAndErrorRange) {
+std::string Shown(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.6g", value);
+  return text;
+}
+
+TEST(RunSummary, EscapeRuleYieldPerElementAnalysisCountCoefficientsEnergiesAndErrors) {
   RunSummary summary;
   // Yields 0, 2, 3, 7: mean 3, squared deviations 9 + 1 + 0 + 16 = 26, s = sqrt(26/3),
-  // standard error s / 2 = 1.47196.
+  // standard error s / 2 = 1.47196. The last trajectory's first atom is gold: copper
+  // 0, 2, 3, 6 (mean 2.75, s = 2.5, error 1.25), gold 0, 0, 0, 1 (0.25, s = 0.5, 0.25).
   const int32_t yields[] = {0, 2, 3, 7};
   const double errors[] = {0.01, -0.25, 0.125, 0.0};
+  const double changes[] = {-0.5, 0.25, 0.0, -0.125};  // eV
   double energySum = 0;
   for (int k = 0; k < 4; ++k) {
     TrajectoryReport report = SampleReport(static_cast<uint16_t>(k + 1), yields[k]);
     report.EnergyError = errors[k];
-    report.ProjectileVelZ = k == 1 ? 1000 : -1000;  // one reflected
-    for (const SputteredAtom& a : report.Sputtered) {
-      energySum += 0.5 * a.Mass * (a.VelX * a.VelX + a.VelY * a.VelY + a.VelZ * a.VelZ) *
+    report.FinalEnergy = report.InitialEnergy + changes[k];
+    report.ProjectileReflected = k == 1;
+    report.ProjectileTransmitted = k == 2;
+    if (k == 3) report.Emitted[0].AtomicNumber = 79;
+    for (const EmittedAtom& a : report.Emitted) {
+      if (!a.Sputtered) continue;
+      energySum += 0.5 * a.Mass *
+                   (a.VelX * a.VelX + a.VelY * a.VelY + a.VelZBeforeBarrier * a.VelZBeforeBarrier) *
                    6.241449214576030838e18;
     }
     summary.Add(report);
   }
   EXPECT_EQ(summary.Trajectories(), 4);
-  EXPECT_DOUBLE_EQ(summary.MeanYield(), 3);
-  EXPECT_DOUBLE_EQ(summary.YieldStandardError(), std::sqrt(26.0 / 3) / 2);
-  EXPECT_DOUBLE_EQ(summary.ReflectionCoefficient(), 0.25);
-  EXPECT_EQ(summary.EmittedAtoms(), 12);
-  EXPECT_DOUBLE_EQ(summary.MeanEmittedEnergy(), energySum / 12);
-  char energy[32];
-  std::snprintf(energy, sizeof energy, "%.6g", energySum / 12);
+  EXPECT_DOUBLE_EQ(summary.Yield().Mean, 3);
+  EXPECT_DOUBLE_EQ(summary.Yield().StandardError, std::sqrt(26.0 / 3) / 2);
+  EXPECT_DOUBLE_EQ(summary.YieldOf(29).StandardError, 1.25);
+  EXPECT_DOUBLE_EQ(summary.YieldOf(79).Mean, 0.25);
+  EXPECT_DOUBLE_EQ(summary.AnalysisCount().Mean, 4);
+  EXPECT_DOUBLE_EQ(summary.ReflectionCoefficient().StandardError, 0.25);
+  EXPECT_EQ(summary.SputteredAtoms(), 12);
+  EXPECT_DOUBLE_EQ(summary.MeanSputteredEnergy(), energySum / 12);
+  const std::string reflected = Shown(0.5 * 6.6e-26 * 1000 * 1000 * 6.241449214576030838e18);
   EXPECT_EQ(summary.Lines("Summary"),
             (std::vector<std::string>{
                 "Summary: 4 trajectories",
-                "Mean sputter yield: 3 +/- 1.47196 atoms per projectile (standard error s/sqrt(N))",
-                "Reflection coefficient: 0.25 (1 of 4 projectiles reflected)",
-                std::string("Mean emitted energy: ") + energy +
-                    " eV over 12 sputtered atoms (kinetic, after the surface barrier)",
-                "Energy error dE/(KE+PE): -0.25 % to 0.125 %"}));
+                "Sputter yield (escape rule): 3 +/- 1.47196 atoms per projectile (standard error"
+                " s/sqrt(N))",
+                "Sputter yield of Cu (Z = 29): 2.75 +/- 1.25 atoms per projectile",
+                "Sputter yield of Au (Z = 79): 0.25 +/- 0.25 atoms per projectile",
+                "Final analysis' count (above z = 1 Å moving outward, bound atoms included): 4 +/-"
+                " 1.47196 atoms per projectile",
+                "Reflection coefficient: 0.25 +/- 0.25 (1 of 4 projectiles reflected, their final"
+                " energy " + reflected + " eV)",
+                "Transmission coefficient: 0.25 +/- 0.25 (1 of 4 projectiles transmitted)",
+                "Mean energy of sputtered atoms: " + Shown(energySum / 12) +
+                    " eV over 12 atoms (kinetic, before the surface barrier)",
+                "Energy error dE/(KE+PE): -0.25 % to 0.125 %",
+                "Energy change dE: -0.5 eV to 0.25 eV, -0.05 % to 0.025 % of the projectile energy"}));
 }
 
 TEST(RunSummary, OneTrajectoryWithoutSputteringHasNoStandardErrorOrEnergy) {
   RunSummary summary;
   TrajectoryReport report = SampleReport(1, 0);
   report.EnergyError = -0.5;
+  report.ProjectileReflected = false;
   summary.Add(report);
   EXPECT_EQ(summary.Lines("Summary of simulation 2"),
             (std::vector<std::string>{
                 "Summary of simulation 2: 1 trajectories",
-                "Mean sputter yield: 0 atoms per projectile (one trajectory: no standard error)",
-                "Reflection coefficient: 1 (1 of 1 projectiles reflected)",
-                "Mean emitted energy: none sputtered",
-                "Energy error dE/(KE+PE): -0.5 % to -0.5 %"}));
+                "Sputter yield (escape rule): 0 atoms per projectile (one trajectory: no standard"
+                " error)",
+                "Final analysis' count (above z = 1 Å moving outward, bound atoms included): 1"
+                " atoms per projectile",
+                "Reflection coefficient: 0 (0 of 1 projectiles reflected)",
+                "Transmission coefficient: 0 (0 of 1 projectiles transmitted)",
+                "Mean energy of sputtered atoms: none sputtered",
+                "Energy error dE/(KE+PE): -0.5 % to -0.5 %",
+                "Energy change dE: -0.0246914 eV to -0.0246914 eV, -0.00246914 % to -0.00246914 %"
+                " of the projectile energy"}));
   EXPECT_EQ(RunSummary().Lines("Summary"), (std::vector<std::string>{"Summary: 0 trajectories"}));
 }
 

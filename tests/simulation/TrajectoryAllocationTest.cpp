@@ -10,14 +10,9 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "SimulationInputs.h"
-#include "TempDir.h"
-#include "engine/TargetPreparation.h"
+#include "FirstImpact.h"
 #include "SilentHost.h"
 #include "simulation/Trajectory.h"
-#include "inputs/ProjectileFile.h"
-#include "inputs/RunFile.h"
-#include "inputs/TargetFile.h"
 
 namespace zanth {
 namespace {
@@ -55,18 +50,9 @@ TEST(TrajectoryLoop, ObtainsNoMemoryAfterTheFirstRebuild) {
   ProgramContext program;
   CountingHost host;
   SimulationState state(program, host);
-  state.Files = inputs.Write(dir);
-  const int32_t n = CountTargetLines(state, state.Files.TargetFile);
-  ASSERT_FALSE(ReadProjectileFile(state, state.Files.ProjectileFile));
-  ASSERT_FALSE(ReadRunFile(state, state.Files.RunFile));
-  AllocateParticleArrays(state, n);
-  AllocateMassAndType(state, n);
-  AllocatePartnerArrays(state, n + 1);
-  state.RunCount = 1;
-  ASSERT_TRUE(ReadTargetFile(state));
-  LaunchProjectile(state, n, state.ProjectileEnergy);
+  ASSERT_TRUE(testing::PrepareFirstImpact(state, inputs, dir));
 
-  EXPECT_TRUE(RunTrajectory(state, state.Box, n, state.InitialTimeStep));
+  EXPECT_TRUE(RunTrajectory(state, state.Box, state.AtomCount, state.InitialTimeStep));
   ASSERT_GE(host.atSecondServiceStep, 0);
   ASSERT_GE(host.atBeep, 0);
   EXPECT_EQ(host.atBeep - host.atSecondServiceStep, 0);

@@ -2,7 +2,12 @@
 // real file dialogs on real files.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCompleter>
+#include <QFileSystemModel>
+#include <QTest>
+#include <QWindow>
 
 #include "UiDriver.h"
 #include "UiFixtures.h"
@@ -320,6 +325,62 @@ TEST_F(FileDialogsTest, OutputSelectOpensAtTheStoredNameNotTheFieldText) {
   });
   outputs.Button1Click();
   EXPECT_EQ(outputs.Edit1->text(), "on screen.znt");
+}
+
+}  // namespace
+}  // namespace zanth::testing
+
+namespace zanth::testing {
+namespace {
+
+TEST_F(FileDialogsTest, NameFieldsShowTheirWholeTextAsToolTip) {
+  const std::string deep = dir.Write("cu100.prj", "");
+  const std::string longName = dir / (std::string(120, 'd') + ".trg");
+  UiDriver driver;
+  driver.Choose(Q(deep)).Choose(Q(longName)).Answer(QMessageBox::Ok);
+  inputs.Button1Click();
+  inputs.Button2Click();  // not found: the name stays in the field all the same
+  EXPECT_EQ(inputs.Edit1->toolTip(), Q(deep));
+  EXPECT_EQ(inputs.Edit2->toolTip(), Q(longName));
+  EXPECT_GT(inputs.Edit2->fontMetrics().horizontalAdvance(Q(longName)), inputs.Edit2->width());
+  EXPECT_EQ(inputs.Edit3->toolTip(), "*.mdl");
+  EXPECT_EQ(outputs.Edit1->toolTip(), outputs.Edit1->text());
+}
+
+// Enter in a file dialog whose name field shows its completion list: the list closes
+// with the dialog, so that the next click reaches its target.
+TEST_F(FileDialogsTest, TheCompletionListClosesWithItsFileDialog) {
+  const InputSet set = WriteInputSet(dir, "cu100");
+  dir.Write("cu100-other.prj", "");
+  inputs.show();
+  UiDriver driver;
+  bool listShown = false;
+  driver.Then([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    ASSERT_NE(dialog, nullptr);
+    const QString folder = QString::fromStdString(dir.path().string());
+    dialog->setDirectory(folder);
+    auto* files = dialog->findChild<QFileSystemModel*>();
+    auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+    field->clear();
+    // The folder's names arrive from a thread; the list needs them.
+    const bool loaded = files != nullptr && QTest::qWaitFor([&] {
+      files->fetchMore(files->index(folder));
+      return files->rowCount(files->index(folder)) == 2;  // the two projectile files
+    });
+    EXPECT_TRUE(loaded);
+    QTest::keyClicks(field, "cu100");
+    listShown = QTest::qWaitFor([&] {
+      return field->completer() != nullptr && field->completer()->popup()->isVisible();
+    });
+    field->setText(Q(set.projectile));
+    QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
+  });
+  inputs.Button1Click();
+  EXPECT_TRUE(listShown);
+  EXPECT_EQ(inputs.Edit1->text(), Q(set.projectile));
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_FALSE(inputs.OpenDialog1->findChild<QLineEdit*>("fileNameEdit")->completer()->popup()->isVisible());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "UiDriver.h"
+#include "engine/BuildId.h"
 #include "UiFixtures.h"
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
@@ -191,6 +192,28 @@ TEST(SiblingTools, LaunchToolReportsWhetherAProcessWasCreated) {
   ScopedPath path(dir.path().string());
   EXPECT_TRUE(LaunchTool("tool"));
   EXPECT_FALSE(LaunchTool("plain"));
+}
+
+}  // namespace
+}  // namespace zanth::testing
+
+namespace zanth::testing {
+namespace {
+
+TEST(AboutBox, NamesTheVersionAndTheBuildWithinItsLabels) {
+  TAboutForm about;
+  EXPECT_EQ(about.ProductName->text(), "Zanth 2.0 for Windows 95");
+  EXPECT_EQ(about.Version->text(), QString("Version ") + ZANTH_VERSION);
+  EXPECT_TRUE(about.Copyright->text().startsWith(QString("Build ") + zanth::BuildId() + ","))
+      << about.Copyright->text().toStdString();
+  for (const QLabel* label : {about.Version, about.Copyright}) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    const QRect area = label->contentsRect();
+    const QRect needed = QFontMetrics(label->font()).boundingRect(area, Qt::TextWordWrap | int(label->alignment()),
+                                                                  label->text());
+    EXPECT_LE(needed.width(), area.width());
+    EXPECT_LE(needed.height(), area.height());
+  }
 }
 
 }  // namespace

@@ -35,14 +35,14 @@ _zanth_run() {
   case $prev in
     --batch) _zanth_files txt bat; return ;;
     --results | --emitted) _zanth_files csv; return ;;
-    --impacts) COMPREPLY=(); return ;;
+    --impacts | --escape-height) COMPREPLY=(); return ;;
     --threads) COMPREPLY=($(compgen -W "1 2 4 8" -- "$cur")); return ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--terse --raw --batch --impacts --results --emitted --threads --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "--terse --raw --batch --impacts --results --emitted --escape-height --threads --help --version" -- "$cur"))
     return
   fi
-  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "--batch --impacts --results --emitted --threads")")"
+  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "--batch --impacts --results --emitted --escape-height --threads")")"
 }
 
 _zanth_merge() {
@@ -72,15 +72,24 @@ _zanth_convert() {
   _zanth_files znt
 }
 
-_zanth_campaign() {
-  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+# zanth-campaign and zanth-campaign-slurm: VALUED are the options that take a value,
+# FLAGS the others.
+_zanth_campaign_with() {
+  local valued=$1 flags=$2 cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   case $prev in
-    -o) compopt -o dirnames 2>/dev/null; COMPREPLY=($(compgen -d -- "$cur")); return ;;
-    -j | -n) COMPREPLY=(); return ;;
+    -o | --resume) compopt -o dirnames 2>/dev/null; COMPREPLY=($(compgen -d -- "$cur")); return ;;
   esac
-  [[ $cur == -* ]] && return
-  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "-j -n -o")")"
+  if [[ " $valued " == *" $prev "* ]]; then COMPREPLY=(); return; fi
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "$valued $flags --resume --help" -- "$cur"))
+    return
+  fi
+  _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "$valued --resume")")"
 }
+_zanth_campaign() { _zanth_campaign_with "-j -n -o" ""; }
+_zanth_campaign_slurm() { _zanth_campaign_with "-n -j -o -s -m" "-w"; }
+
+_zanth_copper_slab() { COMPREPLY=(); }
 
 _zanth() {
   local cur=${COMP_WORDS[COMP_CWORD]}
@@ -92,4 +101,6 @@ complete -F _zanth zanth
 complete -F _zanth_run zanth-run
 complete -F _zanth_merge zanth-merge
 complete -F _zanth_convert zanth-convert
-complete -F _zanth_campaign zanth-campaign zanth-campaign-slurm
+complete -F _zanth_campaign zanth-campaign
+complete -F _zanth_campaign_slurm zanth-campaign-slurm
+complete -F _zanth_copper_slab zanth-copper-slab

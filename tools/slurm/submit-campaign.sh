@@ -22,9 +22,19 @@
 #              merge
 # Options after "--" go to both sbatch calls (a partition, an account). Slurm's own
 # output files go to OUT/logs, the merge's summary also to OUT/summary.txt.
+#
+# The exit status: 0 submitted, 1 not submitted (a failed submission is taken back),
+# 2 bad arguments; with -w the merge job's, which is the serial run's: 0 merged, 1 the
+# whole run stops early at an input error or a partner overflow (or the merge refused),
+# 3 a slice lost output, 130 slices are unfinished (submit again with --resume OUT).
 set -euo pipefail
 source "$(dirname -- "$0")/../campaign-common.sh"
 
+if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
+  # The comment at the top of this script.
+  sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$0"
+  exit 0
+fi
 usage() {
   echo "usage: submit-campaign.sh [-n SIZE] [-j JOBS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
   echo "                          PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]" >&2
@@ -66,8 +76,9 @@ if [ -z "$resume" ]; then
   inputs=()
   for f in "${@:1:5}"; do
     [ -f "$f" ] || fail "$(printf '%q not found' "$f")"
-    inputs+=("$(absolute "$f")")
-    check_recordable submit-campaign "${inputs[-1]}" || exit 1
+    absolute f "$f"
+    check_recordable submit-campaign "$f" || exit 1
+    inputs+=("$f")
   done
   shift 5
 fi
@@ -77,7 +88,8 @@ if [ $# -gt 0 ]; then
 fi
 both_options=("$@")
 # Slurm takes an output file name with a backslash literally, patterns and all.
-[[ $(realpath -m -- "$out") != *\\* ]] || fail "a backslash in the campaign folder's name would make Slurm write every task's output to one file"
+absolute planned "$out" -m
+[[ $planned != *\\* ]] || fail "a backslash in the campaign folder's name would make Slurm write every task's output to one file"
 for program in sbatch scontrol squeue scancel; do
   command -v "$program" >/dev/null || fail "$program not found: is this a Slurm cluster?"
 done
@@ -88,7 +100,7 @@ max_array_size=$(scontrol show config 2>/dev/null | sed -n 's/^MaxArraySize *= *
 [ "$max_array_size" -gt 0 ] || fail "this cluster allows no job arrays (MaxArraySize = 0)"
 
 if [ -n "$resume" ]; then
-  out=$(absolute "$out")
+  absolute out "$out"
   read_settings "$out"
   # A slice still queued or running looks unfinished: submitting it again would run
   # it twice at once.
@@ -115,13 +127,14 @@ else
   # What this submission makes, so that a failed one takes it all back.
   created=()
   # OUT and each of its parents that does not exist yet, deepest first.
-  missing=$(realpath -m -- "$out")
+  missing=$planned
   while [ ! -e "$missing" ]; do
     created+=("$missing")
-    missing=$(dirname -- "$missing")
+    missing=${missing%/*}
+    missing=${missing:-/}
   done
   mkdir -p -- "$out"
-  out=$(absolute "$out")
+  absolute out "$out"
   mkdir -- "$out/slices"
   created=("$out/slices" "${created[@]}")
   write_settings "$out" "$size" "$run_program" "$merge_program" "${inputs[@]}"

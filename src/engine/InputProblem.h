@@ -1,0 +1,15 @@
+// What stopped a simulation on one of its input files, for a host that names the file
+// beside the boxes and log lines (zanth-run: "cu.mdl: No such file or directory").
+#pragma once
+
+#include <string>
+
+namespace zanth {
+
+struct InputProblem {
+  std::string File;    // as the simulation was given it
+  int Line = 0;        // from 1; 0 when the problem belongs to no one line
+  std::string Reason;  // "No such file or directory", "\"1,5\" is not a number", ...
+};
+
+}  // namespace zanth

@@ -1,0 +1,19 @@
+// How much work a run holds, counted before it starts for the progress field: the
+// trajectories of a simulation and the items of a batch that will run.
+#pragma once
+
+#include <string>
+
+#include "inputs/BatchFile.h"
+
+// The impact points of the impact file, read as the simulation reads them: two numbers
+// and the rest of the line per trajectory, until the end of the file follows one (an
+// empty file still gives one trajectory). 0 when the file cannot be read.
+int CountImpactPoints(const std::string& impactFile);
+
+// A batch item runs when its five input files exist and none of its outputs is one of
+// its inputs or the batch information file.
+bool BatchItemRuns(const zanth::BatchItem& item, const std::string& batchFile);
+
+// The items of a batch information file that would run now.
+int CountRunnableItems(const std::string& batchFile);
