@@ -142,6 +142,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
                                       &f.DynamicalVariablesFile};
     for (std::size_t k = 0; k < files.size(); ++k) *fields[k] = files[k];
     line.What = CommandLine::Action::Simulate;
+    // The tables record each input's name on one comment line; a line break in it would
+    // tear the table.
+    const bool tables = !line.ResultsFile.empty() || !line.EmittedFile.empty();
+    const char* roles[kRequiredFiles] = {"projectile", "target", "model", "run", "impact"};
+    for (std::size_t k = 0; tables && k < kRequiredFiles; ++k) {
+      if (fields[k]->find_first_of("\r\n") != std::string::npos) {
+        return Invalid(std::string("the ") + roles[k] +
+                       " file's name holds a line break, which the tables cannot record");
+      }
+    }
   }
   return line;
 }

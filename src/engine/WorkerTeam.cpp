@@ -1,12 +1,21 @@
 #include "engine/WorkerTeam.h"
 
+#include <chrono>
+
 namespace zanth {
 
 namespace {
 
-// Rounds of waiting before a worker (or the caller) sleeps: the jobs of one time step
-// follow each other within microseconds.
-constexpr int SpinRounds = 4000;
+// How long a worker (or the caller) waits awake before it sleeps. The jobs of a
+// trajectory follow each other within a fraction of this, so that the workers stay
+// awake through it: on a busy machine a sleeping worker may wait milliseconds for a
+// processor once woken, and every job waits for its slowest worker.
+// After the first PausesAlone rounds a waiting thread offers its processor to others
+// between the rounds, so that on a machine with more threads than processors the
+// worker the others wait for gets one sooner.
+constexpr auto AwakeFor = std::chrono::milliseconds(5);
+constexpr int PausesBetweenClockReadings = 64;
+constexpr int PausesAlone = 2000;
 
 inline void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -17,10 +26,16 @@ inline void Pause() {
 // Waits until `value` no longer holds `old`; returns what it holds then.
 template <typename T>
 T WaitForChange(const std::atomic<T>& value, T old) {
-  for (int round = 0; round < SpinRounds; ++round) {
+  const auto until = std::chrono::steady_clock::now() + AwakeFor;
+  for (int round = 1;; ++round) {
     const T now = value.load(std::memory_order_acquire);
     if (now != old) return now;
-    Pause();
+    if (round < PausesAlone) {
+      Pause();
+    } else {
+      std::this_thread::yield();
+    }
+    if (round % PausesBetweenClockReadings == 0 && std::chrono::steady_clock::now() > until) break;
   }
   for (;;) {
     value.wait(old, std::memory_order_acquire);

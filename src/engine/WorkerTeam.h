@@ -1,6 +1,6 @@
 // A team of workers that run one job together: the calling thread is worker 0, the
-// others wait on threads of their own between jobs, spinning a little before they
-// sleep (the force step hands them four jobs per time step). A team of one runs every
+// others wait on threads of their own between jobs, awake for a few milliseconds before
+// they sleep (the force step hands them four jobs per time step). A team of one runs every
 // job on the calling thread. Nothing is allocated per job.
 #pragma once
 

@@ -15,7 +15,9 @@ constexpr std::string_view CommentMark = "# ";
 constexpr std::string_view TrajectoriesSuffix = " trajectories";
 
 struct Table {
-  std::string Head;                    // comment lines, names, units
+  results::WriterProvenance Writer;    // the lines before the rules
+  bool WriterRecorded = false;
+  std::string Head;                    // the rules' comment lines, names, units
   std::vector<std::string> Names;
   std::vector<std::string> Comments;   // after the head, without "# "
   std::vector<std::string> Rows;       // with their "\n"
@@ -54,6 +56,7 @@ bool ReadTable(const std::string& fileName, Table& table, std::string& error) {
     return false;
   }
   int plainLines = 0;  // names and units
+  bool inRules = false;  // past the provenance lines
   std::size_t lineNumber = 0;
   for (std::size_t start = 0; start < text.size();) {
     const std::size_t end = text.find('\n', start) + 1;
@@ -63,6 +66,11 @@ bool ReadTable(const std::string& fileName, Table& table, std::string& error) {
     ++lineNumber;
     const bool comment = content.starts_with('#');
     if (plainLines < 2) {
+      inRules = inRules || !comment || content.starts_with(results::RulesMark);
+      if (!inRules) {
+        if (results::ReadWriterProvenanceLine(content, table.Writer)) table.WriterRecorded = true;
+        continue;
+      }
       table.Head += line;
       if (comment) continue;
       if (++plainLines == 1) {
@@ -132,6 +140,8 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
   Table table;
   if (!ReadTable(fileName, table, error)) return false;
   slice.Head = table.Head;
+  slice.Writer = table.Writer;
+  slice.WriterRecorded = table.WriterRecorded;
 
   for (const std::string& comment : table.Comments) {
     bool other = false;
@@ -156,7 +166,8 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
   const std::vector<std::string_view> wanted = {
       "simulation",   "run",           "sputtered",         "bottom_sputtered",
       "analysis_sputtered", "reflected", "transmitted",     "projectile_energy",
-      "energy_error", "energy_change", "energy_change_relative", "dynvars_records"};
+      "energy_error", "energy_change", "energy_change_relative", "dynvars_records",
+      "trajectory"};
   std::vector<std::size_t> at;
   if (!FindColumns(table, wanted, at, fileName, error)) return false;
   std::vector<std::string_view> fields;
@@ -177,7 +188,8 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
                          Number(fields[at[8]], summary.EnergyError),
                          Number(fields[at[9]], summary.EnergyChange),
                          Number(fields[at[10]], summary.EnergyChangeRelative),
-                         Number(fields[at[11]], row.DynamicalRecords)};
+                         Number(fields[at[11]], row.DynamicalRecords),
+                         Number(fields[at[12]], row.Trajectory)};
     for (std::size_t c = 0; c < wanted.size(); ++c) {
       if (!read[c]) {
         error = BadField(fileName, table.RowLines[r], wanted[c]);
@@ -197,9 +209,11 @@ bool ReadSliceEmitted(const std::string& fileName, SliceEmitted& slice, std::str
   Table table;
   if (!ReadTable(fileName, table, error)) return false;
   slice.Head = table.Head;
+  slice.Writer = table.Writer;
+  slice.WriterRecorded = table.WriterRecorded;
   const std::vector<std::string_view> wanted = {
       "simulation",    "run",           "sputtered", "bottom_sputtered", "analysis_sputtered",
-      "atomic_number", "energy_before_barrier"};
+      "atomic_number", "energy_before_barrier", "trajectory"};
   std::vector<std::size_t> at;
   if (!FindColumns(table, wanted, at, fileName, error)) return false;
   std::vector<std::string_view> fields;
@@ -211,7 +225,8 @@ bool ReadSliceEmitted(const std::string& fileName, SliceEmitted& slice, std::str
     const bool read[] = {Number(fields[at[0]], row.Simulation), Number(fields[at[1]], row.Run),
                          Number(fields[at[2]], sputtered),      Number(fields[at[3]], bottom),
                          Number(fields[at[4]], analysis),       Number(fields[at[5]], row.AtomicNumber),
-                         Number(fields[at[6]], row.EnergyBeforeBarrier)};
+                         Number(fields[at[6]], row.EnergyBeforeBarrier),
+                         Number(fields[at[7]], row.Trajectory)};
     for (std::size_t c = 0; c < wanted.size(); ++c) {
       if (!read[c]) {
         error = BadField(fileName, table.RowLines[r], wanted[c]);

@@ -9,6 +9,7 @@
 #include "cli/OptionValues.h"
 #include "engine/BuildId.h"
 #include "merge/MergeSlices.h"
+#include "results/WriterProvenance.h"
 #include "startup/OutOfMemory.h"
 #include "startup/StartUpGuard.h"
 
@@ -28,6 +29,8 @@ const char Help[] =
     "zanth-run --impacts FIRST:COUNT, into the files of the whole run. Each option names\n"
     "its output and then one file per slice; the lists pair up by position. The slices\n"
     "may come in any order: the results tables say which impact points each one ran.\n"
+    "The merged tables open with who merged them and, one line each, who wrote every\n"
+    "slice; from their rules line (\"# Zanth ...\") on they are the serial run's.\n"
     "\n"
     "The merge refuses slices of different input files (names and SHA-256 recorded in\n"
     "each results table), a slice whose target or model file changed during its run,\n"
@@ -109,6 +112,8 @@ int main(int argc, char** argv) {
   request.ResultsOutput = results.Output;
   request.EmittedOutput = emitted.Output;
   request.DynamicalVariablesOutput = dynvars.Output;
+  request.Provenance = zanth::results::ProvenanceLines(zanth::results::CurrentProvenance(
+      "zanth-merge", std::vector<std::string>(argv, argv + argc)));
   for (std::size_t s = 0; s < results.Inputs.size(); ++s) {
     request.Slices.push_back({results.Inputs[s], emitted.Given ? emitted.Inputs[s] : "",
                               dynvars.Given ? dynvars.Inputs[s] : ""});

@@ -20,6 +20,7 @@ bool EnterImpactSlice(SimulationState& state, TextFileReader& impactFile,
   // RunCount is 16 bits in the records; a whole run wraps it the same way.
   state.RunCount = static_cast<uint16_t>(slice.First - 1);
   state.FirstRun = static_cast<uint16_t>(slice.First);
+  state.Trajectory = slice.First - 1;
   const uint64_t draws = (slice.First - 1) * UniformDrawsPerTrajectory(state.AtomCount, false);
   state.Program.Random.Seed = AdvanceUniformRandom(state.Program.Random.Seed, draws);
   return true;

@@ -452,6 +452,13 @@ TEST_F(ZanthRunTest, BadArgumentsGiveTheUsageAndStatusTwo) {
         std::string::npos);
   }
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "STATS.TXT"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "r.csv"));
+  const ZanthRunResult torn =
+      testing::RunZanth({"--emitted", "e.csv", "a", "b", "c", "d", "points\r.imp"}, dir.path());
+  EXPECT_NE(torn.err.find("zanth-run: the impact file's name holds a line break, which the "
+                          "tables cannot record\n"),
+            std::string::npos)
+      << torn.err;
 
   const ZanthRunResult help = testing::RunZanth({"--help"}, dir.path());
   EXPECT_EQ(help.status, 0);

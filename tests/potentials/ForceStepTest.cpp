@@ -232,7 +232,6 @@ TEST(ForceStep, MinimumForceDecidesWhichPairsAreReevaluated) {
     f.state.Model.MinimumForce = c.minimumOverLength * length;
     ForceStep(f.state, 2, 2 * Femtosecond);
     const SimulationState& s = f.state;
-    EXPECT_EQ(s.Partners.Row(1)->ForceX, start.X) << "the start-of-step pair force is kept";
     EXPECT_EQ(s.ForceX[1], start.X);
     const Force3 predicted = PairForce(s.Model, s.AtomType.data(), 1, 2, s.PredX[1], s.PredY[1],
                                        s.PredZ[1], s.PredX[2], s.PredY[2], s.PredZ[2]);
@@ -243,6 +242,7 @@ TEST(ForceStep, MinimumForceDecidesWhichPairsAreReevaluated) {
     EXPECT_EQ(s.PredForceZ[1], applied.Z) << c.minimumOverLength;
     EXPECT_EQ(s.PredForceX[2], -applied.X) << c.minimumOverLength;
     EXPECT_EQ(s.PredForceZ[2], -applied.Z) << c.minimumOverLength;
+    EXPECT_EQ(s.Partners.Row(1)->ForceX, applied.X) << "the row holds the force applied last";
   }
 }
 
