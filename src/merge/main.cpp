@@ -40,8 +40,10 @@ const char Help[] =
     "error or a partner overflow) ends the merge there, as it would have ended the\n"
     "whole run.\n"
     "\n"
-    "The merged table's summary (yield with its standard error, reflection coefficient,\n"
-    "mean emitted energy, energy-error range) is recomputed from the rows and printed.\n"
+    "The merged table's summary (sputter yield by the escape rule with its standard\n"
+    "error, in all and per element, the final analysis' count, reflection and\n"
+    "transmission coefficients, mean energy of the sputtered atoms, energy-error range)\n"
+    "is recomputed from the rows and printed.\n"
     "\n"
     "Exit status: 0 merged, 1 refused, not written or out of memory, 2 bad arguments.\n";
 

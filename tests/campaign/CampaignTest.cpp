@@ -2,7 +2,8 @@
 // zanth-run and zanth-merge: the serial run, four slices of three and twelve slices of
 // one give the same results and emitted tables and dynamical-variables records, byte
 // for byte from the tables' rules lines on, and every slice logs its trajectories
-// exactly as the serial run does.
+// exactly as the serial run does; the histograms of the merged tables are the serial
+// run's, byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -121,6 +122,18 @@ TEST(Campaign, SlicesMergeIntoTheSerialRunByteForByte) {
             << what << ": " << table;
       }
       EXPECT_TRUE(testing::ReadFile(slicesDir / "dynvars.znt") == serialRecords) << what;
+      // So are the histograms made from the merged tables.
+      for (const fs::path& folder : {serialDir, slicesDir}) {
+        const ZanthRunResult histograms = testing::RunZanth(
+            {.args = {"results.csv", "emitted.csv"}, .workDir = folder, .program = ZANTH_HISTOGRAMS_BINARY});
+        ASSERT_EQ(histograms.status, 0) << what << ": " << histograms.err;
+      }
+      for (const char* name : {"energy", "polar", "azimuth", "depth", "layer"}) {
+        const std::string file = std::string(name) + "-histogram.csv";
+        const std::string serialHistogram = testing::ReadFile(serialDir / file);
+        EXPECT_FALSE(serialHistogram.empty()) << file;
+        EXPECT_TRUE(testing::ReadFile(slicesDir / file) == serialHistogram) << what << ": " << file;
+      }
       // The merged summary is the serial run's, on stdout.
       EXPECT_NE(serial.err.find(merged.out), std::string::npos) << merged.out;
     }
