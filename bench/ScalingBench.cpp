@@ -3,7 +3,7 @@
 // per listed pair) and a whole trajectory (per atom-step), as one table. tools/bench.sh
 // runs it on copper slabs of 500 to 8000 atoms.
 //
-//     scaling_bench [--repetitions N] PRJ MDL RUN IMP TRG...
+//     scaling_bench [--repetitions N] [--threads N] PRJ MDL RUN IMP TRG...
 //
 // Each figure is the fastest of several repetitions (10N binned and 2N direct rebuilds,
 // 4N force steps, 3N/5 whole trajectories; N defaults to 5): other work on the machine
@@ -22,7 +22,7 @@
 
 #include "engine/Constants.h"
 #include "engine/PartnerSearch.h"
-#include "SilentHost.h"
+#include "LaunchedTrajectory.h"
 #include "engine/SimulationState.h"
 #include "engine/TargetPreparation.h"
 #include "simulation/Trajectory.h"
@@ -41,55 +41,6 @@ double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// Shows nothing; keeps the step count of the closing lines.
-// Counts the steps and says what went wrong.
-class QuietHost : public StepCountingHost {
- public:
-  void ShowError(std::string_view text) override { std::fprintf(stderr, "Error: %.*s\n", int(text.size()), text.data()); }
-  void ShowWarning(std::string_view text) override { std::fprintf(stderr, "Warning: %.*s\n", int(text.size()), text.data()); }
-};
-
-// A fresh program with the state of the first trajectory just launched, as the driver
-// leaves it before RunTrajectory.
-struct Launched {
-  ProgramContext program;
-  QuietHost host;
-  SimulationState state{program, host};
-  int32_t n = 0;
-
-  Launched(const SimulationFiles& files) {
-    state.Files = files;
-    n = CountTargetLines(state, files.TargetFile);
-    if (n < 1 || ReadProjectileFile(state, files.ProjectileFile) || ReadRunFile(state, files.RunFile)) {
-      Fail("the input files cannot be read");
-    }
-    AllocateParticleArrays(state, n);
-    AllocateMassAndType(state, n);
-    AllocatePartnerArrays(state, n + 1);
-    TextFileReader impacts;
-    impacts.OpenForReading(files.ImpactFile);
-    if (ReadImpactPoint(state, impacts) != 0) Fail("the impact file cannot be read");
-    state.RunCount = 1;
-    if (!ReadTargetFile(state)) Fail("the target file cannot be read");
-    LaunchProjectile(state, n, state.ProjectileEnergy);
-  }
-
-  // The search radius of the first rebuild of a trajectory (m²).
-  void SetFirstSearchRadius() {
-    const double speed = std::sqrt(state.VelX[0] * state.VelX[0] + state.VelY[0] * state.VelY[0] +
-                                   state.VelZ[0] * state.VelZ[0]);
-    const double span = speed * state.InitialTimeStep * (state.PartnerRefreshInterval - 1);
-    const double start = span + state.Model.CutoffRadius;
-    state.SearchRadius = 2.0 / 3.0 * start + 1.0 / 3.0 * (0.7 * span + state.Model.CutoffRadius);
-    state.SearchRadiusSq = state.SearchRadius * state.SearchRadius;
-  }
-
-  [[noreturn]] static void Fail(const char* why) {
-    std::fprintf(stderr, "scaling_bench: %s\n", why);
-    std::exit(1);
-  }
-};
-
 struct Row {
   int32_t atoms = 0;
   long pairs = 0;
@@ -103,10 +54,10 @@ struct Row {
 // The launched state of one target, with its partner rows built and the positions and
 // velocities to restore before each timed force step.
 struct Prepared {
-  explicit Prepared(const SimulationFiles& files) : launched(files) {
+  Prepared(const SimulationFiles& files, int32_t threads) : launched(files, threads) {
     launched.SetFirstSearchRadius();
     SimulationState& s = launched.state;
-    if (BuildPartnerLists(s, launched.n).Overflowed) Launched::Fail("partner rows overflowed");
+    if (BuildPartnerLists(s, launched.n).Overflowed) Fail("partner rows overflowed");
     x = s.PosX, y = s.PosY, z = s.PosZ, vx = s.VelX, vy = s.VelY, vz = s.VelZ;
   }
   void Restore() {
@@ -119,11 +70,11 @@ struct Prepared {
 
 // The repetitions run in turns over all targets, so that a busy spell of the machine
 // falls on every target alike and the ratios between them hold within one run.
-std::vector<Row> Measure(const std::vector<SimulationFiles>& targets, int repetitions) {
+std::vector<Row> Measure(const std::vector<SimulationFiles>& targets, int repetitions, int32_t threads) {
   std::vector<Row> rows(targets.size());
   {
     std::vector<std::unique_ptr<Prepared>> prepared;
-    for (const SimulationFiles& files : targets) prepared.push_back(std::make_unique<Prepared>(files));
+    for (const SimulationFiles& files : targets) prepared.push_back(std::make_unique<Prepared>(files, threads));
     for (std::size_t t = 0; t < targets.size(); ++t) {
       const SimulationState& s = prepared[t]->launched.state;
       rows[t].atoms = prepared[t]->launched.n;
@@ -156,7 +107,7 @@ std::vector<Row> Measure(const std::vector<SimulationFiles>& targets, int repeti
   }
   for (int r = 0; r < std::max(1, repetitions * 3 / 5); ++r) {
     for (std::size_t t = 0; t < targets.size(); ++t) {
-      Launched launched(targets[t]);
+      Launched launched(targets[t], threads);
       SimulationState& s = launched.state;
       const Clock::time_point start = Clock::now();
       FollowTrajectory(s, s.Box, launched.n, s.InitialTimeStep);
@@ -176,12 +127,13 @@ int main(int argc, char** argv) {
   using namespace zanth;
   std::vector<std::string> words(argv + 1, argv + argc);
   int repetitions = 5;
-  if (words.size() >= 2 && words[0] == "--repetitions") {
-    repetitions = std::max(1, std::atoi(words[1].c_str()));
+  int32_t threads = 1;
+  while (words.size() >= 2 && (words[0] == "--repetitions" || words[0] == "--threads")) {
+    (words[0] == "--threads" ? threads : repetitions) = std::max(1, std::atoi(words[1].c_str()));
     words.erase(words.begin(), words.begin() + 2);
   }
   if (words.size() < 5) {
-    std::fprintf(stderr, "usage: scaling_bench [--repetitions N] PRJ MDL RUN IMP TRG...\n");
+    std::fprintf(stderr, "usage: scaling_bench [--repetitions N] [--threads N] PRJ MDL RUN IMP TRG...\n");
     return 2;
   }
   const std::filesystem::path scratch = std::filesystem::temp_directory_path();
@@ -193,7 +145,7 @@ int main(int argc, char** argv) {
                        (scratch / "zanth-scaling-ini.znt").string(),
                        (scratch / "zanth-scaling-dyn.znt").string()});
   }
-  const std::vector<Row> rows = Measure(targets, repetitions);
+  const std::vector<Row> rows = Measure(targets, repetitions, threads);
   for (const Row& row : rows) {
     std::printf("%7d %8ld %12.3f %11.2f %15.3f %14.1f %7ld %16.1f\n", row.atoms, row.pairs,
                 row.rebuild * 1e3, row.direct * 1e3, row.forceStep * 1e3,

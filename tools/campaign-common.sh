@@ -23,6 +23,15 @@ find_program() {
 zanth_run() { find_program zanth-run ZANTH_RUN src/cli/zanth-run; }
 zanth_merge() { find_program zanth-merge ZANTH_MERGE src/merge/zanth-merge; }
 
+# The --version line of the script NAME: the version and build of the zanth-run it
+# drives, which come from the same tree (the build's, or the installation's).
+print_version() {
+  local program line
+  program=$(zanth_run) || return 1
+  line=$("$program" --version) || return 1
+  printf '%s %s\n' "$1" "${line#zanth-run }"
+}
+
 # Sets the variable NAME to the absolute form of PATH, every byte of it (a command
 # substitution would drop a name's trailing line breaks); OPTIONS go to realpath.
 absolute() {
@@ -56,13 +65,14 @@ impact_points_at_most() {
 settings_file() { printf '%s/campaign-settings' "$1"; }
 
 write_settings() {
-  local out=$1 size=$2 run=$3 merge=$4
-  shift 4
-  printf '%s\0' "size=$size" "tools=$tools_dir" "zanth-run=$run" "zanth-merge=$merge" \
+  local out=$1 size=$2 threads=$3 run=$4 merge=$5
+  shift 5
+  printf '%s\0' "size=$size" "threads=$threads" "tools=$tools_dir" "zanth-run=$run" "zanth-merge=$merge" \
     "projectile=$1" "target=$2" "model=$3" "run=$4" "impact=$5" >"$(settings_file "$out")"
 }
 
-# Sets size, run_program, merge_program and inputs (the five input files in order).
+# Sets size, threads (zanth-run's --threads for each slice; 1 for a campaign that
+# names none), run_program, merge_program and inputs (the five input files in order).
 read_settings() {
   local file field
   file=$(settings_file "$1")
@@ -70,10 +80,11 @@ read_settings() {
     echo "campaign: $1 holds no campaign (no campaign-settings in it)" >&2
     return 1
   fi
-  size="" run_program="" merge_program="" inputs=("" "" "" "" "")
+  size="" threads=1 run_program="" merge_program="" inputs=("" "" "" "" "")
   while IFS= read -r -d '' field; do
     case $field in
       size=*) size=${field#size=} ;;
+      threads=*) threads=${field#threads=} ;;
       zanth-run=*) run_program=${field#zanth-run=} ;;
       zanth-merge=*) merge_program=${field#zanth-merge=} ;;
       projectile=*) inputs[0]=${field#projectile=} ;;
@@ -83,7 +94,7 @@ read_settings() {
       impact=*) inputs[4]=${field#impact=} ;;
     esac
   done <"$file"
-  if ! [[ $size =~ ^[1-9][0-9]*$ ]] || [ -z "$run_program" ] || [ -z "$merge_program" ] ||
+  if ! [[ $size =~ ^[1-9][0-9]*$ ]] || ! [[ $threads =~ ^[1-9][0-9]*$ ]] || [ -z "$run_program" ] || [ -z "$merge_program" ] ||
     [ -z "${inputs[4]}" ]; then
     echo "campaign: $file is damaged" >&2
     return 1

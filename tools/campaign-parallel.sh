@@ -4,14 +4,18 @@
 # slices merged into OUT/results.csv, OUT/emitted.csv and OUT/dynvars.znt, which are
 # the files of the serial run. The summary is printed and kept in OUT/summary.txt.
 #
-#   campaign-parallel.sh [-j JOBS] [-n SIZE] [-o OUT] PRJ TRG MDL RUN IMP
+#   campaign-parallel.sh [-j JOBS] [-n SIZE] [-t THREADS] [-o OUT] PRJ TRG MDL RUN IMP
 #   campaign-parallel.sh --resume OUT [-j JOBS]
 #
-#   -j JOBS  slices run at once (default: the number of cores)
+#   -j JOBS  slices run at once (default: the number of cores, divided by THREADS)
 #   -n SIZE  impact points per slice (default: about four slices per job, for balance)
+#   -t THREADS  threads of each slice (zanth-run --threads; default 1): worth it only
+#            for large targets on fewer slices than cores; the results are the same
 #   -o OUT   the campaign's folder (default: campaign); it must not hold a campaign yet
 #   --resume OUT  runs again only the slices of OUT with no complete results table
 #            (never ran, halted, killed, or run on inputs that have changed), then merges
+#            (also written --resume=OUT)
+#   --version  the version and build (those of the zanth-run it drives)
 #
 # The exit status is the serial run's: 0 merged, 1 the whole run stops early at an input
 # error or a partner overflow (or the merge refused; OUT/summary.txt says why), 3 a
@@ -26,37 +30,53 @@ if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
   sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$0"
   exit 0
 fi
+if [ "${1:-}" = --version ]; then
+  print_version campaign-parallel.sh
+  exit
+fi
 usage() {
-  echo "usage: campaign-parallel.sh [-j JOBS] [-n SIZE] [-o OUT] PRJ TRG MDL RUN IMP" >&2
+  echo "usage: campaign-parallel.sh [-j JOBS] [-n SIZE] [-t THREADS] [-o OUT] PRJ TRG MDL RUN IMP" >&2
   echo "       campaign-parallel.sh --resume OUT [-j JOBS]" >&2
   exit 2
 }
-jobs=$(nproc)
+jobs=""
 size=""
+threads=1
 out=campaign
 resume=""
 if [ "${1:-}" = --resume ]; then
   [ $# -ge 2 ] || usage
   resume=yes out=$2
   shift 2
+elif [[ ${1:-} == --resume=* ]]; then
+  resume=yes out=${1#--resume=}
+  shift
 fi
-while getopts "j:n:o:" option; do
+while getopts "j:n:t:o:" option; do
   case $option in
     j) jobs=$OPTARG ;;
     n) [ -z "$resume" ] || usage; size=$OPTARG ;;
+    t) [ -z "$resume" ] || usage; threads=$OPTARG ;;
     o) [ -z "$resume" ] || usage; out=$OPTARG ;;
     *) usage ;;
   esac
 done
 shift $((OPTIND - 1))
-[[ $jobs =~ ^[1-9][0-9]*$ ]] || usage
+[ -z "$jobs" ] || [[ $jobs =~ ^[1-9][0-9]*$ ]] || usage
 [ -z "$size" ] || [[ $size =~ ^[1-9][0-9]*$ ]] || usage
+[[ $threads =~ ^[1-9][0-9]*$ ]] && [ "$threads" -le 256 ] || usage
 if [ -n "$resume" ]; then [ $# -eq 0 ] || usage; else [ $# -eq 5 ] || usage; fi
+# Slices at once when each runs on THREADS threads: the cores shared out, at least one.
+jobs_for() {
+  local each=$(($(nproc) / $1))
+  echo $((each > 0 ? each : 1))
+}
 command -v parallel >/dev/null || { echo "campaign-parallel: GNU parallel is not installed" >&2; exit 1; }
 
 if [ -n "$resume" ]; then
   absolute out "$out"
   read_settings "$out"
+  [ -n "$jobs" ] || jobs=$(jobs_for "$threads")
 else
   inputs=()
   for f in "$@"; do
@@ -67,6 +87,7 @@ else
   done
   run_program=$(zanth_run)
   merge_program=$(zanth_merge)
+  [ -n "$jobs" ] || jobs=$(jobs_for "$threads")
   points=$(impact_points_at_most "${inputs[4]}")
   [ -n "$size" ] || size=$(((points + 4 * jobs - 1) / (4 * jobs)))
   if [ -e "$(settings_file "$out")" ] || [ -e "$out/slices" ]; then
@@ -76,7 +97,7 @@ else
   mkdir -p -- "$out"
   absolute out "$out"
   mkdir -- "$out/slices"
-  write_settings "$out" "$size" "$run_program" "$merge_program" "${inputs[@]}"
+  write_settings "$out" "$size" "$threads" "$run_program" "$merge_program" "${inputs[@]}"
 fi
 for f in "${inputs[@]}"; do
   [ -f "$f" ] || { printf 'campaign-parallel: %q not found\n' "$f" >&2; exit 1; }
@@ -93,7 +114,8 @@ if [ -n "$resume" ]; then
   echo "campaign-parallel: ${#firsts[@]} slices to run again, $jobs at a time" >&2
 else
   mapfile -t firsts < <(slice_firsts)
-  echo "campaign-parallel: up to $points impact points in slices of $size, $jobs at a time" >&2
+  echo "campaign-parallel: up to $points impact points in slices of $size, $jobs at a time" \
+    "on $threads thread$([ "$threads" -eq 1 ] || echo s) each" >&2
 fi
 
 # GNU parallel reads only slice numbers; the folder and the script reach the shell it

@@ -3,7 +3,8 @@
 # zanth-run --impacts in a folder of its own, OUT/slices/FIRST, made afresh (STATS.TXT
 # goes to the current folder). It holds the slice's results and emitted tables, its
 # output data files, its log (log.txt), its messages (err.txt) and zanth-run's exit
-# status (exit-status). A slice that stopped early still leaves files that the merge
+# status (exit-status). It runs on the campaign's threads per slice (zanth-run
+# --threads, 1 unless the campaign was started with -t). A slice that stopped early still leaves files that the merge
 # needs, so the merge decides what follows.
 #
 #   campaign-slice.sh OUT FIRST
@@ -40,7 +41,7 @@ mkdir -p -- "$dir"
 cd -- "$dir"
 # Halted before it began: no table, so the slice stays one to run again.
 [ -z "$halt_requested" ] || exit 130
-"$run_program" --terse --impacts "$first:$size" --results results.csv --emitted emitted.csv \
+"$run_program" --terse --threads "$threads" --impacts "$first:$size" --results results.csv --emitted emitted.csv \
   -- "${inputs[@]}" inivars.znt dynvars.znt >log.txt 2>err.txt &
 pid=$!
 [ -z "$halt_requested" ] || kill -TERM "$pid" 2>/dev/null || true

@@ -1,5 +1,8 @@
 #include "cli/ConsoleHost.h"
 
+#include <sys/ioctl.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -8,8 +11,33 @@
 namespace zanth::cli {
 
 namespace {
+
 constexpr std::string_view kEraseLine = "\r\x1b[K";
+
+// Minutes and seconds ("4:05"), with hours in front from an hour on ("1:04:05"), as
+// the main window's progress field shows them.
+std::string Duration(std::chrono::steady_clock::duration duration) {
+  const long long seconds =
+      std::max(0LL, static_cast<long long>(
+                        std::chrono::duration_cast<std::chrono::seconds>(duration).count()));
+  char text[32];
+  if (seconds < 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
+                  seconds % 60);
+  }
+  return text;
 }
+
+// Columns of the terminal; 0 when it does not say.
+std::size_t TerminalWidth(std::FILE* terminal) {
+  winsize size{};
+  if (::ioctl(::fileno(terminal), TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+}  // namespace
 
 ConsoleHost::ConsoleHost(std::FILE* out, std::FILE* err, bool raw, bool showProgress)
     : out_(out), err_(err), raw_(raw), showProgress_(showProgress) {}
@@ -43,10 +71,48 @@ void ConsoleHost::LogLine(std::string_view line) {
   }
 }
 
+void ConsoleHost::BeginProgress(std::size_t item, std::size_t items, uint64_t impactPoints) {
+  item_ = item;
+  items_ = items;
+  impactPoints_ = impactPoints;
+  trajectory_ = completed_ = 0;
+}
+
+void ConsoleHost::NewTrajectory() {
+  if (trajectory_ == 0) started_ = std::chrono::steady_clock::now();
+  ++trajectory_;
+  // An impact file that grew after it was counted.
+  if (impactPoints_ != 0 && trajectory_ > impactPoints_) impactPoints_ = trajectory_;
+}
+
+std::string ConsoleHost::ProgressLine(int steps) const {
+  std::string line;
+  if (items_ != 0) line = "item " + std::to_string(item_) + " of " + std::to_string(items_) + ", ";
+  line += "impact point " + std::to_string(trajectory_);
+  if (impactPoints_ != 0) line += " of " + std::to_string(impactPoints_);
+  line += ", Timesteps executed: " + std::to_string(steps);
+  const auto now = std::chrono::steady_clock::now();
+  line += ", " + Duration(now - started_) + " elapsed";
+  // The mean time of the trajectories ended so far, for each one still to come, less
+  // what the current one has taken.
+  if (completed_ != 0 && impactPoints_ > completed_) {
+    const auto perTrajectory = (lastEnded_ - started_) / static_cast<long long>(completed_);
+    const auto left = perTrajectory * static_cast<long long>(impactPoints_ - completed_) -
+                      (now - lastEnded_);
+    line += ", " + Duration(left) + " left";
+  }
+  return line;
+}
+
 void ConsoleHost::StepCount(int steps) {
   if (!showProgress_) return;
   std::fflush(out_);
-  std::fprintf(err_, "\rTimesteps executed: %d\x1b[K", steps);
+  std::string line = ProgressLine(steps);
+  // A line that wraps could not be rubbed out by the carriage return.
+  if (const std::size_t width = TerminalWidth(err_); width > 1 && line.size() >= width) {
+    line.resize(width - 1);
+  }
+  std::fprintf(err_, "\r%s\x1b[K", line.c_str());
   std::fflush(err_);
   progressShown_ = true;
 }
@@ -77,6 +143,8 @@ bool ConsoleHost::Confirm(std::string_view text) {
 }
 
 void ConsoleHost::TrajectoryEnded(const TrajectoryReport& report) {
+  ++completed_;
+  lastEnded_ = std::chrono::steady_clock::now();
   if (recorder_ == nullptr) return;
   recorder_->TrajectoryEnded(report);
   TellTableLosses();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "inputs/BatchFile.h"
+#include "simulation/ImpactSlice.h"
 
 namespace zanth::cli {
 
@@ -41,8 +42,13 @@ namespace {
 
 // A simulation (a slice of its impact file, or all of it) with its provenance and
 // summary in the results table and the summary on stderr, when tables were asked for.
+// item of items: its place in a batch (0 of 0 outside one), for the progress line.
 int Recorded(ProgramContext& program, ConsoleHost& host, const std::string& summaryTitle,
-             const SimulationFiles& files, const ImpactSlice& slice) {
+             const SimulationFiles& files, const ImpactSlice& slice, std::size_t item,
+             std::size_t items) {
+  // The impact file is read through beforehand only for a terminal that shows it.
+  host.BeginProgress(item, items,
+                     host.ShowsProgress() ? CountImpactPoints(files.ImpactFile, slice) : 0);
   results::ResultsRecorder* recorder = host.Recorder();
   if (recorder != nullptr) {
     recorder->BeginSimulation();
@@ -75,7 +81,7 @@ int WithOutputLosses(int status, const ConsoleHost& host) {
 
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
               const ImpactSlice& slice) {
-  return WithOutputLosses(Recorded(program, host, "Summary", files, slice), host);
+  return WithOutputLosses(Recorded(program, host, "Summary", files, slice, 0, 0), host);
 }
 
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile,
@@ -94,7 +100,7 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
     }
     const int itemStatus =
         Recorded(program, host, "Summary of batch item " + std::to_string(k + 1), item.Files,
-                 ImpactSlice{});
+                 ImpactSlice{}, k + 1, items.size());
     if (Severity(itemStatus) > Severity(status)) status = itemStatus;
   }
   return WithOutputLosses(status, host);

@@ -15,6 +15,7 @@
 #include "engine/Constants.h"
 #include "engine/DeviceFiles.h"
 #include "engine/ProgramContext.h"
+#include "results/WriterProvenance.h"
 #include "startup/OutOfMemory.h"
 #include "startup/StartUpGuard.h"
 
@@ -36,6 +37,8 @@ const char kHelp[] =
     "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection;\n"
     "                 the SHA-256 of each input that is a regular file; the end line\n"
     "                 names a target or model file that changed during the run\n"
+    "                 (both tables open with the program, build, UTC date, host,\n"
+    "                 folder and command line; rows keyed by simulation, trajectory)\n"
     "  --emitted FILE.csv  one row per emitted atom: start, end, energy, direction\n"
     "  --escape-height ANGSTROM\n"
     "                 the escape rule of the tables: an atom has left the crystal beyond\n"
@@ -48,6 +51,9 @@ const char kHelp[] =
     "Every option that takes a value also takes it as --option=value.\n"
     "\n"
     "The log goes to stdout, message boxes to stderr (questions are answered Yes).\n"
+    "On a terminal, one updating stderr line shows the batch item, the impact point\n"
+    "(k of N, N counted from the impact file), the trajectory's step count, the time\n"
+    "elapsed and the time left; never when stderr is not a terminal.\n"
     "When an input file stops a simulation, a last stderr line names it, its line and\n"
     "why; a model or run file that ends early is warned about.\n"
     "The first Ctrl-C, SIGTERM or SIGHUP (a cluster's time limit, a closed terminal)\n"
@@ -145,7 +151,9 @@ int main(int argc, char** argv) {
   zanth::results::ResultsRecorder recorder;
   if (!line.ResultsFile.empty() || !line.EmittedFile.empty()) {
     std::string error;
-    if (!recorder.Create(line.ResultsFile, line.EmittedFile, error)) {
+    const std::string provenance = zanth::results::ProvenanceLines(zanth::results::CurrentProvenance(
+        "zanth-run", std::vector<std::string>(argv, argv + argc)));
+    if (!recorder.Create(line.ResultsFile, line.EmittedFile, provenance, error)) {
       std::fprintf(stderr, "zanth-run: %s\n", error.c_str());
       return zanth::cli::kExitBadArguments;
     }

@@ -10,8 +10,18 @@ namespace zanth::convert {
 
 namespace {
 
+// As Python, and so ASE and numpy, read them back (the library's own "-nan" they do
+// not all take).
+void AppendNonFinite(std::string& text, double value) {
+  text += std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
+}
+
 // The record holds single precision; a converted value is shown at that precision.
 void AppendReal(std::string& text, double value) {
+  if (!std::isfinite(value)) {
+    AppendNonFinite(text, value);
+    return;
+  }
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
   text.append(buffer, result.ptr);
@@ -29,6 +39,10 @@ constexpr int HighestFixedExponent = 15;
 }  // namespace
 
 void AppendDecimalShifted(std::string& text, float value, int shift) {
+  if (!std::isfinite(value)) {
+    AppendNonFinite(text, value);
+    return;
+  }
   char buffer[32];
   const char* end =
       std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
@@ -78,12 +92,16 @@ void AppendXyzFrame(std::string& text, const std::vector<ParticleRecord>& frame,
   const double metresPerSecondPerAngstromPerFs = MetresPerAngstrom * FemtosecondsPerSecond;
 
   AppendInteger(text, static_cast<unsigned>(frame.size()));
+  // ASE takes its kinetic energy from the momenta only, so velocities come with them.
   text += motion == MotionColumns::Momenta
               ? "\nProperties=species:S:1:pos:R:3:momenta:R:3:masses:R:1:index:I:1:run:I:1"
-              : "\nProperties=species:S:1:pos:R:3:velo:R:3:masses:R:1:index:I:1:run:I:1";
+              : "\nProperties=species:S:1:pos:R:3:velo:R:3:momenta:R:3:masses:R:1:index:I:1:"
+                "run:I:1";
   text += " Time=";
   AppendDecimalShifted(text, frame.empty() ? 0.0f : frame.front().Time,
                        FemtosecondsPerSecondExponent);
+  text += " Run=";
+  AppendInteger(text, frame.empty() ? 0u : frame.front().Run);
   text += " pbc=\"F F F\"\n";
 
   for (const ParticleRecord& r : frame) {
@@ -92,12 +110,15 @@ void AppendXyzFrame(std::string& text, const std::vector<ParticleRecord>& frame,
       text += ' ';
       AppendDecimalShifted(text, position, AngstromsPerMetreExponent);
     }
+    if (motion == MotionColumns::Velocities) {
+      for (const float momentum : {r.Px, r.Py, r.Pz}) {
+        text += ' ';
+        AppendReal(text, static_cast<double>(momentum) / r.Mass / metresPerSecondPerAngstromPerFs);
+      }
+    }
     for (const float momentum : {r.Px, r.Py, r.Pz}) {
       text += ' ';
-      AppendReal(text, motion == MotionColumns::Momenta
-                           ? momentum / aseMomentumUnit
-                           : static_cast<double>(momentum) / r.Mass /
-                                 metresPerSecondPerAngstromPerFs);
+      AppendReal(text, momentum / aseMomentumUnit);
     }
     text += ' ';
     AppendReal(text, r.Mass / KilogramsPerAmu);

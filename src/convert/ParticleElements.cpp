@@ -25,33 +25,41 @@ bool IsAtomicNumber(int z) { return z >= 1 && z <= HighestAtomicNumber; }
 
 }  // namespace
 
-bool ReadTargetAtomicNumbers(const std::string& fileName, std::vector<int>& atomicNumbers,
-                             std::string& error) {
-  atomicNumbers.clear();
+bool ReadTargetAtoms(const std::string& fileName, std::vector<TargetAtom>& atoms,
+                     std::string& error) {
+  atoms.clear();
   TextFileReader reader;
   if (!OpenInput(reader, fileName, error)) return false;
-  while (!reader.AtEnd() &&
-         atomicNumbers.size() < static_cast<std::size_t>(constants::MaxTargetAtoms)) {
-    reader.ReadReal();
-    reader.ReadReal();
-    reader.ReadReal();
+  while (!reader.AtEnd() && atoms.size() < static_cast<std::size_t>(constants::MaxTargetAtoms)) {
+    TargetAtom atom;
+    atom.X = reader.ReadReal();
+    atom.Y = reader.ReadReal();
+    atom.Z = reader.ReadReal();
     // The simulation keeps the low 16 bits of the atomic number.
-    const int z = static_cast<uint16_t>(reader.ReadInteger());
+    atom.AtomicNumber = static_cast<uint16_t>(reader.ReadInteger());
     reader.ReadReal();
     reader.SkipLine();
-    if (reader.TakeStatus() != 0 || !IsAtomicNumber(z)) {
-      error = "File format error in " + fileName + " at line " +
-              std::to_string(atomicNumbers.size() + 1);
+    if (reader.TakeStatus() != 0 || !IsAtomicNumber(atom.AtomicNumber)) {
+      error = "File format error in " + fileName + " at line " + std::to_string(atoms.size() + 1);
       reader.CloseInput();
       return false;
     }
-    atomicNumbers.push_back(z);
+    atoms.push_back(atom);
   }
   reader.CloseInput();
-  if (atomicNumbers.empty()) {
+  if (atoms.empty()) {
     error = "No atoms in " + fileName;
     return false;
   }
+  return true;
+}
+
+bool ReadTargetAtomicNumbers(const std::string& fileName, std::vector<int>& atomicNumbers,
+                             std::string& error) {
+  std::vector<TargetAtom> atoms;
+  atomicNumbers.clear();
+  if (!ReadTargetAtoms(fileName, atoms, error)) return false;
+  for (const TargetAtom& atom : atoms) atomicNumbers.push_back(atom.AtomicNumber);
   return true;
 }
 

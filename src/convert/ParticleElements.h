@@ -8,9 +8,19 @@
 
 namespace zanth::convert {
 
-// Atomic numbers of the target file's atoms, line by line (element 0 is line 1), read
-// as a simulation reads them: x, y, z, Z and mass on each line, at most 8190 lines.
-// False with an error text when the file cannot be read or a line is not of that form.
+// One line of a target file as read: position in Å and atomic number.
+struct TargetAtom {
+  double X = 0, Y = 0, Z = 0;
+  int AtomicNumber = 0;
+};
+
+// The target file's atoms, line by line (element 0 is line 1), read as a simulation
+// reads them: x, y, z, Z and mass on each line, at most 8190 lines. False with an error
+// text when the file cannot be read or a line is not of that form.
+bool ReadTargetAtoms(const std::string& fileName, std::vector<TargetAtom>& atoms,
+                     std::string& error);
+
+// Their atomic numbers alone.
 bool ReadTargetAtomicNumbers(const std::string& fileName, std::vector<int>& atomicNumbers,
                              std::string& error);
 

@@ -10,6 +10,7 @@
 #include "cli/OptionValues.h"
 #include "convert/ExtendedXyz.h"
 #include "convert/ParticleElements.h"
+#include "convert/RecordCheck.h"
 #include "engine/BuildId.h"
 #include "engine/DeviceFiles.h"
 #include "engine/ParticleRecordReader.h"
@@ -25,10 +26,13 @@ constexpr char Usage[] =
     "usage: zanth-convert [--velocities] [--target FILE.trg] [--projectile FILE.prj]\n"
     "                     [--output FILE.xyz] FILE.znt\n"
     "Writes the records of FILE.znt as extended XYZ (to standard output unless --output),\n"
-    "one frame per sample: positions in Å, momenta in sqrt(amu eV) (ASE's unit) or with\n"
-    "--velocities velocities in Å/fs, masses in amu, particle index and run; Time= in fs.\n"
-    "Species come from the target and projectile files when named, else from the masses.\n"
-    "The output may not be one of the files read (refused, exit status 2).\n"
+    "one frame per sample: positions in Å, momenta in sqrt(amu eV) (ASE's unit; with\n"
+    "--velocities velocities in Å/fs before them), masses in amu, particle index and run;\n"
+    "Time= in fs and Run= in each frame's header; nan, inf and -inf for values that are\n"
+    "not finite. Species come from the target and projectile files when named, else from\n"
+    "the masses. A file that is not records (a size that is not a multiple of 36, values\n"
+    "no simulation writes) is refused, exit status 1. The output may not be one of the\n"
+    "files read (refused, exit status 2).\n"
     "Options that take a value also take it as --option=value. --version shows the build.\n";
 
 constexpr int BadArguments = 2;
@@ -130,6 +134,12 @@ int main(int argc, char** argv) {
   if (reader.ErrorCode() != 0) {
     return Fail("Cannot read " + arguments.Input + ": " + zanth::ReadErrorText(reader.ErrorCode()));
   }
+  // Before the output is opened, so that a file named by mistake truncates nothing.
+  const std::string notRecords = "Error: " + arguments.Input + " is not a record file: ";
+  if (const std::string why = zanth::convert::WhyNotRecordFile(arguments.Input); !why.empty()) {
+    std::fprintf(stderr, "%s%s; nothing was converted\n", notRecords.c_str(), why.c_str());
+    return FileFailure;
+  }
   std::FILE* out = stdout;
   if (!arguments.Output.empty()) {
     out = std::fopen(arguments.Output.c_str(), "wb");
@@ -141,8 +151,18 @@ int main(int argc, char** argv) {
   std::vector<zanth::ParticleRecord> frame;
   std::string text;
   std::size_t frames = 0;
+  std::size_t records = 0;
+  std::string implausible;  // in a pipe, or a file changed since it was looked at
   // A reader that has gone (`| head`) ends the conversion at the first failed write.
   while (std::ferror(out) == 0 && reader.ReadFrame(frame)) {
+    for (const zanth::ParticleRecord& record : frame) {
+      ++records;
+      if (std::string why = zanth::convert::ImplausibleRecord(record); !why.empty()) {
+        implausible = "record " + std::to_string(records) + " has " + why;
+        break;
+      }
+    }
+    if (!implausible.empty()) break;
     text.clear();
     zanth::convert::AppendXyzFrame(text, frame, species, arguments.Motion);
     std::fwrite(text.data(), 1, text.size(), out);
@@ -157,11 +177,14 @@ int main(int argc, char** argv) {
                 " (converted " + std::to_string(frames) + " frames before the failure)");
   }
   if (!written || !closed) return Fail("Cannot write " + outputName);
-  if (reader.TrailingBytes() != 0) {
-    std::fprintf(stderr,
-                 "Warning: %s ends in %zu bytes that are not a whole 36-byte record; "
-                 "converted up to its last whole record\n",
-                 arguments.Input.c_str(), reader.TrailingBytes());
+  if (implausible.empty() && reader.TrailingBytes() != 0) {
+    implausible = "it ends in " + std::to_string(reader.TrailingBytes()) +
+                  " bytes that are not a whole 36-byte record";
+  }
+  if (!implausible.empty()) {
+    std::fprintf(stderr, "%s%s; converted %zu frames before it\n", notRecords.c_str(),
+                 implausible.c_str(), frames);
+    return FileFailure;
   }
   if (frames == 0) std::fprintf(stderr, "Warning: %s holds no records\n", arguments.Input.c_str());
   return 0;

@@ -8,14 +8,15 @@ namespace {
 
 // Room for `count` entries; a larger block gets an eighth more than asked. The old
 // entries are not kept: a rebuild writes them all anew.
-void MakeRoom(std::vector<int32_t>& entries, std::size_t count) {
+template <typename T>
+void MakeRoom(std::vector<T>& entries, std::size_t count) {
   if (count <= entries.size()) return;
   entries.clear();
   entries.resize(count + count / 8);
 }
 
 // Turns the builders' counts of pairs per partner into where each builder's first such
-// pair goes in Earlier: builders in order, so that each partner's pairs end up in
+// pair goes in EarlierForces: builders in order, so that each partner's pairs end up in
 // increasing row order.
 void PlaceEarlierPairs(PartnerRows& rows, std::vector<RowBuilder>& builders, int32_t n) {
   int32_t next = 0;
@@ -79,7 +80,10 @@ PartnerSearchResult PackStagedRows(SimulationState& state, int32_t n) {
   rows.RowStart[0] = 0;
   for (int32_t i = 0; i <= n; ++i) rows.RowStart[i + 1] += rows.RowStart[i];
   rows.MakeRoom(rows.PairCount());
-  if (transposed) MakeRoom(rows.Earlier, rows.PairCount());
+  if (transposed) {
+    MakeRoom(rows.TransposedSlot, rows.PairCount());
+    MakeRoom(rows.EarlierForces, rows.PairCount());
+  }
 
   state.Workers.Run([&](int32_t w) {
     RowBuilder& builder = builders[static_cast<std::size_t>(w)];
@@ -96,7 +100,7 @@ PartnerSearchResult PackStagedRows(SimulationState& state, int32_t n) {
     state.Workers.Run([&](int32_t w) {
       RowBuilder& builder = builders[static_cast<std::size_t>(w)];
       for (int32_t e = rows.RowStart[builder.FirstRow]; e < rows.RowStart[builder.EndRow]; ++e) {
-        rows.Earlier[static_cast<std::size_t>(builder.EarlierCounts[rows.Pairs[e].Partner]++)] = e;
+        rows.TransposedSlot[static_cast<std::size_t>(e)] = builder.EarlierCounts[rows.Pairs[e].Partner]++;
       }
     });
   }

@@ -17,7 +17,7 @@ struct PartnerSearchResult {
 // Packs the rows the builders of the state's workspace staged (row i's length in
 // Partners.RowStart[i+1]; each builder's partners back to back for its rows
 // [FirstRow, EndRow), which together cover 0..n) into Partners, with room for all
-// their pairs. With several workers it also builds the transposed copy (Earlier) and
+// their pairs. With several workers it also places the transposed copy (TransposedSlot) and
 // the workers' shares of the force step.
 PartnerSearchResult PackStagedRows(SimulationState& state, int32_t n);
 

@@ -16,6 +16,10 @@ struct alignas(32) PartnerPair {
   double ForceX = 0, ForceY = 0, ForceZ = 0;  // N, on i from k at the start of the step
 };
 
+struct PairForce3 {
+  double X = 0, Y = 0, Z = 0;  // N
+};
+
 // A stretch of particles (or rows) [Begin, End) that one worker takes.
 struct IndexRange {
   int32_t Begin = 0, End = 0;
@@ -26,9 +30,13 @@ struct PartnerRows {
   std::vector<int32_t> RowStart;   // n+2 offsets: row i is Pairs[RowStart[i], RowStart[i+1])
 
   // The transposed copy, kept only when the step runs on several workers: the pairs
-  // (i, k) with i < k of each particle k, by increasing i, as indices into Pairs.
-  std::vector<int32_t> EarlierStart;  // n+2 offsets into Earlier
-  std::vector<int32_t> Earlier;
+  // (i, k) with i < k of each particle k by increasing i, that is, for each particle
+  // the pairs of the rows before its own, as the serial step applies them to it. The
+  // forces are copied there as the rows are computed, so that the sums read them
+  // front to back.
+  std::vector<int32_t> EarlierStart;   // n+2 offsets into EarlierForces
+  std::vector<int32_t> TransposedSlot;  // per pair of the rows: its place in EarlierForces
+  std::vector<PairForce3> EarlierForces;
 
   // The step's shares of the work per worker, balanced by pairs: rows whose pair forces
   // it computes, and particles whose sums it forms.

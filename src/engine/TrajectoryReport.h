@@ -42,6 +42,7 @@ struct EmittedAtom {
 
 struct TrajectoryReport {
   uint16_t Run = 0;                  // RunCount of the trajectory
+  uint64_t Trajectory = 0;           // its impact point, from 1, without the 16-bit wrap
   double ImpactX = 0, ImpactY = 0;   // Å from atom 1
   double ImpactPointX = 0, ImpactPointY = 0;  // m: where the line of flight meets atom 1's height
   int32_t StepCount = 0;

@@ -59,9 +59,15 @@ struct Slice {
   std::string Name() const { return Results.FileName + " (" + Points() + ")"; }
   const SimulationEnd& Ended() const { return *Results.Record.End; }
   std::size_t Trajectories() const { return Results.Rows.size(); }
-  // Which of the slice's trajectories a run number belongs to (the 16-bit wrap included).
-  std::size_t Offset(uint16_t run) const {
-    return static_cast<uint16_t>(run - static_cast<uint16_t>(First()));
+  // Which of the slice's trajectories a trajectory number is; beyond them (a number
+  // before First() included) when it is none.
+  std::size_t Offset(uint64_t trajectory) const {
+    return trajectory >= First() ? trajectory - First() : Trajectories();
+  }
+  // The record files keep only the 16 bits of the run number: the first trajectory from
+  // `from` on that has it.
+  std::size_t NextOffsetOfRun(std::size_t from, uint16_t run) const {
+    return from + static_cast<uint16_t>(run - static_cast<uint16_t>(First() + from));
   }
 };
 
@@ -91,7 +97,8 @@ bool CheckRecorded(const Slice& slice, std::string& error) {
   }
   for (std::size_t k = 0; k < slice.Results.Rows.size(); ++k) {
     const ResultsRow& row = slice.Results.Rows[k];
-    if (row.Simulation != record.Simulation || slice.Offset(row.Run) != k) {
+    if (row.Simulation != record.Simulation || slice.Offset(row.Trajectory) != k ||
+        row.Run != static_cast<uint16_t>(row.Trajectory)) {
       error = name + ": row " + std::to_string(k + 1) + " is not trajectory " +
               std::to_string(slice.First() + k) + " of simulation " +
               std::to_string(record.Simulation);
@@ -250,15 +257,16 @@ bool CheckEmitted(const Slice& slice, std::vector<std::vector<results::SummaryRo
   atoms.assign(slice.Trajectories(), {});
   std::size_t previous = 0;
   for (const EmittedRow& row : slice.Emitted.Rows) {
-    const std::size_t k = slice.Offset(row.Run);
+    const std::size_t k = slice.Offset(row.Trajectory);
     if (row.Simulation != slice.Results.Record.Simulation || k >= slice.Trajectories() ||
-        k < previous) {
-      error = slice.Emitted.FileName + ": a row of run " + std::to_string(row.Run) +
-              " is not one of " + slice.Name() + " in order";
+        k < previous || row.Run != static_cast<uint16_t>(row.Trajectory)) {
+      error = slice.Emitted.FileName + ": a row of trajectory " + std::to_string(row.Trajectory) +
+              " (run " + std::to_string(row.Run) + ") is not one of " + slice.Name() +
+              " in order";
       return false;
     }
     if (!row.Sputtered && !row.BottomSputtered && !row.AnalysisSputtered) {
-      error = slice.Emitted.FileName + ": a row of run " + std::to_string(row.Run) +
+      error = slice.Emitted.FileName + ": a row of trajectory " + std::to_string(row.Trajectory) +
               " is an atom that neither left nor was counted";
       return false;
     }
@@ -279,7 +287,7 @@ bool CheckEmitted(const Slice& slice, std::vector<std::vector<results::SummaryRo
                              Kind{"analysis_sputtered", counts[k].Analysis,
                                   result.Summary.AnalysisSputtered}}) {
       if (kind.Emitted == kind.Counted) continue;
-      error = slice.Emitted.FileName + ": run " + std::to_string(result.Run) + " has " +
+      error = slice.Emitted.FileName + ": trajectory " + std::to_string(result.Trajectory) + " has " +
               std::to_string(kind.Emitted) + " rows " + kind.Name + ", but " +
               slice.Results.FileName + " counts " + std::to_string(kind.Counted);
       return false;
@@ -304,8 +312,8 @@ bool CheckDynamicalVariables(const Slice& slice, std::string& error) {
   std::size_t got;
   while ((got = std::fread(record, 1, sizeof record, file.get())) == sizeof record) {
     const uint16_t run = static_cast<uint16_t>(record[34] | record[35] << 8);
-    const std::size_t k = slice.Offset(run);
-    if (k >= slice.Trajectories() || k < previous) {
+    const std::size_t k = slice.NextOffsetOfRun(previous, run);
+    if (k >= slice.Trajectories()) {
       error = name + ": record " + std::to_string(records + 1) + " has run number " +
               std::to_string(run) + ", which is not one of " + slice.Name() + " in order";
       return false;
@@ -380,6 +388,20 @@ bool CopyRecords(const std::vector<Slice*>& kept, const std::string& name, std::
   return written;
 }
 
+// One line per slice merged: its file, its impact points and who wrote it.
+template <typename Table>
+std::string WritersOfSlices(const std::vector<Slice*>& kept, Table Slice::*table) {
+  std::string lines;
+  for (const Slice* slice : kept) {
+    const auto& written = slice->*table;
+    lines += "# Slice " + written.FileName + " (" + slice->Points() + "): " +
+             (written.WriterRecorded ? results::WriterInOneLine(written.Writer)
+                                     : std::string("who wrote it is not recorded")) +
+             "\n";
+  }
+  return lines;
+}
+
 std::string Comments(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += "# " + line + "\n";
@@ -442,14 +464,18 @@ bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
     }
   }
 
-  // The whole run's table: its head, the provenance of all impact points, the rows,
-  // the end and the summary recomputed from the rows.
+  // The whole run's table: who merged it and who wrote each slice, its head, the
+  // provenance of all impact points, the rows, the end and the summary recomputed from
+  // the rows.
   const Slice& first = *order.front();
   const int simulation = first.Results.Record.Simulation;
-  std::string table = first.Results.Head;
+  std::string table = request.Provenance + WritersOfSlices(kept, &Slice::Results);
+  table += first.Results.Head;
   table += Comments(results::HeadLines(simulation, first.Results.Record.Inputs, ImpactSlice{}));
   results::RunSummary summary;
-  std::string emittedTable = kept[0]->Emitted.Head;
+  std::string emittedTable = request.Provenance;
+  if (withEmitted) emittedTable += WritersOfSlices(kept, &Slice::Emitted);
+  emittedTable += kept[0]->Emitted.Head;
   for (std::size_t s = 0; s < kept.size(); ++s) {
     const Slice& slice = *kept[s];
     for (std::size_t k = 0; k < slice.Trajectories(); ++k) {

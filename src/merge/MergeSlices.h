@@ -19,6 +19,9 @@ struct MergeRequest {
   std::string ResultsOutput;
   std::string EmittedOutput;             // "" when not wanted
   std::string DynamicalVariablesOutput;  // "" when not wanted
+  // The lines that open each merged table: who merged (WriterProvenance.h). Each slice
+  // merged follows with one line of who wrote it.
+  std::string Provenance;
 };
 
 // Checks that the slices come from the same five input files and cover the impact

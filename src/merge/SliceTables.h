@@ -9,12 +9,14 @@
 
 #include "results/RunSummary.h"
 #include "results/SimulationProvenance.h"
+#include "results/WriterProvenance.h"
 
 namespace zanth::merge {
 
 struct ResultsRow {
   std::string Text;  // the line as written, with its "\n"
   int Simulation = 0;
+  uint64_t Trajectory = 0;  // the key with Simulation
   uint16_t Run = 0;
   int32_t BottomSputtered = 0;
   results::SummaryRow Summary;  // without its atoms, which the emitted rows hold
@@ -23,6 +25,8 @@ struct ResultsRow {
 
 struct SliceResults {
   std::string FileName;
+  results::WriterProvenance Writer;  // who wrote it: the lines before its rules
+  bool WriterRecorded = false;       // false for a table that does not say
   std::string Head;  // the rules, the column names and the units, as written
   results::RecordedSimulation Record;
   std::vector<ResultsRow> Rows;
@@ -32,6 +36,7 @@ struct SliceResults {
 struct EmittedRow {
   std::string Text;
   int Simulation = 0;
+  uint64_t Trajectory = 0;
   uint16_t Run = 0;
   bool Sputtered = false, BottomSputtered = false, AnalysisSputtered = false;
   int AtomicNumber = 0;
@@ -40,6 +45,8 @@ struct EmittedRow {
 
 struct SliceEmitted {
   std::string FileName;
+  results::WriterProvenance Writer;
+  bool WriterRecorded = false;
   std::string Head;
   std::vector<EmittedRow> Rows;
 };

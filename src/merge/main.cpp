@@ -9,6 +9,7 @@
 #include "cli/OptionValues.h"
 #include "engine/BuildId.h"
 #include "merge/MergeSlices.h"
+#include "results/WriterProvenance.h"
 #include "startup/OutOfMemory.h"
 #include "startup/StartUpGuard.h"
 
@@ -28,6 +29,8 @@ const char Help[] =
     "zanth-run --impacts FIRST:COUNT, into the files of the whole run. Each option names\n"
     "its output and then one file per slice; the lists pair up by position. The slices\n"
     "may come in any order: the results tables say which impact points each one ran.\n"
+    "The merged tables open with who merged them and, one line each, who wrote every\n"
+    "slice; from their rules line (\"# Zanth ...\") on they are the serial run's.\n"
     "\n"
     "The merge refuses slices of different input files (names and SHA-256 recorded in\n"
     "each results table), a slice whose target or model file changed during its run,\n"
@@ -37,8 +40,10 @@ const char Help[] =
     "error or a partner overflow) ends the merge there, as it would have ended the\n"
     "whole run.\n"
     "\n"
-    "The merged table's summary (yield with its standard error, reflection coefficient,\n"
-    "mean emitted energy, energy-error range) is recomputed from the rows and printed.\n"
+    "The merged table's summary (sputter yield by the escape rule with its standard\n"
+    "error, in all and per element, the final analysis' count, reflection and\n"
+    "transmission coefficients, mean energy of the sputtered atoms, energy-error range)\n"
+    "is recomputed from the rows and printed.\n"
     "\n"
     "Exit status: 0 merged, 1 refused, not written or out of memory, 2 bad arguments.\n";
 
@@ -109,6 +114,8 @@ int main(int argc, char** argv) {
   request.ResultsOutput = results.Output;
   request.EmittedOutput = emitted.Output;
   request.DynamicalVariablesOutput = dynvars.Output;
+  request.Provenance = zanth::results::ProvenanceLines(zanth::results::CurrentProvenance(
+      "zanth-merge", std::vector<std::string>(argv, argv + argc)));
   for (std::size_t s = 0; s < results.Inputs.size(); ++s) {
     request.Slices.push_back({results.Inputs[s], emitted.Given ? emitted.Inputs[s] : "",
                               dynvars.Given ? dynvars.Inputs[s] : ""});

@@ -39,14 +39,18 @@ PairLoopInput PredictedPositions(const SimulationState& s) {
   return PairLoopInput(s.Model, s.PredX.data(), s.PredY.data(), s.PredZ.data(), s.AtomType.data());
 }
 
-// One force pass over all rows, each pair applied at once to both of its atoms.
+// One force pass over all rows, each row's pairs applied to both of their atoms once
+// the row is stored.
 template <bool Start>
 void ForcePass(SimulationState& s, int32_t n, const PairLoopInput& in, const ForceArrays& force) {
-  const TargetRowKernel targetRow =
-      Start ? ChosenTargetRows().StartApplied : ChosenTargetRows().PredictedApplied;
+  const TargetRowKernel targetRow = Start ? ChosenTargetRows().Start : ChosenTargetRows().Predicted;
   PartnerRows& rows = s.Partners;
-  ProjectileRow<true, Start>(in, rows.Row(0), rows.RowEnd(0), force);
-  for (int32_t i = 1; i <= n; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i), force);
+  ProjectileRow<Start>(in, rows.Row(0), rows.RowEnd(0));
+  ApplyRow(0, rows.Row(0), rows.RowEnd(0), force);
+  for (int32_t i = 1; i <= n; ++i) {
+    targetRow(in, i, rows.Row(i), rows.RowEnd(i));
+    ApplyRow(i, rows.Row(i), rows.RowEnd(i), force);
+  }
 }
 
 void SerialForceStep(SimulationState& s, int32_t n, double dt) {
@@ -68,28 +72,32 @@ void SerialForceStep(SimulationState& s, int32_t n, double dt) {
 // The pair forces of the worker's rows, only stored in the rows.
 template <bool Start>
 void StorePairForces(SimulationState& s, const PairLoopInput& in, IndexRange share) {
-  const TargetRowKernel targetRow = Start ? ChosenTargetRows().StartStored : ChosenTargetRows().PredictedStored;
+  const TargetRowKernel targetRow = Start ? ChosenTargetRows().Start : ChosenTargetRows().Predicted;
   PartnerRows& rows = s.Partners;
-  const ForceArrays none{nullptr, nullptr, nullptr};
   int32_t i = share.Begin;
   if (i == 0 && i < share.End) {
-    ProjectileRow<false, Start>(in, rows.Row(0), rows.RowEnd(0), none);
+    ProjectileRow<Start>(in, rows.Row(0), rows.RowEnd(0));
     ++i;
   }
-  for (; i < share.End; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i), none);
+  for (; i < share.End; ++i) targetRow(in, i, rows.Row(i), rows.RowEnd(i));
+  // The copy for the partners' sums.
+  for (int32_t e = rows.RowStart[share.Begin]; e < rows.RowStart[share.End]; ++e) {
+    const PartnerPair& pair = rows.Pairs[static_cast<std::size_t>(e)];
+    rows.EarlierForces[static_cast<std::size_t>(rows.TransposedSlot[static_cast<std::size_t>(e)])] = {
+        pair.ForceX, pair.ForceY, pair.ForceZ};
+  }
 }
 
 // Particle k's total force in the serial order: from +0.0, the pairs of earlier rows
 // subtracted in increasing row order, then the pairs of its own row added in slot order.
 inline void SumInSerialOrder(const PartnerRows& rows, int32_t k, double& x, double& y, double& z) {
   double sx = 0, sy = 0, sz = 0;
-  const int32_t* earlier = rows.Earlier.data() + rows.EarlierStart[k];
-  const int32_t* const earlierEnd = rows.Earlier.data() + rows.EarlierStart[k + 1];
+  const PairForce3* earlier = rows.EarlierForces.data() + rows.EarlierStart[k];
+  const PairForce3* const earlierEnd = rows.EarlierForces.data() + rows.EarlierStart[k + 1];
   for (; earlier != earlierEnd; ++earlier) {
-    const PartnerPair& pair = rows.Pairs[static_cast<std::size_t>(*earlier)];
-    sx -= pair.ForceX;
-    sy -= pair.ForceY;
-    sz -= pair.ForceZ;
+    sx -= earlier->X;
+    sy -= earlier->Y;
+    sz -= earlier->Z;
   }
   for (const PartnerPair *pair = rows.Row(k), *end = rows.RowEnd(k); pair != end; ++pair) {
     sx += pair->ForceX;

@@ -7,11 +7,9 @@ namespace zanth {
 
 namespace {
 
-template <bool Applied, bool Start>
-void ScalarTargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end,
-                     const ForceArrays& force) {
-  ScalarRow<Applied, Start>(in, i, pair, end, force,
-                            [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); });
+template <bool Start>
+void ScalarTargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end) {
+  ScalarRow<Start>(in, i, pair, end, [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); });
 }
 
 bool ScalarForced() {
@@ -22,9 +20,7 @@ bool ScalarForced() {
 }  // namespace
 
 const TargetRowKernels& ScalarTargetRows() {
-  static const TargetRowKernels kernels{"scalar", ScalarTargetRow<true, true>,
-                                        ScalarTargetRow<true, false>, ScalarTargetRow<false, true>,
-                                        ScalarTargetRow<false, false>};
+  static const TargetRowKernels kernels{"scalar", ScalarTargetRow<true>, ScalarTargetRow<false>};
   return kernels;
 }
 

@@ -9,10 +9,9 @@
 // a pair only when the sum of the absolute components of its start-of-step force
 // exceeds MinimumForce, and otherwise lets that force stand in.
 //
-// A row's kernel either applies the forces at once (`Applied`: added to i's sum and
-// subtracted from each partner's, in slot order, as the serial step does) or only
-// stores them in the row (`Stored`: the pass's force of each pair, for the workers that
-// form the sums afterwards).
+// A row's kernel stores the pass's force of each pair in the row. The serial step then
+// applies them (added to i's sum and subtracted from each partner's, in slot order);
+// on several workers, each particle's sums are formed afterwards from the rows.
 #pragma once
 
 #include <cmath>
@@ -82,79 +81,69 @@ inline void ApplyPair(RowSums& sum, const ForceArrays& force, int32_t k, double 
   force.Z[k] -= fz;
 }
 
-// One pair of row i at the start of the step; forceOverR(r, k) gives F/r.
-template <bool Applied, typename ForceOverR>
-inline void StartPair(const PairLoopInput& in, int32_t i, PartnerPair& pair, RowSums& sum,
-                      const ForceArrays& force, ForceOverR forceOverR) {
+// Applies the forces stored in row i, in slot order: i's sum starts from what earlier
+// rows left in force[i]. The rows are stored first and applied after: the pairs of a
+// row are then computed in iterations that do not wait for each other.
+inline void ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPair* end, const ForceArrays& force) {
+  RowSums sum{force.X[i], force.Y[i], force.Z[i]};
+  for (; pair != end; ++pair) ApplyPair(sum, force, pair->Partner, pair->ForceX, pair->ForceY, pair->ForceZ);
+  force.X[i] = sum.X;
+  force.Y[i] = sum.Y;
+  force.Z[i] = sum.Z;
+}
+
+// One pair of row i at the start of the step, stored; forceOverR(r, k) gives F/r.
+template <typename ForceOverR>
+inline void StartPair(const PairLoopInput& in, int32_t i, PartnerPair& pair, ForceOverR forceOverR) {
   const int32_t k = pair.Partner;
   const double dx = in.X[i] - in.X[k], dy = in.Y[i] - in.Y[k], dz = in.Z[i] - in.Z[k];
   const double d2 = dx * dx + dy * dy + dz * dz;
   const double g = forceOverR(std::sqrt(d2), k);
   const bool inside = !(d2 > in.CutoffSq);
-  const double fx = inside ? dx * g : 0.0, fy = inside ? dy * g : 0.0, fz = inside ? dz * g : 0.0;
-  pair.ForceX = fx;
-  pair.ForceY = fy;
-  pair.ForceZ = fz;
-  if constexpr (Applied) ApplyPair(sum, force, k, fx, fy, fz);
+  pair.ForceX = inside ? dx * g : 0.0;
+  pair.ForceY = inside ? dy * g : 0.0;
+  pair.ForceZ = inside ? dz * g : 0.0;
 }
 
-// One pair of row i at the predicted positions.
-template <bool Applied, typename ForceOverR>
-inline void PredictedPair(const PairLoopInput& in, int32_t i, PartnerPair& pair, RowSums& sum,
-                          const ForceArrays& force, ForceOverR forceOverR) {
+// One pair of row i at the predicted positions: re-evaluated and stored, or its
+// start-of-step force left to stand in.
+template <typename ForceOverR>
+inline void PredictedPair(const PairLoopInput& in, int32_t i, PartnerPair& pair, ForceOverR forceOverR) {
+  if (!(std::fabs(pair.ForceX) + std::fabs(pair.ForceY) + std::fabs(pair.ForceZ) > in.MinimumForce)) return;
   const int32_t k = pair.Partner;
-  double fx = pair.ForceX, fy = pair.ForceY, fz = pair.ForceZ;
-  if (std::fabs(fx) + std::fabs(fy) + std::fabs(fz) > in.MinimumForce) {
-    const double dx = in.X[i] - in.X[k], dy = in.Y[i] - in.Y[k], dz = in.Z[i] - in.Z[k];
-    const double g = forceOverR(std::sqrt(dx * dx + dy * dy + dz * dz), k);
-    fx = dx * g;
-    fy = dy * g;
-    fz = dz * g;
-    if constexpr (!Applied) {
-      pair.ForceX = fx;
-      pair.ForceY = fy;
-      pair.ForceZ = fz;
-    }
-  }
-  if constexpr (Applied) ApplyPair(sum, force, k, fx, fy, fz);
+  const double dx = in.X[i] - in.X[k], dy = in.Y[i] - in.Y[k], dz = in.Z[i] - in.Z[k];
+  const double g = forceOverR(std::sqrt(dx * dx + dy * dy + dz * dz), k);
+  pair.ForceX = dx * g;
+  pair.ForceY = dy * g;
+  pair.ForceZ = dz * g;
 }
 
-// A whole row: i's sum starts from what earlier rows left in force[i].
-template <bool Applied, bool Start, typename ForceOverR>
+template <bool Start, typename ForceOverR>
 inline void ScalarRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end,
-                      const ForceArrays& force, ForceOverR forceOverR) {
-  RowSums sum{};
-  if constexpr (Applied) sum = {force.X[i], force.Y[i], force.Z[i]};
+                      ForceOverR forceOverR) {
   for (; pair != end; ++pair) {
     if constexpr (Start) {
-      StartPair<Applied>(in, i, *pair, sum, force, forceOverR);
+      StartPair(in, i, *pair, forceOverR);
     } else {
-      PredictedPair<Applied>(in, i, *pair, sum, force, forceOverR);
+      PredictedPair(in, i, *pair, forceOverR);
     }
-  }
-  if constexpr (Applied) {
-    force.X[i] = sum.X;
-    force.Y[i] = sum.Y;
-    force.Z[i] = sum.Z;
   }
 }
 
 // The projectile's row (row 0): screened Coulomb with its own cut-off, always scalar.
-template <bool Applied, bool Start>
-inline void ProjectileRow(const PairLoopInput& in, PartnerPair* pair, PartnerPair* end,
-                          const ForceArrays& force) {
-  ScalarRow<Applied, Start>(in, 0, pair, end, force,
-                            [&in](double r, int32_t k) { return ProjectileForceOverR(in, r, k); });
+template <bool Start>
+inline void ProjectileRow(const PairLoopInput& in, PartnerPair* pair, PartnerPair* end) {
+  ScalarRow<Start>(in, 0, pair, end, [&in](double r, int32_t k) { return ProjectileForceOverR(in, r, k); });
 }
 
-// A target row i >= 1.
-using TargetRowKernel = void (*)(const PairLoopInput& in, int32_t i, PartnerPair* pair,
-                                 PartnerPair* end, const ForceArrays& force);
+// Stores the pass's force of every pair of a target row i >= 1 in the row.
+using TargetRowKernel = void (*)(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end);
 
-// The four kernels for target rows of one instruction set.
+// The kernels for target rows of one instruction set: the start-of-step pass and the
+// predicted pass.
 struct TargetRowKernels {
   const char* Name;
-  TargetRowKernel StartApplied, PredictedApplied, StartStored, PredictedStored;
+  TargetRowKernel Start, Predicted;
 };
 
 const TargetRowKernels& ScalarTargetRows();

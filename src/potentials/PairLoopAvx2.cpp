@@ -3,7 +3,8 @@
 // code, so a processor without AVX2 never meets an AVX2 instruction outside them.
 // Only operations that round as their scalar counterparts are used: add, sub, mul,
 // sqrt, exact conversions and truncation, compares and selects; no fused multiply-add.
-// The sums and the scatters to the partners stay scalar and in slot order.
+// The kernels only store the pairs' forces; the sums and the scatters to the partners
+// stay scalar and in slot order (ApplyRow).
 #include <immintrin.h>
 
 #include "potentials/PairLoop.h"
@@ -44,10 +45,14 @@ ZANTH_AVX2 inline __m256d MorseForceOverR(const PairLoopInput& in, __m256d r) {
   alignas(16) int32_t entry[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(entry),
                   _mm_sub_epi32(index, _mm_set1_epi32(constants::MorseTableFirstIndex)));
-  const float* m = in.Morse;
-  const __m256d e0 = _mm256_cvtps_pd(_mm_setr_ps(m[entry[0]], m[entry[1]], m[entry[2]], m[entry[3]]));
-  const __m256d e1 =
-      _mm256_cvtps_pd(_mm_setr_ps(m[entry[0] + 1], m[entry[1] + 1], m[entry[2] + 1], m[entry[3] + 1]));
+  // Each interval's two entries in one load: (e0, e1) of lanes 0 and 1, then 2 and 3.
+  const auto pairOf = [&in](int32_t e) {
+    return _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in.Morse + e)));
+  };
+  const __m128 lanes01 = _mm_movelh_ps(pairOf(entry[0]), pairOf(entry[1]));  // e0 e1 | e0 e1
+  const __m128 lanes23 = _mm_movelh_ps(pairOf(entry[2]), pairOf(entry[3]));
+  const __m256d e0 = _mm256_cvtps_pd(_mm_shuffle_ps(lanes01, lanes23, _MM_SHUFFLE(2, 0, 2, 0)));
+  const __m256d e1 = _mm256_cvtps_pd(_mm_shuffle_ps(lanes01, lanes23, _MM_SHUFFLE(3, 1, 3, 1)));
   const __m256d g = _mm256_add_pd(e0, _mm256_mul_pd(f, _mm256_sub_pd(e1, e0)));
   return _mm256_andnot_pd(_mm256_cmp_pd(r, _mm256_set1_pd(in.CutoffRadius), _CMP_GT_OQ), g);
 }
@@ -76,29 +81,24 @@ struct Forces4 {
   alignas(32) double X[4], Y[4], Z[4];
 };
 
-template <bool Applied>
-ZANTH_AVX2 inline void Finish4(PartnerPair* pair, const Forces4& f, bool store, RowSums& sum,
-                    const ForceArrays& force) {
+ZANTH_AVX2 inline void Store4(PartnerPair* pair, const Forces4& f) {
   for (int l = 0; l < 4; ++l) {
-    if (store) {
-      pair[l].ForceX = f.X[l];
-      pair[l].ForceY = f.Y[l];
-      pair[l].ForceZ = f.Z[l];
-    }
-    if constexpr (Applied) ApplyPair(sum, force, pair[l].Partner, f.X[l], f.Y[l], f.Z[l]);
+    pair[l].ForceX = f.X[l];
+    pair[l].ForceY = f.Y[l];
+    pair[l].ForceZ = f.Z[l];
   }
 }
 
-template <bool Applied, bool Start>
-ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end,
-                   const ForceArrays& force) {
+// The pass's force of every pair of the row, stored in the row: the iterations are
+// independent, so that the processor can overlap the long chain from the distance to
+// the force of one group of four with the next.
+template <bool Start>
+ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end) {
   const auto forceOverR = [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); };
   if (in.Morse == nullptr) {
-    ScalarRow<Applied, Start>(in, i, pair, end, force, forceOverR);
+    ScalarRow<Start>(in, i, pair, end, forceOverR);
     return;
   }
-  RowSums sum{};
-  if constexpr (Applied) sum = {force.X[i], force.Y[i], force.Z[i]};
   Forces4 f;
   for (; end - pair >= 4; pair += 4) {
     if constexpr (Start) {
@@ -109,7 +109,7 @@ ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* p
       _mm256_store_pd(f.X, _mm256_andnot_pd(outside, _mm256_mul_pd(d.X, g)));
       _mm256_store_pd(f.Y, _mm256_andnot_pd(outside, _mm256_mul_pd(d.Y, g)));
       _mm256_store_pd(f.Z, _mm256_andnot_pd(outside, _mm256_mul_pd(d.Z, g)));
-      Finish4<Applied>(pair, f, true, sum, force);
+      Store4(pair, f);
     } else {
       for (int l = 0; l < 4; ++l) {
         f.X[l] = pair[l].ForceX;
@@ -122,36 +122,22 @@ ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* p
           _mm256_andnot_pd(sign, _mm256_load_pd(f.Z)));
       const __m256d again = _mm256_cmp_pd(absSum, _mm256_set1_pd(in.MinimumForce), _CMP_GT_OQ);
       const int wanted = _mm256_movemask_pd(again);
-      if (wanted != 0) {
-        const Lanes d = Differences(in, i, pair);
-        const __m256d g = TargetForceOverR4(in, i, pair, _mm256_sqrt_pd(SquaredLength(d)), wanted);
-        _mm256_store_pd(f.X, _mm256_blendv_pd(_mm256_load_pd(f.X), _mm256_mul_pd(d.X, g), again));
-        _mm256_store_pd(f.Y, _mm256_blendv_pd(_mm256_load_pd(f.Y), _mm256_mul_pd(d.Y, g), again));
-        _mm256_store_pd(f.Z, _mm256_blendv_pd(_mm256_load_pd(f.Z), _mm256_mul_pd(d.Z, g), again));
-      }
-      Finish4<Applied>(pair, f, !Applied && wanted != 0, sum, force);
+      if (wanted == 0) continue;
+      const Lanes d = Differences(in, i, pair);
+      const __m256d g = TargetForceOverR4(in, i, pair, _mm256_sqrt_pd(SquaredLength(d)), wanted);
+      _mm256_store_pd(f.X, _mm256_blendv_pd(_mm256_load_pd(f.X), _mm256_mul_pd(d.X, g), again));
+      _mm256_store_pd(f.Y, _mm256_blendv_pd(_mm256_load_pd(f.Y), _mm256_mul_pd(d.Y, g), again));
+      _mm256_store_pd(f.Z, _mm256_blendv_pd(_mm256_load_pd(f.Z), _mm256_mul_pd(d.Z, g), again));
+      Store4(pair, f);
     }
   }
-  for (; pair != end; ++pair) {
-    if constexpr (Start) {
-      StartPair<Applied>(in, i, *pair, sum, force, forceOverR);
-    } else {
-      PredictedPair<Applied>(in, i, *pair, sum, force, forceOverR);
-    }
-  }
-  if constexpr (Applied) {
-    force.X[i] = sum.X;
-    force.Y[i] = sum.Y;
-    force.Z[i] = sum.Z;
-  }
+  ScalarRow<Start>(in, i, pair, end, forceOverR);
 }
 
 }  // namespace
 
 const TargetRowKernels* Avx2TargetRows() {
-  static const TargetRowKernels kernels{"avx2", Avx2TargetRow<true, true>,
-                                        Avx2TargetRow<true, false>, Avx2TargetRow<false, true>,
-                                        Avx2TargetRow<false, false>};
+  static const TargetRowKernels kernels{"avx2", Avx2TargetRow<true>, Avx2TargetRow<false>};
   static const bool available = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;

@@ -3,14 +3,14 @@
 namespace zanth::results {
 
 bool ResultsRecorder::Create(const std::string& resultsFile, const std::string& emittedFile,
-                             std::string& error) {
+                             const std::string& provenance, std::string& error) {
   if (!resultsFile.empty()) {
     results_ = std::make_unique<ResultsTable>();
-    if (!results_->Create(resultsFile, error)) return false;
+    if (!results_->Create(resultsFile, provenance, error)) return false;
   }
   if (!emittedFile.empty()) {
     emitted_ = std::make_unique<EmittedTable>();
-    if (!emitted_->Create(emittedFile, error)) return false;
+    if (!emitted_->Create(emittedFile, provenance, error)) return false;
   }
   return true;
 }

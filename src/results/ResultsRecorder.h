@@ -17,9 +17,9 @@ class ResultsRecorder {
  public:
   // Creates the named tables ("" for one not wanted) before anything runs, once the
   // host has made sure that they are two files and no input (FindFileClash). False with
-  // the reason when one cannot be written.
+  // the reason when one cannot be written. provenance: the lines that open each table.
   bool Create(const std::string& resultsFile, const std::string& emittedFile,
-              std::string& error);
+              const std::string& provenance, std::string& error);
   bool Active() const { return results_ || emitted_; }
 
   // Starts the rows and the summary of the next simulation.

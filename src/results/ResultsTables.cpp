@@ -53,6 +53,7 @@ void Angstroms(std::string& text, double metres) { Number(text, metres * Angstro
 using R = TrajectoryRow;
 const Column<R> TrajectoryColumns[] = {
     {"simulation", "-", [](std::string& t, const R& r) { Count(t, r.Simulation); }},
+    {"trajectory", "-", [](std::string& t, const R& r) { Count(t, r.Report.Trajectory); }},
     {"run", "-", [](std::string& t, const R& r) { Count(t, r.Report.Run); }},
     {"impact_x", "Å", [](std::string& t, const R& r) { Number(t, r.Report.ImpactX); }},
     {"impact_y", "Å", [](std::string& t, const R& r) { Number(t, r.Report.ImpactY); }},
@@ -106,6 +107,7 @@ PlanarRefraction Refraction(const AtomRow& a) {
 using A = AtomRow;
 const Column<A> AtomColumns[] = {
     {"simulation", "-", [](std::string& t, const A& a) { Count(t, a.Simulation); }},
+    {"trajectory", "-", [](std::string& t, const A& a) { Count(t, a.Report.Trajectory); }},
     {"run", "-", [](std::string& t, const A& a) { Count(t, a.Report.Run); }},
     {"index", "-", [](std::string& t, const A& a) { Count(t, a.Atom.Index); }},
     {"atomic_number", "-", [](std::string& t, const A& a) { Count(t, a.Atom.AtomicNumber); }},
@@ -183,6 +185,9 @@ void AppendRow(std::string& text, const Column<Row> (&columns)[N], const Row& ro
 
 constexpr char ResultsComments[] =
     "# Zanth trajectory results: one row per trajectory, written as it ends.\n"
+    "# trajectory: the impact point, counted from 1 without end; run: the same in the 16"
+    " bits the record files store, so it wraps to 0 after 65535. (simulation, trajectory)"
+    " is the key of a row.\n"
     "# The escape rule: a particle has left the crystal when, at the end of the trajectory"
     " and before the surface barrier, it lies above escape_above moving outward (through the"
     " surface) or below escape_below moving inward (through the bottom). escape_above is the"
@@ -212,6 +217,7 @@ constexpr char EmittedComments[] =
     "# Zanth emitted atoms: one row per target atom, per trajectory, that left the crystal by"
     " the escape rule of the results table or that the final analysis counts as sputtered"
     " (above z = 1 Å moving outward).\n"
+    "# simulation, trajectory, run: the row of the results table the atom belongs to.\n"
     "# sputtered, bottom_sputtered: 1 when it left through the surface or the bottom;"
     " analysis_sputtered: 1 when the final analysis counts it.\n"
     "# escape_time: when it first crossed the limit it left through, moving away (for an atom"
@@ -235,9 +241,10 @@ constexpr char EmittedComments[] =
 
 }  // namespace
 
-bool ResultsTable::Create(const std::string& fileName, std::string& error) {
+bool ResultsTable::Create(const std::string& fileName, const std::string& provenance,
+                          std::string& error) {
   if (!file_.Create(fileName, error)) return false;
-  file_.Write(ResultsComments + HeaderLines(TrajectoryColumns));
+  file_.Write(provenance + ResultsComments + HeaderLines(TrajectoryColumns));
   if (file_.Failed()) error = file_.FailureText();
   return !file_.Failed();
 }
@@ -254,9 +261,10 @@ void ResultsTable::AppendComments(const std::vector<std::string>& lines) {
   file_.Write(text);
 }
 
-bool EmittedTable::Create(const std::string& fileName, std::string& error) {
+bool EmittedTable::Create(const std::string& fileName, const std::string& provenance,
+                          std::string& error) {
   if (!file_.Create(fileName, error)) return false;
-  file_.Write(EmittedComments + HeaderLines(AtomColumns));
+  file_.Write(provenance + EmittedComments + HeaderLines(AtomColumns));
   if (file_.Failed()) error = file_.FailureText();
   return !file_.Failed();
 }

@@ -1,6 +1,7 @@
 // The results table (one row per trajectory) and the emitted table (one row per
-// sputtered target atom), written as the trajectories end. Each opens with comment
-// lines ("# ") that state its rules, a line of column names and a line of their units.
+// sputtered target atom), written as the trajectories end. Each opens with the comment
+// lines of who wrote it (WriterProvenance.h), then comment lines ("# ") that state its
+// rules, a line of column names and a line of their units.
 #pragma once
 
 #include <string>
@@ -13,9 +14,9 @@ namespace zanth::results {
 
 class ResultsTable {
  public:
-  // Creates the file with its header; false with the reason when it cannot be written
-  // (nor its header, as on a full disk).
-  bool Create(const std::string& fileName, std::string& error);
+  // Creates the file with its header, opened by the provenance lines given; false with
+  // the reason when it cannot be written (nor its header, as on a full disk).
+  bool Create(const std::string& fileName, const std::string& provenance, std::string& error);
   // One row; simulation counts the simulations of this program run from 1.
   void Append(int simulation, const TrajectoryReport& report);
   // Comment lines after the rows.
@@ -29,7 +30,7 @@ class ResultsTable {
 
 class EmittedTable {
  public:
-  bool Create(const std::string& fileName, std::string& error);
+  bool Create(const std::string& fileName, const std::string& provenance, std::string& error);
   // One row per sputtered atom of the report.
   void Append(int simulation, const TrajectoryReport& report);
   const CsvFile& File() const { return file_; }

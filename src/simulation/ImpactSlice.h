@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/SimulationState.h"
 #include "inputs/TextFileReader.h"
@@ -35,6 +36,12 @@ struct ImpactProgress {
 // end of the file after it, or a line that does not read.
 bool EnterImpactSlice(SimulationState& state, TextFileReader& impactFile,
                       const ImpactSlice& slice, ImpactProgress& progress);
+
+// The trajectories a simulation runs on this impact file, the slice's share of them,
+// counted by reading the file as the loop reads it (a line that does not read is the
+// last one started; an empty file still runs one); 0 when it is no regular file (a
+// FIFO would be used up) or cannot be opened. For a progress display.
+uint64_t CountImpactPoints(const std::string& fileName, const ImpactSlice& slice);
 
 // Trajectories started so far in this simulation (RunCount in a whole run), for the
 // cumulative energy error: a slice averages over its own trajectories.

@@ -89,6 +89,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
   SimulationOutcome outcome = SimulationOutcome::Completed;
   for (;;) {
     ++state.RunCount;
+    ++state.Trajectory;
     ++progress.Started;
     state.Host.NewTrajectory();
     SendLog(state, ": Run count: " + FormatInteger(state.RunCount));

@@ -67,6 +67,7 @@ void TrajectoryReporter::FinalAnalysis(const SimulationState& state, const Targe
 
 void TrajectoryReporter::Send(SimulationState& state, const TrajectoryClosingFigures& figures) {
   report_.Run = state.RunCount;
+  report_.Trajectory = state.Trajectory;
   report_.ImpactX = state.ImpactX;
   report_.ImpactY = state.ImpactY;
   report_.StepCount = figures.StepCount;

@@ -1,23 +1,10 @@
 #include "ui/RunCounts.h"
 
-#include "inputs/TextFileReader.h"
 #include "simulation/FileClash.h"
+#include "simulation/ImpactSlice.h"
 
 int CountImpactPoints(const std::string& impactFile) {
-  zanth::TextFileReader reader;
-  reader.OpenForReading(impactFile);
-  if (reader.TakeStatus() != 0) return 0;
-  int points = 0;
-  do {
-    ++points;
-    reader.ReadReal();
-    reader.ReadReal();
-    reader.SkipLine();
-    // A line that does not read ends the simulation at its trajectory.
-    if (reader.TakeStatus() != 0) break;
-  } while (!reader.AtEnd());
-  reader.CloseInput();
-  return points;
+  return static_cast<int>(zanth::CountImpactPoints(impactFile, zanth::ImpactSlice{}));
 }
 
 bool BatchItemRuns(const zanth::BatchItem& item, const std::string& batchFile) {

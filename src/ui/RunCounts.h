@@ -8,7 +8,8 @@
 
 // The impact points of the impact file, read as the simulation reads them: two numbers
 // and the rest of the line per trajectory, until the end of the file follows one (an
-// empty file still gives one trajectory). 0 when the file cannot be read.
+// empty file still gives one trajectory). 0 when the file cannot be read or is no
+// regular file (a FIFO would be used up).
 int CountImpactPoints(const std::string& impactFile);
 
 // A batch item runs when its five input files exist and none of its outputs is one of

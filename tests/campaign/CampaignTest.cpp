@@ -1,20 +1,26 @@
 // A campaign of twelve impact points on a small copper target, run by the real
 // zanth-run and zanth-merge: the serial run, four slices of three and twelve slices of
 // one give the same results and emitted tables and dynamical-variables records, byte
-// for byte, and every slice logs its trajectories exactly as the serial run does.
+// for byte from the tables' rules lines on, and every slice logs its trajectories
+// exactly as the serial run does; the histograms of the merged tables are the serial
+// run's, byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CsvTable.h"
+#include "SimulationInputs.h"
 #include "TempDir.h"
+#include "TextLines.h"
 #include "ZanthRunProcess.h"
 
 namespace zanth {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::WithoutProvenance;
 using testing::ZanthRunResult;
 
 const fs::path Data = fs::path(ZANTH_TEST_DATA) / "data";
@@ -109,13 +115,25 @@ TEST(Campaign, SlicesMergeIntoTheSerialRunByteForByte) {
       const ZanthRunResult merged =
           testing::RunZanth({.args = arguments, .workDir = slicesDir, .program = ZANTH_MERGE_BINARY});
       ASSERT_EQ(merged.status, 0) << what << ": " << merged.err;
-      EXPECT_EQ(testing::ReadFile(slicesDir / "results.csv"),
-                testing::ReadFile(serialDir / "results.csv"))
-          << what;
-      EXPECT_EQ(testing::ReadFile(slicesDir / "emitted.csv"),
-                testing::ReadFile(serialDir / "emitted.csv"))
-          << what;
+      // From the rules line on: the lines before it say who wrote each table.
+      for (const char* table : {"results.csv", "emitted.csv"}) {
+        EXPECT_EQ(WithoutProvenance(testing::ReadFile(slicesDir / table)),
+                  WithoutProvenance(testing::ReadFile(serialDir / table)))
+            << what << ": " << table;
+      }
       EXPECT_TRUE(testing::ReadFile(slicesDir / "dynvars.znt") == serialRecords) << what;
+      // So are the histograms made from the merged tables.
+      for (const fs::path& folder : {serialDir, slicesDir}) {
+        const ZanthRunResult histograms = testing::RunZanth(
+            {.args = {"results.csv", "emitted.csv"}, .workDir = folder, .program = ZANTH_HISTOGRAMS_BINARY});
+        ASSERT_EQ(histograms.status, 0) << what << ": " << histograms.err;
+      }
+      for (const char* name : {"energy", "polar", "azimuth", "depth", "layer"}) {
+        const std::string file = std::string(name) + "-histogram.csv";
+        const std::string serialHistogram = testing::ReadFile(serialDir / file);
+        EXPECT_FALSE(serialHistogram.empty()) << file;
+        EXPECT_TRUE(testing::ReadFile(slicesDir / file) == serialHistogram) << what << ": " << file;
+      }
       // The merged summary is the serial run's, on stdout.
       EXPECT_NE(serial.err.find(merged.out), std::string::npos) << merged.out;
     }
@@ -141,6 +159,50 @@ TEST(Campaign, BadImpactsArgumentsAreUsageErrors) {
     EXPECT_NE(run.err.find("--impacts"), std::string::npos) << run.err;
   }
   EXPECT_FALSE(fs::exists(dir.path() / "STATS.TXT"));
+}
+
+// 65537 one-step trajectories of a three-atom target: the run numbers wrap to 0 after
+// 65535, the trajectory column does not, and the merge keys on it.
+TEST(Campaign, PastTheRunNumbersWrapTheTrajectoryKeysTheMerge) {
+  testing::TempDir dir;
+  testing::SimulationInputs inputs;
+  inputs.Run.SamplingMode = "1";
+  inputs.Run.TerminationTime = "0.05";
+  inputs.Impact.clear();
+  for (int k = 0; k < 65537; ++k) inputs.Impact += "0.0 0.0\r\n";
+  const SimulationFiles files = inputs.Write(dir);
+  auto run = [&](const std::string& where, std::vector<std::string> options) {
+    options.insert(options.end(), {"--terse", "--results", "results.csv", "--emitted",
+                                   "emitted.csv"});
+    for (const std::string* name : {&files.ProjectileFile, &files.TargetFile, &files.ModelFile,
+                                    &files.RunFile, &files.ImpactFile}) {
+      options.push_back((dir.path() / *name).string());
+    }
+    options.insert(options.end(), {"inivars.znt", "dynvars.znt"});
+    fs::create_directories(dir.path() / where);
+    return testing::RunZanth(options, dir.path() / where);
+  };
+  ASSERT_EQ(run("serial", {}).status, 0);
+  ASSERT_EQ(run("s1", {"--impacts", "1:65534"}).status, 0);
+  ASSERT_EQ(run("s65535", {"--impacts", "65535:9"}).status, 0);
+
+  const testing::CsvTable serial = testing::ReadCsvTable(dir.Read("serial/results.csv"));
+  ASSERT_EQ(serial.Rows.size(), 65537u);
+  for (const std::size_t row : {65533u, 65534u, 65535u, 65536u}) {
+    EXPECT_EQ(serial.Text(row, "trajectory"), std::to_string(row + 1));
+    EXPECT_EQ(serial.Text(row, "run"), std::to_string((row + 1) % 65536));
+  }
+
+  const ZanthRunResult merged = testing::RunZanth(
+      {.args = {"--results", "results.csv", "s1/results.csv", "s65535/results.csv", "--emitted",
+                "emitted.csv", "s1/emitted.csv", "s65535/emitted.csv", "--dynvars",
+                "dynvars.znt", "s1/dynvars.znt", "s65535/dynvars.znt"},
+       .workDir = dir.path(),
+       .program = ZANTH_MERGE_BINARY});
+  ASSERT_EQ(merged.status, 0) << merged.err;
+  EXPECT_EQ(WithoutProvenance(dir.Read("results.csv")), WithoutProvenance(dir.Read("serial/results.csv")));
+  EXPECT_EQ(WithoutProvenance(dir.Read("emitted.csv")), WithoutProvenance(dir.Read("serial/emitted.csv")));
+  EXPECT_TRUE(dir.Read("dynvars.znt") == dir.Read("serial/dynvars.znt"));
 }
 
 }  // namespace

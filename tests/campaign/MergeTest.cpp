@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "TempDir.h"
+#include "TextLines.h"
 #include "ZanthRunProcess.h"
 #include "engine/OutputFiles.h"
 #include "results/ResultsTables.h"
 #include "results/RunSummary.h"
 #include "results/SimulationProvenance.h"
+#include "results/WriterProvenance.h"
 
 namespace zanth {
 namespace {
@@ -39,6 +43,7 @@ std::string Replaced(std::string text, const std::string& what, const std::strin
 TrajectoryReport Report(uint64_t p) {
   TrajectoryReport r;
   r.Run = static_cast<uint16_t>(p);
+  r.Trajectory = p;
   r.ImpactX = 0.1 * static_cast<double>(p);
   r.ImpactY = -0.05 * static_cast<double>(p);
   r.StepCount = 100 + static_cast<int32_t>(p);
@@ -87,6 +92,14 @@ struct SliceFixture {
   bool ImpactNotHashed = false;  // read from a pipe
 };
 
+// Who wrote the slice: zanth-run on a host of its own.
+results::WriterProvenance SliceWriter(const SliceFixture& fixture) {
+  return {"zanth-run 2.0.0 (build test)", "2026-01-02T03:04:05Z", "node-" + fixture.Name,
+          "/scratch/" + fixture.Name,
+          "zanth-run --impacts " + std::to_string(fixture.Slice.First) + ":" +
+              std::to_string(fixture.Slice.Count) + " ar.prj cu.trg cu.mdl cu.run cu.imp"};
+}
+
 // Writes a slice's three files as zanth-run does: the tables through the program's
 // writers with the provenance lines around the rows, and two records per trajectory.
 void WriteSlice(const TempDir& dir, const SliceFixture& fixture) {
@@ -101,8 +114,9 @@ void WriteSlice(const TempDir& dir, const SliceFixture& fixture) {
   std::string error;
   results::ResultsTable table;
   results::EmittedTable emitted;
-  ASSERT_TRUE(table.Create(dir / (fixture.Name + ".csv"), error)) << error;
-  ASSERT_TRUE(emitted.Create(dir / (fixture.Name + "-emitted.csv"), error)) << error;
+  const std::string writer = results::ProvenanceLines(SliceWriter(fixture));
+  ASSERT_TRUE(table.Create(dir / (fixture.Name + ".csv"), writer, error)) << error;
+  ASSERT_TRUE(emitted.Create(dir / (fixture.Name + "-emitted.csv"), writer, error)) << error;
   table.AppendComments(results::HeadLines(1, inputs, fixture.Slice));
   results::RunSummary summary;
   std::string records;
@@ -140,10 +154,51 @@ std::vector<std::string> Arguments(const std::vector<std::string>& slices) {
   return arguments;
 }
 
+// Equal from the rules line on: the lines before it say who wrote each file.
 void ExpectMergedEqualsWhole(const TempDir& dir, const std::string& what) {
-  EXPECT_EQ(dir.Read("merged.csv"), dir.Read("whole.csv")) << what;
-  EXPECT_EQ(dir.Read("merged-emitted.csv"), dir.Read("whole-emitted.csv")) << what;
+  using testing::WithoutProvenance;
+  for (const char* table : {"merged.csv", "merged-emitted.csv"}) {
+    EXPECT_EQ(dir.Read(table).rfind("# Program: zanth-merge 2.0.0 (build ", 0), 0u) << what;
+  }
+  EXPECT_EQ(WithoutProvenance(dir.Read("merged.csv")), WithoutProvenance(dir.Read("whole.csv")))
+      << what;
+  EXPECT_EQ(WithoutProvenance(dir.Read("merged-emitted.csv")),
+            WithoutProvenance(dir.Read("whole-emitted.csv")))
+      << what;
   EXPECT_TRUE(dir.Read("merged.znt") == dir.Read("whole.znt")) << what;
+}
+
+TEST(ZanthMerge, TheMergedTablesSayWhoMergedThemAndWhoWroteEachSliceInOrder) {
+  TempDir dir;
+  WriteSlice(dir, {"s3", {3, 2}, 2, {EndKind::SliceDone, 4}});
+  WriteSlice(dir, {"s1", {1, 2}, 2, {EndKind::SliceDone, 2}});
+  WriteSlice(dir, {"s5", {5, 0}, 1, {EndKind::ImpactFileEnded, 5}});
+  const std::vector<std::string> arguments = Arguments({"s3", "s1", "s5"});
+  ASSERT_EQ(RunMerge(arguments, dir).status, 0);
+  std::string commandLine = ZANTH_MERGE_BINARY;
+  for (const std::string& argument : arguments) commandLine += " " + argument;
+  for (const std::string suffix : {"", "-emitted"}) {
+    const std::vector<std::string> lines = testing::Lines(dir.Read("merged" + suffix + ".csv"));
+    ASSERT_GE(lines.size(), 9u);
+    EXPECT_TRUE(std::regex_match(lines[0], std::regex("# Program: zanth-merge 2\\.0\\.0 \\(build [^ )]+\\)")))
+        << lines[0];
+    EXPECT_TRUE(std::regex_match(lines[1], std::regex("# Date: 2[0-9]{3}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z")))
+        << lines[1];
+    EXPECT_EQ(lines[2].rfind("# Host: ", 0), 0u);
+    EXPECT_EQ(lines[3], "# Folder: " + dir.path().string());
+    EXPECT_EQ(lines[4], "# Command line: " + commandLine);
+    for (const auto& [k, name, points] :
+         {std::tuple{5, "s1", "1 to 2"}, {6, "s3", "3 to 4"}, {7, "s5", "5 to the end"}}) {
+      const std::string count = name == std::string("s5") ? "0" : "2";
+      EXPECT_EQ(lines[k], "# Slice " + std::string(name) + suffix + ".csv (impact points " +
+                              points + "): zanth-run 2.0.0 (build test), 2026-01-02T03:04:05Z, host node-" +
+                              name + ", folder /scratch/" + name +
+                              ", command line: zanth-run --impacts " +
+                              std::string(name).substr(1) + ":" + count +
+                              " ar.prj cu.trg cu.mdl cu.run cu.imp");
+    }
+    EXPECT_EQ(lines[8].rfind("# Zanth ", 0), 0u) << lines[8];
+  }
 }
 
 TEST(ZanthMerge, SlicesInAnyOrderGiveTheWholeRunsFiles) {
@@ -231,7 +286,7 @@ TEST(ZanthMerge, WithoutTheEmittedTablesTheFiguresOfTheAtomsAreNotKnown) {
   ASSERT_NE(energy, std::string::npos);
   expected.replace(energy, expected.find('\n', energy) - energy,
                    "# Mean energy of sputtered atoms: not known (merged without the emitted tables)");
-  EXPECT_EQ(dir.Read("merged.csv"), expected);
+  EXPECT_EQ(testing::WithoutProvenance(dir.Read("merged.csv")), testing::WithoutProvenance(expected));
 }
 
 TEST(ZanthMerge, InconsistentSlicesAreRefused) {
@@ -280,7 +335,7 @@ TEST(ZanthMerge, InconsistentSlicesAreRefused) {
       {"rows that disagree with the end", {first, {"s4", {4, 3}, 2, {EndKind::ImpactFileEnded, 6}}},
        "its rows do not agree with its end line"},
       {"emitted tables paired wrongly", {first, last},
-       "s4-emitted.csv: a row of run 4 is not one of s1.csv",
+       "s4-emitted.csv: a row of trajectory 4 (run 4) is not one of s1.csv",
        {"--results", "merged.csv", "s1.csv", "s4.csv", "--emitted", "merged-emitted.csv",
         "s4-emitted.csv", "s1-emitted.csv"}},
       {"dynamical variables paired wrongly", {first, last},
@@ -334,12 +389,14 @@ TEST(ZanthMerge, DamagedFilesAreRefused) {
       {"a row with a field too few", "s1.csv",
        table.substr(0, lastRow) + "1,2\n" + table.substr(table.find('\n', lastRow) + 1),
        "has 2 fields"},
-      {"a run that is no number", "s1.csv",
-       table.substr(0, lastRow) + "1,x" + table.substr(lastRow + 3), "run is not a number"},
+      {"a trajectory that is no number", "s1.csv",
+       table.substr(0, lastRow) + "1,x" + table.substr(lastRow + 3), "trajectory is not a number"},
+      {"a run that is not its trajectory's 16 bits", "s1.csv",
+       Replaced(table, "\n1,2,2,", "\n1,2,3,"), "row 2 is not trajectory 2 of simulation 1"},
       {"not a table", "s1.csv", "hello\n", "not a table of zanth-run"},
       {"emitted rows missing", "s1-emitted.csv",
        source.Read("s1-emitted.csv").substr(0, source.Read("s1-emitted.csv").find("\n1,2,") + 1),
-       "run 2 has 0 rows sputtered, but s1.csv counts 2"},
+       "trajectory 2 has 0 rows sputtered, but s1.csv counts 2"},
       {"an emitted row that neither left nor was counted", "s1-emitted.csv",
        Replaced(source.Read("s1-emitted.csv"), ",1,0,1,,", ",0,0,0,,"),
        "is an atom that neither left nor was counted"},

@@ -59,12 +59,22 @@ run_serial() {
   echo "$run_status" >"$serial/status"
 }
 
-# The campaign folder's merged files must be the serial run's, byte for byte, and its
-# summary.txt the serial run's summary (unless FILES name fewer).
+# A table from its rules line ("# Zanth ...") on: the lines before it say who wrote it,
+# when and where (docs/records.md), and differ between the serial run and the merge.
+from_rules() { sed -n '/^# Zanth /,$p' -- "$1"; }
+
+# The campaign folder's merged files must be the serial run's, byte for byte (the
+# tables from their rules lines on), and its summary.txt the serial run's summary
+# (unless FILES name fewer).
 compare_with_serial() {
   local serial=$1 campaign=$2 file files=("${@:3}")
   [ ${#files[@]} -gt 0 ] || files=(results.csv emitted.csv dynvars.znt summary.txt)
   for file in "${files[@]}"; do
-    cmp -- "$serial/$file" "$campaign/$file" || fail "$campaign/$file differs from the serial run's"
+    if [[ $file == *.csv ]]; then
+      [ -s "$serial/$file" ] && [ -s "$campaign/$file" ] && cmp -s <(from_rules "$serial/$file") <(from_rules "$campaign/$file") ||
+        fail "$campaign/$file differs from the serial run's"
+    else
+      cmp -- "$serial/$file" "$campaign/$file" || fail "$campaign/$file differs from the serial run's"
+    fi
   done
 }

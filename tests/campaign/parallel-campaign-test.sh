@@ -100,6 +100,30 @@ grep -q "5 slices to run again" "$scratch/resume.err" || fail "--resume did not 
   [ ! -e "$slices/0000000001/untouched" ] || fail "--resume ran a complete slice again or left a spoiled one"
 compare_with_serial "$scratch/serial" "$out"
 
+# -t THREADS: every slice runs zanth-run --threads THREADS, the merge is the serial run's,
+# and a resumed campaign keeps the count (-t with --resume is a usage error).
+out="$scratch/threaded"
+printf '#!/bin/sh\nprintf "%%s %%s\\n" "$2" "$3" >>%q\nexec %q "$@"\n' "$scratch/threaded.args" "$ZANTH_RUN" \
+  >"$scratch/threaded-run"
+chmod +x "$scratch/threaded-run"
+ZANTH_RUN="$scratch/threaded-run" campaign -j 2 -n 5 -t 3 -o "$out" "${inputs[@]}" >/dev/null 2>"$out.err" ||
+  { fail "campaign-parallel.sh -t 3: status $?"; cat "$out.err" >&2; }
+grep -q "on 3 threads each" "$out.err" || fail "-t 3: the threads per slice were not said"
+rm -r "$out/slices/0000000006"
+campaign --resume "$out" >/dev/null 2>&1 || fail "--resume of the campaign with -t 3: status $?"
+[ "$(sort -u "$scratch/threaded.args")" = "--threads 3" ] && [ "$(wc -l <"$scratch/threaded.args")" -eq 4 ] ||
+  fail "-t 3: the slices ran zanth-run with $(sort "$scratch/threaded.args" | uniq -c | tr '\n' ' ')"
+compare_with_serial "$scratch/serial" "$out"
+for options in "-t 0" "-t x" "-t 257"; do
+  campaign_status=0
+  # shellcheck disable=SC2086
+  campaign $options -o "$scratch/bad-threads" "${inputs[@]}" 2>/dev/null || campaign_status=$?
+  [ "$campaign_status" -eq 2 ] || fail "campaign-parallel.sh $options: status $campaign_status, not 2"
+done
+campaign_status=0
+campaign --resume "$out" -t 2 2>/dev/null || campaign_status=$?
+[ "$campaign_status" -eq 2 ] || fail "--resume with -t: status $campaign_status, not 2"
+
 # Ctrl-C (SIGINT to the foreground process group, as a terminal sends it) and SIGTERM
 # to the script alone, while the first slice runs: the campaign ends with status 130
 # and --resume finishes it.
@@ -116,7 +140,8 @@ for signal in INT TERM; do
   [ "$campaign_status" -eq 130 ] || fail "SIG$signal during the campaign: status $campaign_status, not 130"
   grep -q -- "--resume" "$out/summary.txt" || fail "SIG$signal: summary.txt does not say to resume"
   grep -q "ended: halted at impact point" "$out/summary.txt" || fail "SIG$signal did not halt the running slice"
-  campaign --resume "$out" >/dev/null 2>"$out.err" || { fail "--resume after SIG$signal: status $?"; cat "$out.err" >&2; }
+  # Written as --resume=OUT, the way people type an option's value too.
+  campaign --resume="$out" >/dev/null 2>"$out.err" || { fail "--resume=OUT after SIG$signal: status $?"; cat "$out.err" >&2; }
   compare_with_serial "$scratch/slow-serial" "$out"
 done
 

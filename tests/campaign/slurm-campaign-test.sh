@@ -157,18 +157,20 @@ bash "$tools/campaign-merge.sh" "$out" >/dev/null || fail "the merge after the s
 compare_with_serial "$scratch/serial" "$out"
 
 # Hostile names (and a line break in the campaign folder's), given relative to their
-# folder after "--", two tasks at a time, each job with options of its own.
+# folder after "--", two tasks at a time on two threads each, each job with options of
+# its own.
 hostile_inputs
 hostile_out+=$'\n'"line two"
 run_serial "$scratch/hostile-serial" "${hostile[@]}"
 folder=$(dirname -- "${hostile[0]}")
 relative=()
 for f in "${hostile[@]}"; do relative+=("$(basename -- "$f")"); done
-(cd -- "$folder" && submit -j 2 -o "$hostile_out" -s --job-name=hostile-slice -m --job-name=hostile-merge \
+(cd -- "$folder" && submit -j 2 -t 2 -o "$hostile_out" -s --job-name=hostile-slice -m --job-name=hostile-merge \
   -- "${relative[@]}" -- --nice=1 >/dev/null 2>"$scratch/hostile.err") ||
   { fail "the campaign under hostile names: status $?"; cat "$scratch/hostile.err" >&2; }
 { read -r array && read -r merge; } <"$hostile_out/slurm-jobs"
 scontrol show job "$array" | grep -q "ArrayTaskThrottle=2" || fail "the array runs without the throttle of 2"
+scontrol show job "$array" | grep -q "CPUs/Task=2" || fail "-t 2: the tasks do not ask for two CPUs each"
 for job in "$array hostile-slice" "$merge hostile-merge"; do
   shown=$(scontrol show job "${job% *}")
   grep -q "JobName=${job#* }\b" <<<"$shown" && grep -q "Nice=1\b" <<<"$shown" ||
@@ -216,7 +218,7 @@ grep -q "ended: halted at impact point" "$out/slices/0000000007/results.csv" || 
 for expected in "0000000001: ended: halted" "0000000007: ended: halted"; do
   grep -q "$expected" "$out/summary.txt" || fail "summary.txt does not list $expected"
 done
-submit --resume "$out" -w >/dev/null 2>"$scratch/resume.err" || { fail "--resume: status $?"; cat "$scratch/resume.err" >&2; }
+submit --resume="$out" -w >/dev/null 2>"$scratch/resume.err" || { fail "--resume: status $?"; cat "$scratch/resume.err" >&2; }
 grep -q "2 slices of 6 impact points" "$scratch/resume.err" || fail "--resume did not submit exactly the two slices"
 compare_with_serial "$scratch/slow-serial" "$out"
 

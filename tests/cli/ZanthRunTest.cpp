@@ -645,20 +645,80 @@ TEST_F(ZanthRunTest, ASignalInABatchEndsOneItemAndASecondOneEndsTheProgram) {
   }
 }
 
-TEST_F(ZanthRunTest, TheStepCounterUpdatesOneLineOnlyOnATerminal) {
+// The updates of the progress line: each "\r" + the line + "\x1b[K", and the line rubbed
+// out ("\r\x1b[K") before the boxes and notes; nothing else on stderr but their lines.
+TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
   SimulationInputs inputs = ShortTrajectory();
+  // The trailing empty line is a third impact point, at (0, 0), as the run reads it.
+  inputs.Impact = CrLf({"0.0 0.0", "0.3 0.2", ""});
   const SimulationFiles f = inputs.Write(dir);
-  const std::vector<std::string> arguments = {f.ProjectileFile, f.TargetFile, f.ModelFile,
-                                              f.RunFile, f.ImpactFile};
-  testing::ZanthRunProcess onTerminal(
-      {.args = arguments, .workDir = dir.path(), .stderrOnTerminal = true});
-  const ZanthRunResult terminal = onTerminal.Finish();
-  EXPECT_EQ(terminal.status, 0);
-  EXPECT_NE(terminal.err.find("\rTimesteps executed: 0\x1b[K"), std::string::npos);
-  EXPECT_NE(terminal.err.find("\rTimesteps executed: 5\x1b[K"), std::string::npos);
-  EXPECT_EQ(terminal.err.find('\n'), std::string::npos);  // one line, updated in place
-  const ZanthRunResult piped = testing::RunZanth(arguments, dir.path());
-  EXPECT_EQ(piped.err, "");
+  dir.Write("one.imp", "0.1 0.1\r\n");
+  dir.Write("batch.txt", CrLf({"three", f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile,
+                               f.ImpactFile, "i1.znt", "d1.znt",
+                               "missing", f.ProjectileFile, f.TargetFile, "absent.mdl",
+                               f.RunFile, f.ImpactFile, "i2.znt", "d2.znt",
+                               "one", f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile,
+                               "one.imp", "i3.znt", "d3.znt"}));
+  const std::vector<std::string> files = {f.ProjectileFile, f.TargetFile, f.ModelFile,
+                                          f.RunFile, f.ImpactFile};
+  struct Case {
+    const char* what;
+    std::vector<std::string> arguments;
+    std::vector<std::string> places;  // what the line says before the step count, in order
+    std::string notes;                // the other stderr lines
+  };
+  std::vector<std::string> slice = {"--impacts", "2:5"};
+  slice.insert(slice.end(), files.begin(), files.end());
+  const Case cases[] = {
+      {"one simulation", files,
+       {"impact point 1 of 3", "impact point 2 of 3", "impact point 3 of 3"}, ""},
+      {"a slice that the file ends in", slice, {"impact point 1 of 2", "impact point 2 of 2"}, ""},
+      {"a batch with an item skipped", {"--batch", "batch.txt"},
+       {"item 1 of 3, impact point 1 of 3", "item 1 of 3, impact point 2 of 3",
+        "item 1 of 3, impact point 3 of 3", "item 3 of 3, impact point 1 of 1"},
+       "Skipped batch item 2: input file \"absent.mdl\" not found\n"},
+  };
+  const std::regex update(
+      "(.*impact point (\\d+)(?: of \\d+)?), Timesteps executed: (\\d+), 0:0\\d elapsed"
+      "(, 0:0\\d left)?\x1b\\[K");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::ZanthRunProcess onTerminal(
+        {.args = c.arguments, .workDir = dir.path(), .stderrOnTerminal = true});
+    const ZanthRunResult terminal = onTerminal.Finish();
+    EXPECT_EQ(terminal.status, 0) << terminal.err;
+    // The terminal ends a line with CR LF.
+    const std::string err = std::regex_replace(terminal.err, std::regex("\r\n"), "\n");
+    std::vector<std::string> places;
+    std::string notes;
+    bool stepsFive = false;
+    std::size_t start = 0;
+    while (start < err.size()) {
+      ASSERT_EQ(err[start], '\r') << err.substr(start);
+      const std::size_t end = std::min(err.find('\r', start + 1), err.size());
+      std::string piece = err.substr(start + 1, end - start - 1);
+      start = end;
+      // A note follows the rubbing out, on a line of its own.
+      if (piece.rfind("\x1b[K", 0) == 0) {
+        notes += piece.substr(3);
+        continue;
+      }
+      std::smatch match;
+      ASSERT_TRUE(std::regex_match(piece, match, update)) << piece;
+      if (places.empty() || places.back() != match[1]) places.push_back(match[1]);
+      stepsFive = stepsFive || match[3] == "5";
+      // The time left is estimated once a trajectory of the simulation has ended.
+      EXPECT_EQ(match[4].matched, match[2] != "1") << piece;
+    }
+    EXPECT_EQ(places, c.places);
+    EXPECT_TRUE(stepsFive);
+    EXPECT_EQ(notes, c.notes);
+
+    const ZanthRunResult piped = testing::RunZanth(c.arguments, dir.path());
+    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.err, c.notes);
+    EXPECT_EQ(piped.out, terminal.out);
+  }
 }
 
 }  // namespace

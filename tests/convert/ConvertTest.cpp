@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 
+#include <atomic>
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "ParticleRecordBytes.h"
 #include "TempDir.h"
+#include "ZanthRunFifos.h"
 #include "ZanthRunProcess.h"
 #include "convert/Elements.h"
 #include "convert/ExtendedXyz.h"
@@ -157,13 +160,13 @@ TEST(ZanthConvert, WritesOneExtendedXyzFramePerSample) {
   const std::string header =
       "Properties=species:S:1:pos:R:3:momenta:R:3:masses:R:1:index:I:1:run:I:1";
   // Momenta in sqrt(amu eV) = 1.6311002e-23 kg m/s: -1e-22 kg m/s is -6.1308314.
-  const std::string expected = "2\n" + header + " Time=0 pbc=\"F F F\"\n"
+  const std::string expected = "2\n" + header + " Time=0 Run=1 pbc=\"F F F\"\n"
       "Ar 1.805 -0.5 3 0 0 -6.1308312 39.948 0 1\n"
       "Cu 0 0 -1.805 1.2261662 0 0 63.546 1 1\n"
-      "2\n" + header + " Time=2 pbc=\"F F F\"\n"
+      "2\n" + header + " Time=2 Run=1 pbc=\"F F F\"\n"
       "Ar 1.805 -0.5 2 0 0 -6.1308312 39.948 0 1\n"
       "Cu 0.01 0 -1.805 1.2261662 0 0 63.546 1 1\n"
-      "1\n" + header + " Time=0.25 pbc=\"F F F\"\n"
+      "1\n" + header + " Time=0.25 Run=2 pbc=\"F F F\"\n"
       "Ar 0 0 3 0 0 0 39.948 0 2\n";
   const auto run = RunConvert(
       dir, {"--target", dir / "cu.trg", "--projectile", dir / "ar.prj", dir / "dyn.znt"});
@@ -172,7 +175,30 @@ TEST(ZanthConvert, WritesOneExtendedXyzFramePerSample) {
   EXPECT_EQ(run.out, expected);
 }
 
-TEST(ZanthConvert, VelocitiesInAngstromPerFemtosecond) {
+// An editor's UTF-8 byte-order mark before the first atomic number changes no species.
+TEST(ZanthConvert, TargetAndProjectileFilesMayBeginWithAByteOrderMark) {
+  TempDir dir;
+  dir.Write("dyn.znt", TwoRunRecords());
+  // Lead and xenon: species that the masses would not give.
+  const std::string target = testing::CrLf({"0 0 0 82 63.546 Pb", "1.805 0 0 82 63.546"});
+  const std::string projectile = "1.0 54 39.948 Xe\r\n";
+  dir.Write("plain.trg", target);
+  dir.Write("plain.prj", projectile);
+  dir.Write("marked.trg", "\xEF\xBB\xBF" + target);
+  dir.Write("marked.prj", "\xEF\xBB\xBF" + projectile);
+  const auto plain = RunConvert(
+      dir, {"--target", dir / "plain.trg", "--projectile", dir / "plain.prj", dir / "dyn.znt"});
+  const auto marked = RunConvert(
+      dir, {"--target", dir / "marked.trg", "--projectile", dir / "marked.prj", dir / "dyn.znt"});
+  EXPECT_EQ(marked.status, 0) << marked.err;
+  EXPECT_EQ(marked.err, "");
+  EXPECT_EQ(marked.out, plain.out);
+  EXPECT_NE(marked.out.find("\nXe "), std::string::npos);
+  EXPECT_NE(marked.out.find("\nPb "), std::string::npos);
+}
+
+// The momenta stay beside the velocities: ASE's kinetic energy comes from them alone.
+TEST(ZanthConvert, VelocitiesInAngstromPerFemtosecondBeforeTheMomenta) {
   TempDir dir;
   // 1e-22 kg m/s over 39.948 amu is 1507.503 m/s, that is 0.01507503 Å/fs.
   dir.Write("one.znt", RecordBytes({.Z = 3e-10f, .Pz = -1e-22f, .Mass = 39.948f * AmuKg}));
@@ -180,22 +206,117 @@ TEST(ZanthConvert, VelocitiesInAngstromPerFemtosecond) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(dir.Read("one.xyz"),
-            "1\nProperties=species:S:1:pos:R:3:velo:R:3:masses:R:1:index:I:1:run:I:1 Time=0 "
-            "pbc=\"F F F\"\nAr 0 0 3 0 0 -0.015075031 39.948 0 0\n");
+            "1\nProperties=species:S:1:pos:R:3:velo:R:3:momenta:R:3:masses:R:1:index:I:1:run:I:1"
+            " Time=0 Run=0 pbc=\"F F F\"\nAr 0 0 3 0 0 -0.015075031 0 0 -6.1308312 39.948 0 0\n");
 }
 
-TEST(ZanthConvert, CutOffRecordIsConvertedUpToTheLastWholeOneWithAWarning) {
+TEST(ZanthConvert, NonFiniteValuesAreWrittenAsNanAndInf) {
   TempDir dir;
-  const std::string whole = TwoRunRecords();
-  dir.Write("whole.znt", whole);
-  dir.Write("cut.znt", whole + whole.substr(0, 17));
-  const auto reference = RunConvert(dir, {dir / "whole.znt"});
-  const auto cut = RunConvert(dir, {dir / "cut.znt"});
-  EXPECT_EQ(cut.status, 0);
-  EXPECT_EQ(cut.out, reference.out);
-  EXPECT_EQ(cut.err, "Warning: " + (dir / "cut.znt") +
-                         " ends in 17 bytes that are not a whole 36-byte record; converted up "
-                         "to its last whole record\n");
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // A trajectory that blew up: the library alone would write "-nan" and "if000000000".
+  dir.Write("blown.znt", RecordBytes({.X = inf, .Y = -inf, .Z = nan, .Px = -nan, .Py = inf,
+                                      .Pz = -inf, .Time = 1e-15f, .Mass = 39.948f * AmuKg,
+                                      .Run = 3}));
+  const auto momenta = RunConvert(dir, {dir / "blown.znt"});
+  EXPECT_EQ(momenta.status, 0) << momenta.err;
+  EXPECT_EQ(momenta.err, "");
+  EXPECT_EQ(momenta.out,
+            "1\nProperties=species:S:1:pos:R:3:momenta:R:3:masses:R:1:index:I:1:run:I:1 Time=1 "
+            "Run=3 pbc=\"F F F\"\nAr inf -inf nan nan inf -inf 39.948 0 3\n");
+  const auto velocities = RunConvert(dir, {"--velocities", dir / "blown.znt"});
+  EXPECT_EQ(velocities.status, 0) << velocities.err;
+  EXPECT_EQ(velocities.out.substr(velocities.out.find("\nAr ")),
+            "\nAr inf -inf nan nan inf -inf nan inf -inf 39.948 0 3\n");
+}
+
+// A text file, a file cut short or a file of other numbers named by mistake: refused
+// before anything is written, an existing output left as it was.
+TEST(ZanthConvert, AFileThatIsNotRecordsIsRefused) {
+  const std::string records = TwoRunRecords();
+  const float cuKg = 63.546f * AmuKg;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string why;  // after "is not a record file: "
+  };
+  const Case cases[] = {
+      {"cut short", records + records.substr(0, 17),
+       "its size, 197 bytes, is not a multiple of the 36 bytes of a record"},
+      // 36 bytes of impact lines: ".5" of the last one read as a particle index is 13614.
+      {"a text file", testing::CrLf({"0.0 0.0", "0.5 0.5", "1.0 1.0", "1.5 1.5"}),
+       "record 1 has particle index 13614 (a simulation has at most 8190 target atoms)"},
+      {"index 8191", records + RecordBytes({.Mass = cuKg, .Index = 8191, .Run = 2}),
+       "record 6 has particle index 8191 (a simulation has at most 8190 target atoms)"},
+      {"mass 0", records + RecordBytes({.Mass = 0, .Index = 1, .Run = 2}),
+       "record 6 has mass 0 kg (a mass is positive)"},
+      {"negative mass", RecordBytes({.Mass = -cuKg}) + records,
+       "record 1 has mass -1.0552e-25 kg (a mass is positive)"},
+      {"mass not a number",
+       records + RecordBytes({.Mass = std::numeric_limits<float>::quiet_NaN()}),
+       "record 6 has mass nan kg (a mass is positive)"},
+      {"negative time", records + RecordBytes({.Time = -1e-15f, .Mass = cuKg, .Run = 2}),
+       "record 6 has time -1e-15 s (a time counts from 0)"},
+      {"infinite time",
+       records + RecordBytes({.Time = std::numeric_limits<float>::infinity(), .Mass = cuKg}),
+       "record 6 has time inf s (a time counts from 0)"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::string input = dir.Write("in.znt", c.bytes);
+    dir.Write("out.xyz", "kept\n");
+    const auto toFile = RunConvert(dir, {"--output", dir / "out.xyz", input});
+    EXPECT_EQ(toFile.status, 1) << c.what;
+    EXPECT_EQ(toFile.err,
+              "Error: " + input + " is not a record file: " + c.why + "; nothing was converted\n")
+        << c.what;
+    EXPECT_EQ(dir.Read("out.xyz"), "kept\n") << c.what;
+    const auto toStdout = RunConvert(dir, {input});
+    EXPECT_EQ(toStdout.status, 1) << c.what;
+    EXPECT_EQ(toStdout.out, "") << c.what;
+  }
+}
+
+// A pipe cannot be looked at beforehand: the conversion stops where the records end.
+TEST(ZanthConvert, APipeThatIsNotRecordsStopsTheConversionWithAnError) {
+  const std::string records = TwoRunRecords();
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string err;  // after "Error: FIFO is not a record file: "
+    long frames;      // written before the error
+  };
+  const Case cases[] = {
+      {"cut short", records + records.substr(0, 17),
+       "it ends in 17 bytes that are not a whole 36-byte record; converted 3 frames before it\n",
+       3},
+      // The third frame is not written in part.
+      {"index 9000 in the third frame",
+       records + RecordBytes({.Time = 0.25e-15f, .Mass = 1e-25f, .Index = 9000, .Run = 2}),
+       "record 6 has particle index 9000 (a simulation has at most 8190 target atoms); "
+       "converted 2 frames before it\n",
+       2},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const std::filesystem::path fifo = dir.path() / "dyn.znt";
+    testing::PlaceFifo(fifo);
+    const auto run = testing::RunZanth(
+        {.args = {fifo.string()},
+         .workDir = dir.path(),
+         .program = ZANTH_CONVERT_BINARY,
+         .alongside = [&](pid_t, const std::atomic<bool>& childGone) {
+           testing::ServeFifoOnce(fifo, c.bytes, childGone, [] {});
+         }});
+    EXPECT_EQ(run.status, 1) << c.what;
+    EXPECT_EQ(run.err, "Error: " + fifo.string() + " is not a record file: " + c.err) << c.what;
+    long frames = 0;
+    for (std::size_t at = run.out.find("Properties="); at != std::string::npos;
+         at = run.out.find("Properties=", at + 1)) {
+      ++frames;
+    }
+    EXPECT_EQ(frames, c.frames) << c.what;
+  }
 }
 
 TEST(ZanthConvert, BadArgumentsAndUnusableFilesAreRefused) {

@@ -1,7 +1,9 @@
 """ASE reads zanth-convert's extended XYZ with the positions, species, masses,
-momenta and frames of the record file it came from; the numpy reading of
-docs/records.md finds the same frames. First on a record file made here, then on the
-files of a real simulation (zanth-run on the input set in INPUTS).
+momenta, run numbers and frames of the record file it came from, and with or without
+--velocities its get_kinetic_energy() is the records' kinetic energy; values that are
+not finite read back as they were; the numpy reading of docs/records.md finds the same
+frames. First on record files made here, then on the files of a real simulation
+(zanth-run on the input set in INPUTS).
 
 usage: ase_reads_xyz.py ZANTH_CONVERT ZANTH_RUN INPUTS
 """
@@ -70,6 +72,31 @@ def check(condition, message):
         sys.exit("FAILED: " + message)
 
 
+def kinetic_energy_ev(data):
+    """The records' kinetic energy, sum of p^2 / 2m, in eV."""
+    momenta = data["mom"].astype(float)
+    return ((momenta ** 2).sum(axis=1) / (2 * data["mass"].astype(float))).sum() / J_PER_EV
+
+
+def check_non_finite(binary):
+    """A trajectory that blew up writes infinities and NaN; ASE reads them back."""
+    inf, nan = float("inf"), float("nan")
+    with tempfile.TemporaryDirectory() as tmp:
+        znt = os.path.join(tmp, "blown.znt")
+        write_records(znt, [[(0, 4, 1e-15, (inf, -inf, nan), (nan, -inf, inf), 1e-25)]])
+        for options in ([], ["--velocities"]):
+            xyz = os.path.join(tmp, "blown.xyz")
+            convert(binary, options + ["--output", xyz, znt])
+            atoms = ase.io.read(xyz)
+            where = f"non-finite values {options}"
+            check(atoms.positions[0, 0] == inf and atoms.positions[0, 1] == -inf and
+                  math.isnan(atoms.positions[0, 2]), f"{where}: positions {atoms.positions}")
+            momenta = atoms.get_momenta()[0]
+            check(math.isnan(momenta[0]) and momenta[1] == -inf and momenta[2] == inf,
+                  f"{where}: momenta {momenta}")
+            check(atoms.info["Run"] == 4, f"{where}: Run={atoms.info.get('Run')}")
+
+
 def check_simulation(convert_binary, run_binary, inputs):
     """The initial-conditions and dynamical-variables files of a real run, every frame."""
     with tempfile.TemporaryDirectory() as tmp:
@@ -84,6 +111,9 @@ def check_simulation(convert_binary, run_binary, inputs):
             convert(convert_binary, ["--target", os.path.join(tmp, "cu.trg"), "--projectile",
                                      os.path.join(tmp, "ar1kev.prj"), "--output", xyz, path])
             frames = ase.io.read(xyz, index=":")
+            with_velocities = path + ".velocities.xyz"
+            convert(convert_binary, ["--velocities", "--output", with_velocities, path])
+            frames_v = ase.io.read(with_velocities, index=":")
             records = read_with_numpy(path)
             check(len(frames) == len(records) and len(frames) > (znt == "dynvars.znt"),
                   f"{znt}: ASE reads {len(frames)} frames, the records hold {len(records)}")
@@ -93,6 +123,13 @@ def check_simulation(convert_binary, run_binary, inputs):
                 check(list(atoms.arrays["index"]) == list(data["index"]), f"{znt} frame {n}: index")
                 symbols = ["Ar" if i == 0 else "Cu" for i in data["index"]]
                 check(atoms.get_chemical_symbols() == symbols, f"{znt} frame {n}: species")
+                kinetic = kinetic_energy_ev(data)
+                for name, read in (("momenta", atoms), ("velocities", frames_v[n])):
+                    check(math.isclose(read.get_kinetic_energy(), kinetic, rel_tol=1e-6,
+                                       abs_tol=1e-12),
+                          f"{znt} frame {n} with {name}: kinetic energy "
+                          f"{read.get_kinetic_energy()} != {kinetic}")
+                check(atoms.info["Run"] == data["run"][0], f"{znt} frame {n}: Run")
 
 
 def main():
@@ -140,15 +177,20 @@ def main():
         check(atoms_v.get_chemical_symbols() == symbols, f"{where}: species by mass")
         check(list(atoms.arrays["index"]) == [r[0] for r in frame], f"{where}: index")
         check(list(atoms.arrays["run"]) == [r[1] for r in frame], f"{where}: run")
+        check(atoms.info["Run"] == frame[0][1] and atoms_v.info["Run"] == frame[0][1],
+              f"{where}: Run={atoms.info.get('Run')} in the frame's header")
         check(math.isclose(atoms.info["Time"], single(frame[0][2]) * 1e15, rel_tol=2e-7),
               f"{where}: Time={atoms.info['Time']}")
         # ASE's own kinetic energy is in eV when momenta are in its unit sqrt(amu eV).
         kinetic = sum((momenta[i] ** 2).sum() / (2 * single(r[5])) for i, r in enumerate(frame))
-        check(math.isclose(atoms.get_kinetic_energy(), kinetic / J_PER_EV, rel_tol=1e-6),
-              f"{where}: kinetic energy {atoms.get_kinetic_energy()} != {kinetic / J_PER_EV}")
+        for name, read in (("momenta", atoms), ("velocities", atoms_v)):
+            check(math.isclose(read.get_kinetic_energy(), kinetic / J_PER_EV, rel_tol=1e-6),
+                  f"{where} with {name}: kinetic energy {read.get_kinetic_energy()} != "
+                  f"{kinetic / J_PER_EV}")
         velocities = momenta / np.array([single(r[5]) for r in frame])[:, None] * 1e-5
         check(np.allclose(atoms_v.arrays["velo"], velocities, rtol=2e-7, atol=1e-12),
               f"{where}: velocities in A/fs")
+    check_non_finite(binary)
     check_simulation(binary, sys.argv[2], sys.argv[3])
     print("1 passed, 0 failed")
 

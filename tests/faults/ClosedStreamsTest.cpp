@@ -12,6 +12,7 @@
 
 #include "InputSet.h"
 #include "TempDir.h"
+#include "TextLines.h"
 #include "ZanthRunProcess.h"
 
 namespace zanth {
@@ -87,8 +88,12 @@ TEST(ClosedStreams, NoOutputTakesTheDescriptorOfAClosedStream) {
       if (std::string_view(closing).find("2>&-") == std::string_view::npos) {
         EXPECT_EQ(r.err, expected.err);
       }
+      // The tables' opening lines name the folder and the time they were written in.
       for (const std::string& output : tool.outputs) {
-        EXPECT_EQ(closed.Read(output), open.Read(output)) << output;
+        const bool table = output.ends_with(".csv");
+        EXPECT_EQ(table ? testing::WithoutProvenance(closed.Read(output)) : closed.Read(output),
+                  table ? testing::WithoutProvenance(open.Read(output)) : open.Read(output))
+            << output;
       }
     }
   }

@@ -1,7 +1,7 @@
 // The row kernels of the force step: every kernel (scalar, AVX2 where the processor
-// has it; applying the forces at once or only storing them) gives the bytes of the
-// plain pair force, over rows that hold every form of the choice, the joins between
-// them, coincident and NaN partners, and every remainder of four.
+// has it) gives the bytes of the plain pair force, over rows that hold every form of
+// the choice, the joins between them, coincident and NaN partners, and every
+// remainder of four; the forces applied from them are the same bytes too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,9 +63,8 @@ struct Outcome {
   std::vector<double> force[3];
 };
 
-// Both passes over rows 1..n with one kernel set; `applied` picks the kernels that
-// apply the forces at once, otherwise the forces are only stored.
-Outcome RunKernels(const TargetRowKernels& kernels, bool applied, double minimumForce) {
+// Both passes over rows 1..n with one kernel set, each row applied once stored.
+Outcome RunKernels(const TargetRowKernels& kernels, double minimumForce) {
   Rows rows;
   SimulationState& s = rows.f.state;
   s.Model.MinimumForce = minimumForce;
@@ -74,23 +73,24 @@ Outcome RunKernels(const TargetRowKernels& kernels, bool applied, double minimum
   const ForceArrays force{out.force[0].data(), out.force[1].data(), out.force[2].data()};
   const PairLoopInput start(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.AtomType.data());
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
-    (applied ? kernels.StartApplied : kernels.StartStored)(start, i, s.Partners.Row(i), s.Partners.RowEnd(i), force);
+    kernels.Start(start, i, s.Partners.Row(i), s.Partners.RowEnd(i));
+    ApplyRow(i, s.Partners.Row(i), s.Partners.RowEnd(i), force);
   }
   const std::vector<PartnerPair> atStart(s.Partners.Pairs.begin(), s.Partners.Pairs.begin() + s.Partners.PairCount());
   const PairLoopInput predicted(s.Model, rows.predX.data(), rows.predY.data(), rows.predZ.data(), s.AtomType.data());
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
-    (applied ? kernels.PredictedApplied : kernels.PredictedStored)(predicted, i, s.Partners.Row(i),
-                                                                   s.Partners.RowEnd(i), force);
+    kernels.Predicted(predicted, i, s.Partners.Row(i), s.Partners.RowEnd(i));
+    ApplyRow(i, s.Partners.Row(i), s.Partners.RowEnd(i), force);
   }
   out.pairs = atStart;
-  if (!applied) out.pairs.insert(out.pairs.end(), s.Partners.Pairs.begin(), s.Partners.Pairs.begin() + s.Partners.PairCount());
+  out.pairs.insert(out.pairs.end(), s.Partners.Pairs.begin(), s.Partners.Pairs.begin() + s.Partners.PairCount());
   return out;
 }
 
 TEST(PairLoop, TheScalarKernelsGiveThePlainPairForce) {
   Rows rows;
   const SimulationState& s = rows.f.state;
-  const Outcome out = RunKernels(ScalarTargetRows(), false, 0);
+  const Outcome out = RunKernels(ScalarTargetRows(), 0);
   std::size_t p = 0;
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
     for (int32_t j = 0; j < s.Partners.Length(i); ++j, ++p) {
@@ -111,20 +111,18 @@ TEST(PairLoop, EveryKernelGivesTheSameBytes) {
   if (avx2 == nullptr) GTEST_SKIP() << "no AVX2 on this processor";
   // MinimumForce 0: every pair with a force is evaluated again; 1e-9 N: some are not.
   for (const double minimumForce : {0.0, 1e-9}) {
-    for (const bool applied : {true, false}) {
-      const Outcome scalar = RunKernels(ScalarTargetRows(), applied, minimumForce);
-      const Outcome vector = RunKernels(*avx2, applied, minimumForce);
-      ASSERT_EQ(scalar.pairs.size(), vector.pairs.size());
-      for (std::size_t p = 0; p < scalar.pairs.size(); ++p) {
-        EXPECT_TRUE(SameBytes(scalar.pairs[p].ForceX, vector.pairs[p].ForceX) &&
-                    SameBytes(scalar.pairs[p].ForceY, vector.pairs[p].ForceY) &&
-                    SameBytes(scalar.pairs[p].ForceZ, vector.pairs[p].ForceZ))
-            << "pair " << p << ", applied " << applied << ", MinimumForce " << minimumForce;
-      }
-      for (int c = 0; c < 3; ++c) {
-        for (int32_t i = 0; i <= Rows::Atoms; ++i) {
-          EXPECT_TRUE(SameBytes(scalar.force[c][i], vector.force[c][i])) << "atom " << i << " axis " << c;
-        }
+    const Outcome scalar = RunKernels(ScalarTargetRows(), minimumForce);
+    const Outcome vector = RunKernels(*avx2, minimumForce);
+    ASSERT_EQ(scalar.pairs.size(), vector.pairs.size());
+    for (std::size_t p = 0; p < scalar.pairs.size(); ++p) {
+      EXPECT_TRUE(SameBytes(scalar.pairs[p].ForceX, vector.pairs[p].ForceX) &&
+                  SameBytes(scalar.pairs[p].ForceY, vector.pairs[p].ForceY) &&
+                  SameBytes(scalar.pairs[p].ForceZ, vector.pairs[p].ForceZ))
+          << "pair " << p << ", MinimumForce " << minimumForce;
+    }
+    for (int c = 0; c < 3; ++c) {
+      for (int32_t i = 0; i <= Rows::Atoms; ++i) {
+        EXPECT_TRUE(SameBytes(scalar.force[c][i], vector.force[c][i])) << "atom " << i << " axis " << c;
       }
     }
   }

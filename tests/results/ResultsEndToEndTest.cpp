@@ -208,8 +208,12 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
     // barrier only slows an atom that moves outward).
     for (std::size_t i = 1; i < frame.size(); ++i) {
       const ParticleRecord& a = frame[i];
-      if (a.Z * 1e10 > above && a.Pz > 0) EXPECT_TRUE(leftAbove.count(a.Index)) << where << " " << i;
-      if (a.Z * 1e10 < below && a.Pz < 0) EXPECT_TRUE(leftBelow.count(a.Index)) << where << " " << i;
+      if (a.Z * 1e10 > above && a.Pz > 0) {
+        EXPECT_TRUE(leftAbove.count(a.Index)) << where << " " << i;
+      }
+      if (a.Z * 1e10 < below && a.Pz < 0) {
+        EXPECT_TRUE(leftBelow.count(a.Index)) << where << " " << i;
+      }
     }
   }
   EXPECT_GE(sputteredSomewhere, 2) << "the final analysis should count atoms in several runs";
@@ -311,6 +315,51 @@ TEST_F(ResultsEndToEnd, SummaryMatchesAnIndependentComputation) {
   EXPECT_EQ(shownAtoms, atoms);
   ExpectNear(shownLow, *std::min_element(errors.begin(), errors.end()), 1e-5, "lowest error");
   ExpectNear(shownHigh, *std::max_element(errors.begin(), errors.end()), 1e-5, "highest error");
+}
+
+TEST_F(ResultsEndToEnd, HistogramsOfTheTablesAndWhatIsRefused) {
+  const ZanthRunResult run =
+      Run(dir, {"--terse", "--escape-height", "1.5", "--results", "results.csv", "--emitted", "emitted.csv"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  auto histograms = [this](const std::vector<std::string>& arguments) {
+    return testing::RunZanth({.args = arguments, .workDir = dir.path(), .program = ZANTH_HISTOGRAMS_BINARY});
+  };
+  const ZanthRunResult made = histograms({"-o", "h", "results.csv", "emitted.csv"});
+  ASSERT_EQ(made.status, 0) << made.err;
+  EXPECT_EQ(Lines(made.out).size(), 5u) << made.out;
+  const Table results = ReadCsvTable(dir.Read("results.csv"));
+  double sputtered = 0;
+  for (std::size_t r = 0; r < results.Rows.size(); ++r) sputtered += results.Number(r, "sputtered");
+  ASSERT_GT(sputtered, 0);
+  for (const char* name : {"azimuth", "depth", "layer"}) {
+    const Table histogram = ReadCsvTable(dir.Read(std::string("h/") + name + "-histogram.csv"));
+    double atoms = 0, perImpact = 0;
+    for (std::size_t r = 0; r < histogram.Rows.size(); ++r) {
+      atoms += histogram.Number(r, "atoms");
+      perImpact += histogram.Number(r, "per_impact");
+    }
+    EXPECT_EQ(atoms, sputtered) << name << ": every sputtered atom in one bin";
+    ExpectNear(perImpact, sputtered / results.Rows.size(), 1e-12, name);
+  }
+
+  const std::string table = dir.Read("results.csv");
+  dir.Write("energy-histogram.csv", table);
+  struct Case {
+    std::vector<std::string> arguments;
+    int status;
+    std::string message;
+  };
+  for (const Case& c : {Case{{"results.csv"}, 2, "a results and an emitted table"},
+                        Case{{"--bins", "results.csv", "emitted.csv"}, 2, "unknown option --bins"},
+                        Case{{"energy-histogram.csv", "emitted.csv"}, 2, "nothing was written"},
+                        Case{{"missing.csv", "emitted.csv"}, 1, "missing.csv: cannot be read"},
+                        Case{{"emitted.csv", "results.csv"}, 1, "has no column"}}) {
+    const ZanthRunResult refused = histograms(c.arguments);
+    EXPECT_EQ(refused.status, c.status) << c.message;
+    EXPECT_NE(refused.err.find(c.message), std::string::npos) << c.message << ": " << refused.err;
+  }
+  EXPECT_EQ(dir.Read("energy-histogram.csv"), table) << "an input is never overwritten";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "polar-histogram.csv"));
 }
 
 TEST_F(ResultsEndToEnd, TheEscapeHeightIsAnOption) {

@@ -101,6 +101,7 @@ TEST(TrajectoryFigures, BarrierRemovalAndPlanarRefraction) {
 TrajectoryReport SampleReport(uint16_t run, int32_t sputtered) {
   TrajectoryReport r;
   r.Run = run;
+  r.Trajectory = run;
   r.ImpactX = 0.9025;
   r.ImpactY = -1.805;
   r.ImpactPointX = 0.5e-10;
@@ -164,9 +165,10 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   TempDir dir;
   ResultsTable table;
   std::string error;
-  ASSERT_TRUE(table.Create(dir / "results.csv", error)) << error;
+  ASSERT_TRUE(table.Create(dir / "results.csv", "", error)) << error;
   const TrajectoryReport first = SampleReport(1, 2);
   TrajectoryReport second = SampleReport(2, 0);
+  second.Trajectory = 65538;  // its run number has wrapped
   second.ProjectileReflected = false;
   second.ProjectileTransmitted = true;
   second.ProjectileCrossingTime = std::nan("");
@@ -183,13 +185,13 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   }
   ASSERT_EQ(header.size(), 4u);
   EXPECT_EQ(header[0],
-            "simulation,run,impact_x,impact_y,steps,time,initial_energy,final_energy,"
+            "simulation,trajectory,run,impact_x,impact_y,steps,time,initial_energy,final_energy,"
             "energy_error,energy_change,energy_change_relative,escape_above,escape_below,"
             "sputtered,bottom_sputtered,analysis_sputtered,analysis_sputtered_fraction,"
             "analysis_mean_normal_energy,reflected,transmitted,projectile_escape_time,"
             "projectile_energy,projectile_x,projectile_y,projectile_z,largest_partner_row,"
             "ended_by,dynvars_records");
-  EXPECT_EQ(header[1], "-,-,Å,Å,-,fs,eV,eV,%,eV,%,Å,Å,-,-,-,-,eV,-,-,fs,eV,Å,Å,Å,-,-,-");
+  EXPECT_EQ(header[1], "-,-,-,Å,Å,-,fs,eV,eV,%,eV,%,Å,Å,-,-,-,-,eV,-,-,fs,eV,Å,Å,Å,-,-,-");
   const Header h{CsvFields(header[0]), CsvFields(header[1])};
   EXPECT_EQ(h.names.size(), h.units.size());
 
@@ -200,7 +202,7 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   auto number = [&](const std::vector<std::string>& r, const char* name) {
     return std::stod(field(r, name));
   };
-  EXPECT_EQ(field(row, "simulation") + field(row, "run"), "11");
+  EXPECT_EQ(field(row, "simulation") + field(row, "trajectory") + field(row, "run"), "111");
   EXPECT_EQ(number(row, "impact_x"), first.ImpactX);
   EXPECT_EQ(number(row, "impact_y"), first.ImpactY);
   EXPECT_EQ(field(row, "steps"), "1234");
@@ -230,6 +232,7 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
 
   const std::vector<std::string> quiet = CsvFields(header[3]);
   EXPECT_EQ(field(quiet, "simulation"), "3");
+  EXPECT_EQ(field(quiet, "trajectory") + "," + field(quiet, "run"), "65538,2");
   EXPECT_EQ(field(quiet, "sputtered") + field(quiet, "analysis_sputtered"), "00");
   EXPECT_EQ(field(quiet, "analysis_mean_normal_energy"), "") << "no mean without a counted atom";
   EXPECT_EQ(field(quiet, "reflected") + field(quiet, "transmitted"), "01");
@@ -246,7 +249,7 @@ TEST(EmittedTable, OneRowPerAtomThatLeftOrWasCountedWithItsMotionBeforeAndAfterT
   TempDir dir;
   EmittedTable table;
   std::string error;
-  ASSERT_TRUE(table.Create(dir / "emitted.csv", error)) << error;
+  ASSERT_TRUE(table.Create(dir / "emitted.csv", "", error)) << error;
   TrajectoryReport first = SampleReport(1, 2);
   first.SurfaceBindingEnergy = 1;
   table.Append(1, first);
@@ -258,12 +261,12 @@ TEST(EmittedTable, OneRowPerAtomThatLeftOrWasCountedWithItsMotionBeforeAndAfterT
   }
   ASSERT_GE(header.size(), 2u);
   EXPECT_EQ(header[0],
-            "simulation,run,index,atomic_number,layer,depth,initial_x,initial_y,initial_z,"
+            "simulation,trajectory,run,index,atomic_number,layer,depth,initial_x,initial_y,initial_z,"
             "origin_dx,origin_dy,x,y,z,sputtered,bottom_sputtered,analysis_sputtered,escape_time,"
             "energy_before_barrier,polar_before_barrier,energy,polar,azimuth,barrier_applied,"
             "outward_motion_removed,normal_energy_over_barrier,refracted_energy,refracted_polar");
   EXPECT_EQ(header[1],
-            "-,-,-,-,-,Å,Å,Å,Å,Å,Å,Å,Å,Å,-,-,-,fs,eV,degree,eV,degree,degree,-,-,eV,eV,degree");
+            "-,-,-,-,-,-,Å,Å,Å,Å,Å,Å,Å,Å,Å,-,-,-,fs,eV,degree,eV,degree,degree,-,-,eV,eV,degree");
   const Header h{CsvFields(header[0]), CsvFields(header[1])};
   EXPECT_EQ(h.names.size(), h.units.size());
 
@@ -275,7 +278,8 @@ TEST(EmittedTable, OneRowPerAtomThatLeftOrWasCountedWithItsMotionBeforeAndAfterT
   auto number = [&](const std::vector<std::string>& r, const char* name) {
     return std::stod(field(r, name));
   };
-  EXPECT_EQ(field(a, "simulation") + field(a, "run") + field(a, "index"), "112");
+  EXPECT_EQ(field(a, "simulation") + field(a, "trajectory") + field(a, "run") + field(a, "index"),
+            "1112");
   EXPECT_EQ(field(a, "atomic_number") + field(a, "layer"), "291");
   EXPECT_EQ(number(a, "depth"), (0.25e-10 - 0.0) * 1e10);
   EXPECT_EQ(number(b, "depth"), (0.25e-10 + 1.805e-10) * 1e10);
@@ -308,7 +312,7 @@ TEST(EmittedTable, OneRowPerAtomThatLeftOrWasCountedWithItsMotionBeforeAndAfterT
   EXPECT_EQ(number(b, "refracted_polar"), passed.Polar);
   EXPECT_EQ(field(counted, "sputtered") + field(counted, "analysis_sputtered"), "01");
   EXPECT_EQ(field(counted, "escape_time"), "") << "it never crossed";
-  EXPECT_EQ(CsvFields(rows[3])[0] + CsvFields(rows[3])[1], "12");
+  EXPECT_EQ(field(CsvFields(rows[3]), "simulation") + field(CsvFields(rows[3]), "trajectory"), "12");
 }
 
 TEST(ResultsTables, UnwritableFileIsRefusedWithTheSystemsReason) {
@@ -323,10 +327,10 @@ TEST(ResultsTables, UnwritableFileIsRefusedWithTheSystemsReason) {
     ResultsTable results;
     EmittedTable emitted;
     std::string error;
-    EXPECT_FALSE(results.Create(c.fileName, error));
+    EXPECT_FALSE(results.Create(c.fileName, "", error));
     EXPECT_EQ(error, "Cannot write " + c.fileName + ": " + c.error);
     error.clear();
-    EXPECT_FALSE(emitted.Create(c.fileName, error));
+    EXPECT_FALSE(emitted.Create(c.fileName, "", error));
     EXPECT_EQ(error, "Cannot write " + c.fileName + ": " + c.error);
   }
 }

@@ -26,4 +26,12 @@ inline std::vector<std::string> CsvFields(const std::string& line) {
   return fields;
 }
 
+// A results or emitted table from its rules line ("# Zanth ...") on: without the lines
+// before it, which say who wrote the table, when and where, and so differ between the
+// serial run of a campaign and its merged files.
+inline std::string WithoutProvenance(const std::string& table) {
+  const std::size_t rules = table.rfind("# Zanth ", 0) == 0 ? 0 : table.find("\n# Zanth ");
+  return rules == std::string::npos ? table : table.substr(rules == 0 ? 0 : rules + 1);
+}
+
 }  // namespace zanth::testing

@@ -72,6 +72,31 @@ _zanth_convert() {
   _zanth_files znt
 }
 
+_zanth_impacts() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  case $prev in
+    -n | --seed) COMPREPLY=(); return ;;
+    -o | --output) _zanth_files imp; return ;;
+  esac
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "-n --seed --stratified --output --help --version" -- "$cur"))
+    return
+  fi
+  _zanth_files trg
+}
+
+_zanth_histograms() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  case $prev in
+    -o | --output-dir) compopt -o dirnames 2>/dev/null; COMPREPLY=($(compgen -d -- "$cur")); return ;;
+  esac
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "--refracted --output-dir --help --version" -- "$cur"))
+    return
+  fi
+  _zanth_files csv
+}
+
 # zanth-campaign and zanth-campaign-slurm: VALUED are the options that take a value,
 # FLAGS the others.
 _zanth_campaign_with() {
@@ -81,13 +106,13 @@ _zanth_campaign_with() {
   esac
   if [[ " $valued " == *" $prev "* ]]; then COMPREPLY=(); return; fi
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "$valued $flags --resume --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "$valued $flags --resume --help --version" -- "$cur"))
     return
   fi
   _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "$valued --resume")")"
 }
-_zanth_campaign() { _zanth_campaign_with "-j -n -o" ""; }
-_zanth_campaign_slurm() { _zanth_campaign_with "-n -j -o -s -m" "-w"; }
+_zanth_campaign() { _zanth_campaign_with "-j -n -t -o" ""; }
+_zanth_campaign_slurm() { _zanth_campaign_with "-n -j -t -o -s -m" "-w"; }
 
 _zanth_copper_slab() { COMPREPLY=(); }
 
@@ -101,6 +126,8 @@ complete -F _zanth zanth
 complete -F _zanth_run zanth-run
 complete -F _zanth_merge zanth-merge
 complete -F _zanth_convert zanth-convert
+complete -F _zanth_impacts zanth-impacts
+complete -F _zanth_histograms zanth-histograms
 complete -F _zanth_campaign zanth-campaign
 complete -F _zanth_campaign_slurm zanth-campaign-slurm
 complete -F _zanth_copper_slab zanth-copper-slab

@@ -8,6 +8,7 @@
 # i*SIZE+1 .. (i+1)*SIZE of the campaign in OUT (campaign-slice.sh). Submitted by
 # submit-campaign.sh; a slice submitted again by hand runs the same way:
 #   sbatch --array=7 --chdir=OUT/logs tools/slurm/campaign-slice.sbatch OUT
+# (with --cpus-per-task=THREADS for a campaign submitted with -t THREADS).
 # Slurm runs a copy of this script, so its own location says nothing: the tools'
 # folder is read from OUT/campaign-settings. Every node must see OUT and the inputs.
 # 60 s before the time limit Slurm sends SIGUSR1 to this script alone, which passes a

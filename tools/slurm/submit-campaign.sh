@@ -4,7 +4,7 @@
 # task has ended, whatever its status: a slice that stopped early still leaves the
 # files that tell the merge where the serial run stops.
 #
-#   submit-campaign.sh [-n SIZE] [-j JOBS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]...
+#   submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]...
 #                      PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]
 #   submit-campaign.sh --resume OUT [-j JOBS] [-w] [-s OPTION]... [-m OPTION]...
 #                      [-- SBATCH-OPTION...]
@@ -12,6 +12,9 @@
 #   -n SIZE    impact points per slice (default: the fewest that keep the array within
 #              the cluster's MaxArraySize)
 #   -j JOBS    array tasks running at once (sbatch --array=...%JOBS; default: no limit)
+#   -t THREADS threads of each slice (zanth-run --threads, each task asks for as many
+#              CPUs; default 1): worth it only for large targets on few slices; the
+#              results are the same
 #   -o OUT     the campaign's folder (default: campaign), on a file system every node
 #              sees; it must not hold a campaign yet
 #   -w         wait for the merge, print its summary and exit with its status
@@ -19,7 +22,8 @@
 #   -m OPTION  an sbatch option for the merge only (--time=10:00); repeatable
 #   --resume OUT  submits again only the slices of OUT with no complete results table
 #              (never ran, halted, killed, or run on inputs that have changed), then the
-#              merge
+#              merge (also written --resume=OUT)
+#   --version  the version and build (those of the zanth-run it drives)
 # Options after "--" go to both sbatch calls (a partition, an account). Slurm's own
 # output files go to OUT/logs, the merge's summary also to OUT/summary.txt.
 #
@@ -35,8 +39,12 @@ if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
   sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$0"
   exit 0
 fi
+if [ "${1:-}" = --version ]; then
+  print_version submit-campaign.sh
+  exit
+fi
 usage() {
-  echo "usage: submit-campaign.sh [-n SIZE] [-j JOBS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
+  echo "usage: submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
   echo "                          PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]" >&2
   echo "       submit-campaign.sh --resume OUT [-j JOBS] [-w] [-s OPTION]... [-m OPTION]... [-- SBATCH-OPTION...]" >&2
   exit 2
@@ -47,6 +55,7 @@ fail() {
 }
 size=""
 throttle=""
+threads=1
 out=campaign
 wait=""
 resume=""
@@ -56,11 +65,15 @@ if [ "${1:-}" = --resume ]; then
   [ $# -ge 2 ] || usage
   resume=yes out=$2
   shift 2
+elif [[ ${1:-} == --resume=* ]]; then
+  resume=yes out=${1#--resume=}
+  shift
 fi
-while getopts "n:j:o:ws:m:" option; do
+while getopts "n:j:t:o:ws:m:" option; do
   case $option in
     n) [ -z "$resume" ] || usage; size=$OPTARG ;;
     j) throttle=$OPTARG ;;
+    t) [ -z "$resume" ] || usage; threads=$OPTARG ;;
     o) [ -z "$resume" ] || usage; out=$OPTARG ;;
     w) wait=yes ;;
     s) slice_options+=("$OPTARG") ;;
@@ -71,6 +84,7 @@ done
 shift $((OPTIND - 1))
 [ -z "$size" ] || [[ $size =~ ^[1-9][0-9]*$ ]] || usage
 [ -z "$throttle" ] || [[ $throttle =~ ^[1-9][0-9]*$ ]] || usage
+[[ $threads =~ ^[1-9][0-9]*$ ]] && [ "$threads" -le 256 ] || usage
 if [ -z "$resume" ]; then
   [ $# -ge 5 ] || usage
   inputs=()
@@ -137,7 +151,7 @@ else
   absolute out "$out"
   mkdir -- "$out/slices"
   created=("$out/slices" "${created[@]}")
-  write_settings "$out" "$size" "$run_program" "$merge_program" "${inputs[@]}"
+  write_settings "$out" "$size" "$threads" "$run_program" "$merge_program" "${inputs[@]}"
   created=("$(settings_file "$out")" "${created[@]}")
 fi
 for f in "${inputs[@]}"; do
@@ -187,8 +201,9 @@ dependency=()
 if [ ${#tasks[@]} -gt 0 ]; then
   # Held until the merge is queued behind it: a failed merge submission leaves nothing
   # running.
+  # As many CPUs per task as the slice's threads; an -s option may still say otherwise.
   array=$("${sbatch_in_logs[@]}" --output="$logs/slurm-%A_%a.out" --hold --array="$ranges${throttle:+%$throttle}" \
-    "${both_options[@]}" "${slice_options[@]}" -- "$tools_dir/slurm/campaign-slice.sbatch" "$out") ||
+    --cpus-per-task="$threads" "${both_options[@]}" "${slice_options[@]}" -- "$tools_dir/slurm/campaign-slice.sbatch" "$out") ||
     take_back "sbatch did not take the slices' job array"
   array=${array%%;*}
   submitted+=("$array")

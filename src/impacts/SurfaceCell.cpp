@@ -1,0 +1,114 @@
+#include "impacts/SurfaceCell.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zanth::impacts {
+
+namespace {
+
+struct Vector {
+  double x = 0, y = 0;
+  double Length() const { return std::hypot(x, y); }
+};
+
+double Cross(const Vector& a, const Vector& b) { return a.x * b.y - a.y * b.x; }
+
+// Share of the layer's atoms that d maps onto an atom of the same element. A finite
+// slab loses the atoms of one edge; a vector that is no translation maps few or none.
+double MatchedShare(const std::vector<convert::TargetAtom>& layer, const Vector& d) {
+  int matched = 0;
+  for (const convert::TargetAtom& atom : layer) {
+    const double x = atom.X + d.x, y = atom.Y + d.y;
+    const bool found = std::any_of(layer.begin(), layer.end(), [&](const convert::TargetAtom& other) {
+      return other.AtomicNumber == atom.AtomicNumber &&
+             std::hypot(other.X - x, other.Y - y) < PositionTolerance;
+    });
+    matched += found;
+  }
+  return static_cast<double>(matched) / static_cast<double>(layer.size());
+}
+
+// A translation maps at least this share of a slab's top layer onto itself: all but
+// one edge row of a layer at least three rows wide.
+constexpr double TranslationShare = 0.6;
+
+}  // namespace
+
+bool FindSurfaceCell(const std::vector<convert::TargetAtom>& atoms, SurfaceCell& cell,
+                     std::string& error) {
+  if (atoms.empty()) {
+    error = "the target file holds no atoms";
+    return false;
+  }
+  const double top =
+      std::max_element(atoms.begin(), atoms.end(), [](const auto& a, const auto& b) {
+        return a.Z < b.Z;
+      })->Z;
+  std::vector<convert::TargetAtom> layer;
+  for (const convert::TargetAtom& atom : atoms) {
+    if (atom.Z > top - TopLayerThickness) layer.push_back(atom);
+  }
+  cell = SurfaceCell{};
+  cell.TopLayerAtoms = static_cast<int>(layer.size());
+  cell.TopZ = top;
+  if (layer.size() < 3) {
+    error = "its top layer (within " + std::to_string(TopLayerThickness).substr(0, 3) +
+            " Å of z = " + std::to_string(top) + " Å) holds " + std::to_string(layer.size()) +
+            " atoms: too few for a surface cell";
+    return false;
+  }
+
+  // Candidates: from the atom nearest the middle of the layer to every other atom of its
+  // element, shortest first (ties in a fixed order, so that the cell is always the same).
+  double cx = 0, cy = 0;
+  for (const convert::TargetAtom& atom : layer) cx += atom.X, cy += atom.Y;
+  cx /= static_cast<double>(layer.size());
+  cy /= static_cast<double>(layer.size());
+  const convert::TargetAtom& centre = *std::min_element(
+      layer.begin(), layer.end(), [&](const auto& a, const auto& b) {
+        return std::hypot(a.X - cx, a.Y - cy) < std::hypot(b.X - cx, b.Y - cy);
+      });
+  std::vector<Vector> candidates;
+  for (const convert::TargetAtom& atom : layer) {
+    const Vector d{atom.X - centre.X, atom.Y - centre.Y};
+    if (atom.AtomicNumber == centre.AtomicNumber && d.Length() > PositionTolerance) {
+      candidates.push_back(d);
+    }
+  }
+  // Among equally long ones, the one nearest +x counter-clockwise comes first.
+  auto turn = [](const Vector& d) {
+    const double angle = std::atan2(d.y, d.x);
+    return angle < -1e-9 ? angle + 2 * M_PI : std::max(angle, 0.0);
+  };
+  std::sort(candidates.begin(), candidates.end(), [&](const Vector& a, const Vector& b) {
+    const double la = a.Length(), lb = b.Length();
+    if (std::fabs(la - lb) > PositionTolerance / 10) return la < lb;
+    return turn(a) < turn(b);
+  });
+
+  std::vector<Vector> translations;
+  for (const Vector& d : candidates) {
+    if (translations.size() == 2) break;
+    if (!translations.empty() &&
+        std::fabs(Cross(translations[0], d)) < 1e-3 * translations[0].Length() * d.Length()) {
+      continue;  // along the first: not independent
+    }
+    if (MatchedShare(layer, d) >= TranslationShare) translations.push_back(d);
+  }
+  if (translations.size() < 2) {
+    error = "its top layer (" + std::to_string(layer.size()) +
+            " atoms) has no two independent translations that map it onto itself";
+    return false;
+  }
+  Vector a1 = translations[0], a2 = translations[1];
+  // Shortest independent translations span a primitive cell; a right-handed order.
+  if (Cross(a1, a2) < 0) a2 = {-a2.x, -a2.y};
+  cell.A1x = a1.x;
+  cell.A1y = a1.y;
+  cell.A2x = a2.x;
+  cell.A2y = a2.y;
+  return true;
+}
+
+}  // namespace zanth::impacts

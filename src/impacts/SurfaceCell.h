@@ -1,0 +1,29 @@
+// The surface unit cell of a target: the two shortest independent translations that map
+// the top layer onto itself, atom for atom and element for element.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "convert/ParticleElements.h"
+
+namespace zanth::impacts {
+
+struct SurfaceCell {
+  double A1x = 0, A1y = 0, A2x = 0, A2y = 0;  // Å, a1 × a2 > 0, |a1| ≤ |a2|
+  int TopLayerAtoms = 0;
+  double TopZ = 0;  // Å, the highest atom
+  double Area() const { return A1x * A2y - A1y * A2x; }
+};
+
+// Å: atoms this far below the highest one belong to the top layer.
+inline constexpr double TopLayerThickness = 0.5;
+// Å: how near an atom must lie to a translated one to count as its image.
+inline constexpr double PositionTolerance = 0.05;
+
+// False with the reason when the top layer has no two independent translations (fewer
+// than three atoms, a single row, or no periodic order).
+bool FindSurfaceCell(const std::vector<convert::TargetAtom>& atoms, SurfaceCell& cell,
+                     std::string& error);
+
+}  // namespace zanth::impacts
