@@ -14,14 +14,8 @@
 namespace zanth::testing {
 namespace {
 
-class BatchTest : public ::testing::Test {
+class BatchTest : public ProgramInFolderTest {
  protected:
-  TempDir dir;
-  ScopedCurrentDir inDir{dir.path()};
-  Program program;
-  TMainForm& form = program.form;
-  UiDriver driver;
-
   // The eight lines of one item.
   static std::vector<std::string> Item(const std::string& label, const InputSet& set,
                                        const std::string& outputStem) {

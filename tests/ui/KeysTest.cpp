@@ -24,14 +24,8 @@ void Press(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::N
   QTest::keyClick(window.windowHandle(), key, modifiers);
 }
 
-class KeysTest : public ::testing::Test {
+class KeysTest : public ProgramInFolderTest {
  protected:
-  TempDir dir;
-  ScopedCurrentDir inDir{dir.path()};
-  Program program;
-  TMainForm& form = program.form;
-  UiDriver driver;
-
   void SetUp() override {
     form.show();
     QApplication::setActiveWindow(&form);

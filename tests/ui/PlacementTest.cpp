@@ -106,23 +106,12 @@ TEST(GraphWindowPlace, BesideTheMainWindowWhenTheScreenHasRoomCentredOtherwise) 
   }
 }
 
-class QuestionPlaceTest : public ::testing::Test {
+class QuestionPlaceTest : public ProgramInFolderTest {
  protected:
-  TempDir dir;
-  ScopedCurrentDir inDir{dir.path()};
-  Program program;
-  TMainForm& form = program.form;
-  UiDriver driver;
-
   // Runs the input set and hands the Proceed question to `look` before answering No.
   void AtTheQuestion(const std::function<void(QMessageBox&)>& look) {
     const InputSet set = WriteInputSet(dir, "run");
-    FileSelection& selection = form.Selection();
-    selection.ProjectileFile = set.projectile;
-    selection.TargetFile = set.target;
-    selection.ModelFile = set.model;
-    selection.RunFile = set.run;
-    selection.ImpactFile = set.impact;
+    SelectInputs(form, set);
     driver.Then([&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
       ASSERT_NE(box, nullptr);

@@ -83,14 +83,8 @@ TEST(RunCounts, RunnableItemsOfABatchFile) {
   EXPECT_EQ(CountRunnableItems(dir / "missing.bat"), 0);
 }
 
-class ProgressFieldTest : public ::testing::Test {
+class ProgressFieldTest : public ProgramInFolderTest {
  protected:
-  TempDir dir;
-  ScopedCurrentDir inDir{dir.path()};
-  Program program;
-  TMainForm& form = program.form;
-  UiDriver driver;
-
   QLabel* Field() const { return form.Statusbar1->findChild<QLabel*>("Statusbar1Progress"); }
   static std::string BatchItem(const std::string& label, const InputSet& set) {
     return CrLf({label, set.projectile, set.target, set.model, set.run, set.impact, label + ".ini", label + ".dyn"});

@@ -44,34 +44,20 @@ std::string FromRulesOn(const std::string& table) {
 
 std::string Example(const char* name) { return std::string(ZANTH_EXAMPLE_DIR) + "/" + name; }
 
-struct Inputs {
-  std::string projectile, target, model, run, impact;
-};
-
-class ResultsWindowTest : public ::testing::Test {
+class ResultsWindowTest : public ProgramInFolderTest {
  protected:
-  TempDir dir;
-  ScopedCurrentDir inDir{dir.path()};  // STATS.TXT and the window's output files go here
-  Program program;
-  TMainForm& form = program.form;
   ResultsWindow& results = *program.windows.Results;
-  UiDriver driver;
 
   // The example, or `points` impact points of its own over the example's other files.
-  Inputs ExampleInputs(const std::string& points = "") {
-    Inputs in{Example("ar1kev.prj"), Example("cu100.trg"), Example("cu.mdl"), Example("cu100.run"),
+  InputSet ExampleInputs(const std::string& points = "") {
+    InputSet in{Example("ar1kev.prj"), Example("cu100.trg"), Example("cu.mdl"), Example("cu100.run"),
               points.empty() ? Example("points.imp") : dir.Write("points.imp", points)};
     return in;
   }
 
   // Specify input files with the set already stored, then Begin simulation and Yes.
-  void RunInWindow(const Inputs& in) {
-    FileSelection& selection = form.Selection();
-    selection.ProjectileFile = in.projectile;
-    selection.TargetFile = in.target;
-    selection.ModelFile = in.model;
-    selection.RunFile = in.run;
-    selection.ImpactFile = in.impact;
+  void RunInWindow(const InputSet& in) {
+    SelectInputs(form, in);
     driver.Then([&](QWidget* modal) { RejectLater(qobject_cast<QDialog*>(modal)); });
     form.SpeedButton3->click();
     ASSERT_TRUE(form.SpeedButton1->isEnabled());
@@ -83,7 +69,7 @@ class ResultsWindowTest : public ::testing::Test {
   }
 
   // zanth-run on the same files in a folder of its own; its tables' bytes.
-  std::pair<std::string, std::string> RunZanthRun(const Inputs& in) {
+  std::pair<std::string, std::string> RunZanthRun(const InputSet& in) {
     const std::filesystem::path work = dir.path() / "zanth-run";
     std::filesystem::create_directory(work);
     const ZanthRunResult run = RunZanth({"--results", "r.csv", "--emitted", "e.csv", in.projectile, in.target,
@@ -121,7 +107,7 @@ int Total(const Histogram& histogram) {
 TEST_F(ResultsWindowTest, RowsSummarySavedTablesAndPlotsAreThoseOfZanthRunForTheSameRun) {
   EXPECT_FALSE(results.isVisible());  // created at start-up, hidden until asked
   EXPECT_FALSE(results.SaveButton->isEnabled());
-  const Inputs in = ExampleInputs();
+  const InputSet in = ExampleInputs();
   // At each service step: the rows and the plotted atoms so far.
   std::vector<std::pair<int, int>> seen;
   driver.onIdle = [&] {
@@ -202,7 +188,7 @@ TEST_F(ResultsWindowTest, RowsSummarySavedTablesAndPlotsAreThoseOfZanthRunForThe
 }
 
 TEST_F(ResultsWindowTest, ANewSimulationStartsNewTables) {
-  const Inputs in = ExampleInputs("0.3 0.2\r\n");
+  const InputSet in = ExampleInputs("0.3 0.2\r\n");
   RunInWindow(in);
   ASSERT_EQ(results.Trajectories->rowCount(), 1);
   const QString first = results.Trajectories->item(0, 5)->text();  // the trajectory's time

@@ -18,22 +18,11 @@ namespace {
 constexpr char ProceedQuestion[] = "Proceed with simulation(s) now?";
 constexpr char AbortQuestion[] = "Do you really wish to abort the simulation?";
 
-class RunTest : public ::testing::Test {
+class RunTest : public ProgramInFolderTest {
  protected:
-  TempDir dir;
-  ScopedCurrentDir inDir{dir.path()};  // STATS.TXT goes here
-  Program program;
-  TMainForm& form = program.form;
-  UiDriver driver;
-
   // Specify input files with the set already stored, as after an earlier Ok.
   void Specify(const InputSet& set) {
-    FileSelection& selection = form.Selection();
-    selection.ProjectileFile = set.projectile;
-    selection.TargetFile = set.target;
-    selection.ModelFile = set.model;
-    selection.RunFile = set.run;
-    selection.ImpactFile = set.impact;
+    SelectInputs(form, set);
     driver.Then([&](QWidget* modal) { RejectLater(qobject_cast<QDialog*>(modal)); });
     form.SpeedButton3->click();
     ASSERT_TRUE(form.SpeedButton1->isEnabled());

@@ -25,4 +25,13 @@ InputSet WriteInputSet(const TempDir& dir, std::string_view stem, int impactLine
   return set;
 }
 
+void SelectInputs(TMainForm& form, const InputSet& set) {
+  FileSelection& selection = form.Selection();
+  selection.ProjectileFile = set.projectile;
+  selection.TargetFile = set.target;
+  selection.ModelFile = set.model;
+  selection.RunFile = set.run;
+  selection.ImpactFile = set.impact;
+}
+
 }  // namespace zanth::testing

@@ -1,10 +1,13 @@
 // Small input sets on disk for window tests, and the program's windows for a test.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
 #include "TempDir.h"
+#include "UiDriver.h"
 #include "engine/ProgramContext.h"
 #include "ui/StartUp.h"
 #include "ui/prezanth.h"
@@ -24,6 +27,20 @@ struct Program {
   ProgramContext context;
   ProgramWindows windows{context};
   TMainForm& form = *windows.MainForm;
+};
+
+// The input files of `set` chosen, as an earlier Ok of Specify input files leaves them.
+void SelectInputs(TMainForm& form, const InputSet& set);
+
+// The program's windows working in a folder of the test's own (STATS.TXT and the outputs
+// go there), with a driver for the boxes and dialogs the test's steps bring up.
+class ProgramInFolderTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  ScopedCurrentDir inDir{dir.path()};
+  Program program;
+  TMainForm& form = program.form;
+  UiDriver driver;
 };
 
 }  // namespace zanth::testing
