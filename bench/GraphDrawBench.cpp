@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace zanth::ui;
+
 std::atomic<long> Allocations{0};
 
 // An fcc (100) slab of 8 × 8 cells (a = 3.75 Å), 16 layers of 128 atoms cut at 2000, with

@@ -10,6 +10,8 @@
 #include "ui/RunCounts.h"
 #include "ui/prezanth.h"
 
+namespace zanth::ui {
+
 void TMainForm::RunBatch() {
   OpenDialog1->selectFile("*");
   if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return;
@@ -20,7 +22,7 @@ void TMainForm::RunBatch() {
   }
   zanth::BatchFileReader reader;
   // A file that exists but cannot be read is as unusable as a missing one.
-  if (!zanth::FileExists(name.toStdString()) || !reader.Open(name.toStdString())) {
+  if (!FileExists(name.toStdString()) || !reader.Open(name.toStdString())) {
     ShowErrorBox(this, "File not found: " + name);
     return;
   }
@@ -58,3 +60,5 @@ void TMainForm::RunBatch() {
   ShowProgressNote(BatchEndText(itemCounter, skipped));
   Beep();
 }
+
+}  // namespace zanth::ui

@@ -6,6 +6,8 @@
 #include "results/WriterProvenance.h"
 #include "simulation/ImpactSlice.h"
 
+namespace zanth::ui {
+
 namespace {
 
 // Who writes the tables: this program with its version, now, here, as it was started.
@@ -86,3 +88,5 @@ void CurrentTables::ReadNewLines(ReadBack& table) {
   }
   table.Partial.remove(0, start);
 }
+
+}  // namespace zanth::ui

@@ -17,6 +17,8 @@
 #include "results/ResultsRecorder.h"
 #include "results/RunSummary.h"
 
+namespace zanth::ui {
+
 // One table as read back: its column names and units, how many rows it has, and the rows
 // that the last reading found, each split at its commas (comment lines, "# ", apart).
 // Earlier rows are not kept: a long run's emitted table would fill the memory.
@@ -65,3 +67,5 @@ class CurrentTables {
   zanth::results::RunSummary summary_;
   ReadBack results_, emitted_;
 };
+
+}  // namespace zanth::ui

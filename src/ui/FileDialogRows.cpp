@@ -3,6 +3,8 @@
 #include <QAbstractItemView>
 #include <QCompleter>
 
+namespace zanth::ui {
+
 QLabel* MakeRowLabel(QWidget* box, const char* name, const QString& caption, int top) {
   auto* label = new QLabel(caption, box);
   label->setObjectName(name);
@@ -51,3 +53,5 @@ void CloseCompletionWithDialog(QFileDialog* dialog) {
     }
   });
 }
+
+}  // namespace zanth::ui

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+namespace zanth::ui {
+
 QLabel* MakeRowLabel(QWidget* box, const char* name, const QString& caption, int top);
 // The row's caption names its button and field for screen readers.
 QPushButton* MakeSelectButton(QWidget* box, const char* name, const QString& caption, int top);
@@ -22,3 +24,5 @@ QFileDialog* MakeNameDialog(QWidget* owner, const char* name, const QString& fil
 // leaves that list open after the dialog has closed, and the next click anywhere only
 // closes the list. The list closes with the dialog.
 void CloseCompletionWithDialog(QFileDialog* dialog);
+
+}  // namespace zanth::ui

@@ -5,7 +5,7 @@
 
 #include "inputs/BatchFile.h"
 
-namespace zanth {
+namespace zanth::ui {
 
 namespace {
 
@@ -44,4 +44,4 @@ bool FileExists(const std::string& name) {
   return std::filesystem::is_regular_file(name, error);
 }
 
-}  // namespace zanth
+}  // namespace zanth::ui

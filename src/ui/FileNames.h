@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace zanth {
+namespace zanth::ui {
 
 // The name cut to its first 255 bytes, never inside a UTF-8 character.
 std::string CutFileName(std::string_view name);
@@ -21,4 +21,4 @@ std::string ReplaceExtension(std::string_view name, std::string_view extension);
 // True when a file (not a folder) of that name exists.
 bool FileExists(const std::string& name);
 
-}  // namespace zanth
+}  // namespace zanth::ui

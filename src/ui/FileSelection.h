@@ -5,8 +5,12 @@
 
 #include "engine/SimulationState.h"
 
+namespace zanth::ui {
+
 struct FileSelection : zanth::SimulationFiles {
   FileSelection()
       : zanth::SimulationFiles{"*.prj", "*.trg", "*.mdl", "*.run", "*.imp", "inivars.znt",
                                "dynvars.znt"} {}
 };
+
+}  // namespace zanth::ui

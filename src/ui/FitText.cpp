@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+namespace zanth::ui {
+
 namespace {
 
 constexpr double SmallestPointSize = 5.0;
@@ -26,3 +28,5 @@ void ShrinkFontToFit(std::initializer_list<QLabel*> labels) {
   while (!allFit() && font.pointSizeF() > SmallestPointSize) font.setPointSizeF(font.pointSizeF() - 0.5);
   for (QLabel* label : labels) label->setFont(font);
 }
+
+}  // namespace zanth::ui

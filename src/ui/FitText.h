@@ -6,4 +6,8 @@
 
 #include <initializer_list>
 
+namespace zanth::ui {
+
 void ShrinkFontToFit(std::initializer_list<QLabel*> labels);
+
+}  // namespace zanth::ui

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace zanth::ui {
+
 namespace {
 
 constexpr double MetresPerAngstrom = 1e-10;
@@ -28,3 +30,5 @@ ScaleBar ChooseScaleBar(double pixelsPerMetre, int maxPixels) {
 }
 
 QString ScaleBarLabel(double angstroms) { return QString::number(angstroms, 'g', 6) + QString::fromUtf8(" Å"); }
+
+}  // namespace zanth::ui

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+namespace zanth::ui {
+
 struct ScaleBar {
   double Angstroms = 0;  // 1, 2 or 5 times a power of ten; 0 when no bar can be drawn
   int Pixels = 0;        // its length on the screen
@@ -16,3 +18,5 @@ ScaleBar ChooseScaleBar(double pixelsPerMetre, int maxPixels);
 
 // "5 Å", "0.2 Å", "100 Å".
 QString ScaleBarLabel(double angstroms);
+
+}  // namespace zanth::ui

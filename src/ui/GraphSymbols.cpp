@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-namespace zanth {
+namespace zanth::ui {
 
 namespace {
 
@@ -123,4 +123,4 @@ GraphSymbols DrawGraphSymbols(double devicePixelRatio) {
   };
 }
 
-}  // namespace zanth
+}  // namespace zanth::ui

@@ -6,7 +6,7 @@
 #include <QPoint>
 #include <vector>
 
-namespace zanth {
+namespace zanth::ui {
 
 inline constexpr int GraphIconSize = 32;  // pixels, width and height of every symbol picture
 
@@ -57,4 +57,4 @@ inline constexpr int LargestStampRadius = 64;
 // At the device-pixel ratio (see above): the stamps show at (2r+1) pixels a side.
 CircleStamps DrawCircleStamps(int radius, double devicePixelRatio = 1);
 
-}  // namespace zanth
+}  // namespace zanth::ui

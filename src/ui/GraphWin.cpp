@@ -24,6 +24,8 @@
 #include "ui/StartUp.h"
 #include "ui/WindowPlacement.h"
 
+namespace zanth::ui {
+
 namespace {
 
 namespace k = zanth::constants;
@@ -66,7 +68,7 @@ void TGraph::FormCreate() {
   setObjectName("Graph");
   setWindowTitle("Graph coordinates");
   SetHelpContext(this, WindowHelpContext);
-  Symbols = zanth::DrawGraphSymbols();
+  Symbols = DrawGraphSymbols();
   DrawStamps(1);
   TimeLabel.reserve(TimeLabelCapacity);
   setWindowIcon(QIcon(QPixmap::fromImage(Symbols.TrgIcon)));
@@ -168,7 +170,7 @@ void TGraph::SetDefaults() {
 
 // Outside the drawing, so that no drawing allocates.
 void TGraph::UpdateRadiusStamps() {
-  if (RadiusStamps.Radius != CircleRadius) RadiusStamps = zanth::DrawCircleStamps(CircleRadius, Ratio);
+  if (RadiusStamps.Radius != CircleRadius) RadiusStamps = DrawCircleStamps(CircleRadius, Ratio);
   const ScaleBar bar = ChooseScaleBar(Scale, LongestScaleBar);
   Image1->SetScaleBar(bar.Pixels, bar.Pixels > 0 ? ScaleBarLabel(bar.Angstroms) : QString());
 }
@@ -177,14 +179,14 @@ void TGraph::UpdateRadiusStamps() {
 // screen of another ratio.
 void TGraph::DrawStamps(double ratio) {
   Ratio = ratio;
-  const zanth::GraphSymbols symbols = zanth::DrawGraphSymbols(ratio);
-  prjStamp = zanth::IconStamp(symbols.prjIcon);
-  TrgStamp = zanth::IconStamp(symbols.TrgIcon);
-  tinyprjStamp = zanth::IconStamp(symbols.tinyprjIcon);
-  tinytrgStamp = zanth::IconStamp(symbols.tinytrgIcon);
-  PointStamps = zanth::DrawCircleStamps(k::GraphPointRadius, ratio);
-  SmallStamps = zanth::DrawCircleStamps(k::GraphSmallCircleRadius, ratio);
-  RadiusStamps = zanth::DrawCircleStamps(CircleRadius, ratio);
+  const GraphSymbols symbols = DrawGraphSymbols(ratio);
+  prjStamp = IconStamp(symbols.prjIcon);
+  TrgStamp = IconStamp(symbols.TrgIcon);
+  tinyprjStamp = IconStamp(symbols.tinyprjIcon);
+  tinytrgStamp = IconStamp(symbols.tinytrgIcon);
+  PointStamps = DrawCircleStamps(k::GraphPointRadius, ratio);
+  SmallStamps = DrawCircleStamps(k::GraphSmallCircleRadius, ratio);
+  RadiusStamps = DrawCircleStamps(CircleRadius, ratio);
 }
 
 void TGraph::ShowPlane(int32_t projection) {
@@ -248,7 +250,7 @@ void TGraph::DrawSnapshot(const zanth::GraphSnapshot& snapshot) {
       std::copy(vertical, vertical + n + 1, VerticalBuffer.begin());
       std::copy(depth, depth + n + 1, DepthBuffer.begin());
       std::iota(IndexList.begin(), IndexList.begin() + n + 1, 0);
-      zanth::SortByDepth(DepthBuffer.data(), HorizontalBuffer.data(), VerticalBuffer.data(),
+      SortByDepth(DepthBuffer.data(), HorizontalBuffer.data(), VerticalBuffer.data(),
                          IndexList.data(), n + 1);
       DrawIcons(n, x0, y0);
     } else {
@@ -262,7 +264,7 @@ void TGraph::DrawSnapshot(const zanth::GraphSnapshot& snapshot) {
 // Atom 0 in red first, then the targets in blue in index order, each filled white so
 // that later symbols cover earlier ones. Symbols wholly outside the picture are skipped.
 void TGraph::DrawCircles(const double* horizontal, const double* vertical, int32_t n, int x0,
-                         int y0, const zanth::CircleStamps& stamps) {
+                         int y0, const CircleStamps& stamps) {
   const double scale = Scale;
   const int r = stamps.Radius;
   const QRect picture(QPoint(0, 0), Image1->Picture().deviceIndependentSize().toSize());
@@ -284,8 +286,8 @@ void TGraph::DrawCircles(const double* horizontal, const double* vertical, int32
 // The sorted buffers in order, smallest depth first: the nearer atoms end on top.
 void TGraph::DrawIcons(int32_t n, int x0, int y0) {
   if (!RefreshEachStep) Image1->repaint();
-  const zanth::IconStamp& projectileIcon = DrawSmall ? tinyprjStamp : prjStamp;
-  const zanth::IconStamp& targetIcon = DrawSmall ? tinytrgStamp : TrgStamp;
+  const IconStamp& projectileIcon = DrawSmall ? tinyprjStamp : prjStamp;
+  const IconStamp& targetIcon = DrawSmall ? tinytrgStamp : TrgStamp;
   QImage& picture = Image1->Picture();
   uchar* bits = picture.bits();
   const qsizetype stride = picture.bytesPerLine();
@@ -449,3 +451,5 @@ bool TGraph::eventFilter(QObject* watched, QEvent* event) {
   }
   return QMainWindow::eventFilter(watched, event);
 }
+
+}  // namespace zanth::ui

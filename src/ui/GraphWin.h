@@ -17,6 +17,9 @@
 
 class QAction;
 class QLabel;
+
+namespace zanth::ui {
+
 class OuterSizePlacement;
 class PictureView;
 
@@ -79,7 +82,7 @@ class TGraph : public QMainWindow {
   // The corner note "showing N of M atoms" when atoms are left out, none otherwise.
   void NoteAtomsLeftOut(int32_t atomCount, int32_t drawnUpTo);
   void DrawCircles(const double* horizontal, const double* vertical, int32_t n, int x0, int y0,
-                   const zanth::CircleStamps& stamps);
+                   const CircleStamps& stamps);
   void DrawIcons(int32_t n, int x0, int y0);
   void DrawTimeLabel(float elapsedTime);
 
@@ -101,13 +104,13 @@ class TGraph : public QMainWindow {
   bool DrawSmall = false;
   bool HighlightFront = false;
 
-  zanth::GraphSymbols Symbols;  // at ratio 1, for the window icon
+  GraphSymbols Symbols;  // at ratio 1, for the window icon
   double Ratio = 0;  // device pixels per pixel of the picture and the stamps
   int32_t NotedAtomCount = -1;  // the AtomCount the corner note was made for
-  zanth::IconStamp prjStamp, TrgStamp, tinyprjStamp, tinytrgStamp;
-  zanth::CircleStamps PointStamps;   // points
-  zanth::CircleStamps SmallStamps;   // circles with Draw small
-  zanth::CircleStamps RadiusStamps;  // circles of CircleRadius, redrawn when it changes
+  IconStamp prjStamp, TrgStamp, tinyprjStamp, tinytrgStamp;
+  CircleStamps PointStamps;   // points
+  CircleStamps SmallStamps;   // circles with Draw small
+  CircleStamps RadiusStamps;  // circles of CircleRadius, redrawn when it changes
   PictureView* Image1 = nullptr;
   QLabel* StatusText = nullptr;
   // Open on Image1's picture from one blanking that resizes it to the next, so that a
@@ -130,3 +133,5 @@ class TGraph : public QMainWindow {
   QAction* Drawsmall1 = nullptr;
   QAction* Refresheachstep1 = nullptr;
 };
+
+}  // namespace zanth::ui

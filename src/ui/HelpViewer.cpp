@@ -9,6 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+// The topics live in a static library, whose resources are registered by hand; the macro
+// names a function of the global namespace, so it is called from there.
+static void LoadHelpTopics() { Q_INIT_RESOURCE(help); }
+
+namespace zanth::ui {
+
 namespace {
 
 constexpr char HelpContextProperty[] = "helpContext";
@@ -28,7 +34,7 @@ int HelpContextOf(const QObject* object) {
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
-  Q_INIT_RESOURCE(help);  // the topics live in a static library
+  LoadHelpTopics();
   setObjectName("HelpWindow");
   setWindowTitle("Zanth 2.0 Help");
   resize(560, 480);
@@ -100,3 +106,5 @@ bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   help_.ShowTopic(context);
   return true;
 }
+
+}  // namespace zanth::ui

@@ -7,6 +7,8 @@
 #include <QTextBrowser>
 #include <QWidget>
 
+namespace zanth::ui {
+
 inline constexpr char HelpFileName[] = "zanth2.hlp";
 
 // Help-context numbers ride on the objects themselves (0: none).
@@ -41,3 +43,5 @@ class HelpKeyFilter : public QObject {
  private:
   HelpWindow& help_;
 };
+
+}  // namespace zanth::ui

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zanth::ui {
+
 namespace {
 
 double Scaled(const Histogram& histogram, double value) {
@@ -43,3 +45,5 @@ Histogram BinLogValues(const std::vector<double>& values, double low, double hig
   if (!(low > 0)) return Bin(values, 1, 0, 0, true);
   return Bin(values, low, high, bins, true);
 }
+
+}  // namespace zanth::ui

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+namespace zanth::ui {
+
 struct Histogram {
   double Low = 0, High = 0;  // the range of the bins
   bool Logarithmic = false;  // bins of equal width in log10 of the value
@@ -21,3 +23,5 @@ void AddValue(Histogram& histogram, double value);
 Histogram BinValues(const std::vector<double>& values, double low, double high, int bins);
 // The same with bins of equal width in log10 (low > 0).
 Histogram BinLogValues(const std::vector<double>& values, double low, double high, int bins);
+
+}  // namespace zanth::ui

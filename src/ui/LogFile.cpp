@@ -5,6 +5,8 @@
 
 #include "engine/CodePage437.h"
 
+namespace zanth::ui {
+
 namespace {
 
 constexpr char Unmapped = '?';
@@ -41,3 +43,5 @@ bool WriteLogFile(const QString& fileName, const QString& text, LogEncoding enco
   }
   return true;
 }
+
+}  // namespace zanth::ui

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace zanth::ui {
+
 enum class LogEncoding { Utf8, Cp437 };
 
 // The text in code page 437; a character the code page lacks (typed by the user)
@@ -14,3 +16,5 @@ QByteArray Cp437Bytes(const QString& text);
 // Writes the file whole or not at all (an existing file keeps its contents on failure).
 // False with "Cannot write NAME: reason" in error.
 bool WriteLogFile(const QString& fileName, const QString& text, LogEncoding encoding, QString& error);
+
+}  // namespace zanth::ui

@@ -15,6 +15,8 @@
 #include "ui/LogFile.h"
 #include "ui/MessageBoxes.h"
 
+namespace zanth::ui {
+
 namespace {
 
 constexpr int LogPointSize = 8;
@@ -128,3 +130,5 @@ void LogView::SaveLogAs() {
   QString error;
   if (!WriteLogFile(name, toPlainText(), encoding, error)) ShowErrorBox(this, error);
 }
+
+}  // namespace zanth::ui

@@ -10,6 +10,8 @@
 class QAction;
 class QMenu;
 
+namespace zanth::ui {
+
 class LogView : public QTextEdit {
   Q_OBJECT
 
@@ -53,3 +55,5 @@ class LogView : public QTextEdit {
 // a monospace face about 17 % wider, which cuts off the ends of the long lines. So: Arial
 // where it is installed, else the metric-compatible Liberation Sans, proportional.
 QFont LogFont();
+
+}  // namespace zanth::ui

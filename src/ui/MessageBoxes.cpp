@@ -7,6 +7,8 @@
 #include "engine/CodePage437.h"
 #include "ui/WindowPlacement.h"
 
+namespace zanth::ui {
+
 namespace {
 
 // A box that opens clear of its parent window, once its size is known and before it
@@ -57,3 +59,5 @@ QString DisplayText(std::string_view cp437) {
   text.replace('\r', '\n');
   return text;
 }
+
+}  // namespace zanth::ui

@@ -7,6 +7,8 @@
 
 #include <string_view>
 
+namespace zanth::ui {
+
 // Over the parent window, as dialogs open; or beside it, for the engine's boxes, which
 // speak of the log lines just written (the parameter summary above all).
 enum class BoxPlace { OverParent, BesideParent };
@@ -18,3 +20,5 @@ bool AskYesNo(QWidget* parent, const QString& text, BoxPlace place = BoxPlace::O
 
 // An engine text for display: code page 437 bytes, "\r" between the lines of a box.
 QString DisplayText(std::string_view cp437);
+
+}  // namespace zanth::ui

@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+namespace zanth::ui {
+
 namespace {
 
 constexpr int NoteMargin = 4;  // pixels from the area's edges
@@ -62,3 +64,5 @@ void PictureView::DrawNotes(QPainter& painter) const {
     painter.drawLine(left + barPixels_, y - BarTick, left + barPixels_, y + BarTick);
   }
 }
+
+}  // namespace zanth::ui

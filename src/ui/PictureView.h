@@ -9,6 +9,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace zanth::ui {
+
 class PictureView : public QWidget {
  public:
   explicit PictureView(QWidget* parent = nullptr);
@@ -35,3 +37,5 @@ class PictureView : public QWidget {
   int barPixels_ = 0;
   QString barLabel_;
 };
+
+}  // namespace zanth::ui

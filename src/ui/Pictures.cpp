@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace zanth::ui {
+
 namespace pictures {
 
 namespace {
@@ -179,3 +181,5 @@ QPixmap AboutPicture() {
 }
 
 }  // namespace pictures
+
+}  // namespace zanth::ui

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QPixmap>
 
+namespace zanth::ui {
+
 namespace pictures {
 
 QIcon OpenFolder();
@@ -25,3 +27,5 @@ QImage ProgramIconImage(int size);
 QPixmap AboutPicture();
 
 }  // namespace pictures
+
+}  // namespace zanth::ui

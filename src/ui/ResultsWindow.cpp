@@ -28,6 +28,8 @@
 #include "ui/MessageBoxes.h"
 #include "ui/WindowPlacement.h"
 
+namespace zanth::ui {
+
 namespace {
 
 constexpr QSize OuterSize(800, 680);
@@ -293,3 +295,5 @@ void ResultsWindow::SaveAsCsv() {
   }
   Note->setText("Saved " + results + " and " + EmittedTableName(results));
 }
+
+}  // namespace zanth::ui

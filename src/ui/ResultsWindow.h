@@ -20,6 +20,9 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+
+namespace zanth::ui {
+
 class OuterSizePlacement;
 
 class ResultsWindow : public QMainWindow {
@@ -67,3 +70,5 @@ class ResultsWindow : public QMainWindow {
 
 // "run.csv" gives "run-emitted.csv"; a name without an extension gets "-emitted".
 QString EmittedTableName(const QString& resultsFile);
+
+}  // namespace zanth::ui

@@ -3,6 +3,8 @@
 #include "simulation/FileClash.h"
 #include "simulation/ImpactSlice.h"
 
+namespace zanth::ui {
+
 int CountImpactPoints(const std::string& impactFile) {
   return static_cast<int>(zanth::CountImpactPoints(impactFile, zanth::ImpactSlice{}));
 }
@@ -22,3 +24,5 @@ int CountRunnableItems(const std::string& batchFile) {
   reader.Close();
   return items;
 }
+
+}  // namespace zanth::ui

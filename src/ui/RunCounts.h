@@ -6,6 +6,8 @@
 
 #include "inputs/BatchFile.h"
 
+namespace zanth::ui {
+
 // The impact points of the impact file, read as the simulation reads them: two numbers
 // and the rest of the line per trajectory, until the end of the file follows one (an
 // empty file still gives one trajectory). 0 when the file cannot be read or is no
@@ -18,3 +20,5 @@ bool BatchItemRuns(const zanth::BatchItem& item, const std::string& batchFile);
 
 // The items of a batch information file that would run now.
 int CountRunnableItems(const std::string& batchFile);
+
+}  // namespace zanth::ui

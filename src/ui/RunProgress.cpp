@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zanth::ui {
+
 namespace {
 
 constexpr qint64 MsPerSecond = 1000;
@@ -65,3 +67,5 @@ QString RunProgress::Text() {
   figures_.ElapsedMs = clock_.isValid() ? clock_.elapsed() : 0;
   return ProgressText(figures_);
 }
+
+}  // namespace zanth::ui

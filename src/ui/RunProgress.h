@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QString>
 
+namespace zanth::ui {
+
 struct ProgressFigures {
   int Item = 0, Items = 0;               // batch items; 0 outside a batch
   int Trajectory = 0, Trajectories = 0;  // the one running (from 1) and all; 0: not known
@@ -40,3 +42,5 @@ class RunProgress {
   ProgressFigures figures_;
   QElapsedTimer clock_;
 };
+
+}  // namespace zanth::ui

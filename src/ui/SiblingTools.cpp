@@ -8,6 +8,8 @@
 #include "ui/FileNames.h"
 #include "ui/MessageBoxes.h"
 
+namespace zanth::ui {
+
 bool LaunchTool(const QString& commandLine) {
   QStringList arguments = QProcess::splitCommand(commandLine);
   if (arguments.isEmpty()) return false;
@@ -20,9 +22,11 @@ bool LaunchTool(const QString& commandLine) {
 }
 
 void StartSiblingTool(QWidget* parent, const QString& fixedPath, const QString& notFoundMessage) {
-  if (zanth::FileExists(fixedPath.toStdString())) {
+  if (FileExists(fixedPath.toStdString())) {
     LaunchTool(fixedPath);  // a tool that is there but will not start is not reported
     return;
   }
   if (!LaunchTool(QFileInfo(fixedPath).fileName())) ShowErrorBox(parent, notFoundMessage);
 }
+
+}  // namespace zanth::ui

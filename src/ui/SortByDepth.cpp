@@ -5,7 +5,7 @@
 
 #include "engine/Constants.h"
 
-namespace zanth {
+namespace zanth::ui {
 
 int32_t SortPassCount(int32_t count) {
   if (count < 2) return 0;
@@ -32,4 +32,4 @@ void SortByDepth(double* depth, double* horizontal, double* vertical, int32_t* i
   }
 }
 
-}  // namespace zanth
+}  // namespace zanth::ui

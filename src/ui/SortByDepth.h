@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace zanth {
+namespace zanth::ui {
 
 // Passes of the halving-gap Shell sort over `count` entries: trunc(ln count × 1/ln 2 + 1e-5),
 // i.e. log2 of count rounded down; 0 for a single entry (or none).
@@ -17,4 +17,4 @@ int32_t SortPassCount(int32_t count);
 void SortByDepth(double* depth, double* horizontal, double* vertical, int32_t* index,
                  int32_t count);
 
-}  // namespace zanth
+}  // namespace zanth::ui

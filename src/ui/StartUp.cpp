@@ -11,6 +11,8 @@
 #include "ui/outfiles.h"
 #include "ui/prezanth.h"
 
+namespace zanth::ui {
+
 void SetUpApplication(QApplication& application) {
   application.setApplicationName(ApplicationTitle);
   application.setDesktopFileName("zanth");
@@ -38,3 +40,5 @@ ProgramWindows::ProgramWindows(zanth::ProgramContext& program) {
 }
 
 ProgramWindows::~ProgramWindows() = default;
+
+}  // namespace zanth::ui

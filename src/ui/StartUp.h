@@ -8,6 +8,9 @@
 #include "engine/ProgramContext.h"
 
 class QApplication;
+
+namespace zanth::ui {
+
 class TMainForm;
 class TFileDialog;
 class TAboutForm;
@@ -39,3 +42,5 @@ class ProgramWindows {
   std::unique_ptr<ResultsWindow> Results;
   std::unique_ptr<HelpKeyFilter> HelpKeys;
 };
+
+}  // namespace zanth::ui

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace zanth::ui {
+
 namespace {
 
 QRect AvailableArea(const QWidget& window) {
@@ -112,3 +114,5 @@ bool OuterSizePlacement::eventFilter(QObject* watched, QEvent* event) {
   }
   return QObject::eventFilter(watched, event);
 }
+
+}  // namespace zanth::ui

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QWidget>
 
+namespace zanth::ui {
+
 // Centres the window at its present outer size.
 void CentreOnScreen(QWidget& window);
 
@@ -51,3 +53,5 @@ class OuterSizePlacement : public QObject {
   QSize frame_;       // the frame the size was given for
   QSize clientSize_;  // the size given
 };
+
+}  // namespace zanth::ui

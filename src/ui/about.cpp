@@ -5,6 +5,8 @@
 #include "ui/Pictures.h"
 #include "ui/WindowPlacement.h"
 
+namespace zanth::ui {
+
 namespace {
 
 QLabel* MakeLabel(QWidget* panel, const char* name, const QString& text, QRect area) {
@@ -66,3 +68,5 @@ void TAboutForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(*this);
 }
+
+}  // namespace zanth::ui

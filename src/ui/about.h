@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+namespace zanth::ui {
+
 // The two notices: the release, and the build with what the program was built for.
 QString AboutVersionText();
 QString AboutBuildText();
@@ -26,3 +28,5 @@ class TAboutForm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
 };
+
+}  // namespace zanth::ui

@@ -6,6 +6,8 @@
 #include "ui/MessageBoxes.h"
 #include "ui/WindowPlacement.h"
 
+namespace zanth::ui {
+
 namespace {
 
 constexpr QSize ClientSize(405, 238);
@@ -69,7 +71,7 @@ bool TFileDialog::Select(const Row& row) {
   if (row.dialog->exec() != QDialog::Accepted || row.dialog->selectedFiles().isEmpty()) return false;
   const QString name = row.dialog->selectedFiles().first();
   row.field->setText(name);
-  if (!zanth::FileExists(name.toStdString())) {
+  if (!FileExists(name.toStdString())) {
     ShowErrorBox(this, "File not found: " + name);  // the name stays in its field
     return false;
   }
@@ -78,11 +80,11 @@ bool TFileDialog::Select(const Row& row) {
 
 void TFileDialog::Button1Click() {
   if (!Select(rows_[0])) return;
-  const std::string projectile = zanth::CutFileName(Edit1->text().toStdString());
+  const std::string projectile = CutFileName(Edit1->text().toStdString());
   constexpr const char* CompanionExtensions[4] = {".trg", ".mdl", ".run", ".imp"};
   for (int companion = 0; companion < 4; ++companion) {
-    const std::string name = zanth::ReplaceExtension(projectile, CompanionExtensions[companion]);
-    if (zanth::FileExists(name)) rows_[companion + 1].field->setText(QString::fromStdString(name));
+    const std::string name = ReplaceExtension(projectile, CompanionExtensions[companion]);
+    if (FileExists(name)) rows_[companion + 1].field->setText(QString::fromStdString(name));
   }
 }
 
@@ -92,7 +94,7 @@ void TFileDialog::Button4Click() { Select(rows_[3]); }
 void TFileDialog::Button5Click() { Select(rows_[4]); }
 
 void TFileDialog::BitBtn1Click() {
-  const auto stored = [](const QLineEdit* field) { return zanth::CutFileName(field->text().toStdString()); };
+  const auto stored = [](const QLineEdit* field) { return CutFileName(field->text().toStdString()); };
   selection_.ProjectileFile = stored(Edit1);
   selection_.TargetFile = stored(Edit2);
   selection_.ModelFile = stored(Edit3);
@@ -105,3 +107,5 @@ void TFileDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(*this);
 }
+
+}  // namespace zanth::ui

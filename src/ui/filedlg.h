@@ -13,6 +13,8 @@
 
 #include "ui/FileSelection.h"
 
+namespace zanth::ui {
+
 class TFileDialog : public QDialog {
   Q_OBJECT
 
@@ -51,3 +53,5 @@ class TFileDialog : public QDialog {
   FileSelection& selection_;
   std::array<Row, 5> rows_;
 };
+
+}  // namespace zanth::ui

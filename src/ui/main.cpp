@@ -27,9 +27,9 @@ int main(int argc, char** argv) {
     }
   }
   QApplication application(argc, argv);
-  SetUpApplication(application);
+  zanth::ui::SetUpApplication(application);
   zanth::ProgramContext program;
-  ProgramWindows windows(program);
+  zanth::ui::ProgramWindows windows(program);
   windows.MainForm->show();
   return QApplication::exec();
 }

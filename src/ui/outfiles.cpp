@@ -5,6 +5,8 @@
 #include "ui/FitText.h"
 #include "ui/WindowPlacement.h"
 
+namespace zanth::ui {
+
 namespace {
 
 constexpr QSize ClientSize(409, 155);
@@ -61,8 +63,8 @@ void TOutfileDlg::Button1Click() { ChooseName(SaveDialog1, selection_.InitialCon
 void TOutfileDlg::Button2Click() { ChooseName(SaveDialog2, selection_.DynamicalVariablesFile, Edit2); }
 
 void TOutfileDlg::BitBtn1Click() {
-  selection_.InitialConditionsFile = zanth::CutFileName(Edit1->text().toStdString());
-  selection_.DynamicalVariablesFile = zanth::CutFileName(Edit2->text().toStdString());
+  selection_.InitialConditionsFile = CutFileName(Edit1->text().toStdString());
+  selection_.DynamicalVariablesFile = CutFileName(Edit2->text().toStdString());
   accept();
 }
 
@@ -71,3 +73,5 @@ void TOutfileDlg::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(*this);
 }
+
+}  // namespace zanth::ui

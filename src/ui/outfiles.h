@@ -11,6 +11,8 @@
 
 #include "ui/FileSelection.h"
 
+namespace zanth::ui {
+
 class TOutfileDlg : public QDialog {
   Q_OBJECT
 
@@ -39,3 +41,5 @@ class TOutfileDlg : public QDialog {
  private:
   FileSelection& selection_;
 };
+
+}  // namespace zanth::ui

@@ -24,6 +24,8 @@
 #include "ui/filedlg.h"
 #include "ui/outfiles.h"
 
+namespace zanth::ui {
+
 namespace {
 
 constexpr char ProgramCaption[] = "Zanth 2.0";
@@ -237,7 +239,7 @@ void TMainForm::ShowReadyState() {
   Run1->setEnabled(true);
   Graphcoordinates1->setEnabled(true);
   setWindowTitle(QString("%1 (%2...)")
-                     .arg(ProgramCaption, QString::fromStdString(zanth::FileNamePart(selection_.TargetFile))));
+                     .arg(ProgramCaption, QString::fromStdString(FileNamePart(selection_.TargetFile))));
   SetStatusText("Ready to run");
 }
 
@@ -456,3 +458,5 @@ bool TMainForm::RefusedAsClash(const std::optional<zanth::FileClash>& clash) {
   ShowErrorBox(this, text);
   return true;
 }
+
+}  // namespace zanth::ui

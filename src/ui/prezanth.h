@@ -21,6 +21,8 @@
 #include "ui/LogView.h"
 #include "ui/RunProgress.h"
 
+namespace zanth::ui {
+
 // A picture button's hint is its command's tool tip and, for screen readers, its name.
 void SetHint(QToolButton* button, const QString& hint);
 
@@ -178,3 +180,5 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   bool running_ = false;
   bool closeRequested_ = false;
 };
+
+}  // namespace zanth::ui

@@ -12,6 +12,8 @@
 #include "ui/outfiles.h"
 
 namespace zanth::testing {
+
+using namespace zanth::ui;
 namespace {
 
 class BatchTest : public ProgramInFolderTest {

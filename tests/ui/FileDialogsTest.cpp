@@ -15,6 +15,8 @@
 #include "ui/outfiles.h"
 
 namespace zanth::testing {
+
+using namespace zanth::ui;
 namespace {
 
 QString Q(const std::string& text) { return QString::fromStdString(text); }

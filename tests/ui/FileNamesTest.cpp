@@ -5,6 +5,8 @@
 #include "ui/FileNames.h"
 
 namespace zanth::testing {
+
+using namespace zanth::ui;
 namespace {
 
 TEST(FileNames, FileNamePartFollowsTheLastFolderSeparator) {

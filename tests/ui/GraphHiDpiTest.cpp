@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace zanth::ui;
+
 constexpr double Angstrom = 1e-10;  // m
 const QRgb White = qRgb(255, 255, 255);
 

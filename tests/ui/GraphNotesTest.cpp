@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace zanth::ui;
+
 constexpr double FarAway = 1e-6;  // m: far off the picture
 
 TEST(GraphScaleBar, LongestRoundLengthThatFits) {

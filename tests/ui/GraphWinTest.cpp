@@ -29,6 +29,8 @@
 
 namespace {
 
+using namespace zanth::ui;
+
 constexpr float DefaultScale = 1e11f;  // pixels per metre at creation
 constexpr double Angstrom = 1e-10;     // m
 constexpr double FarAway = 1e-6;       // m: 10,000 pixels off the picture
@@ -274,7 +276,7 @@ TEST_F(GraphWindow, DrawSmallAndHighlightToggleWithoutRedrawing) {
 // --- The symbol pictures --------------------------------------------------------
 
 TEST(GraphSymbols, ShadedBallsWithTransparentSurrounds) {
-  const zanth::GraphSymbols symbols = zanth::DrawGraphSymbols();
+  const zanth::ui::GraphSymbols symbols = zanth::ui::DrawGraphSymbols();
   struct Row {
     const char* Name;
     const QImage& Picture;
@@ -845,7 +847,7 @@ TEST(SortByDepth, PassesAreLog2RoundedDown) {
   };
   for (const Row& row : {Row{0, 0}, Row{1, 0}, Row{2, 1}, Row{3, 1}, Row{4, 2}, Row{7, 2},
                          Row{8, 3}, Row{1024, 10}, Row{2000, 10}})
-    EXPECT_EQ(zanth::SortPassCount(row.Count), row.Passes) << row.Count;
+    EXPECT_EQ(zanth::ui::SortPassCount(row.Count), row.Passes) << row.Count;
 }
 
 TEST(SortByDepth, SmallCases) {
@@ -874,7 +876,7 @@ TEST(SortByDepth, SmallCases) {
       horizontal[i] = 10.0 + i;
       vertical[i] = 20.0 + i;
     }
-    zanth::SortByDepth(depth.data(), horizontal.data(), vertical.data(), index.data(), count);
+    zanth::ui::SortByDepth(depth.data(), horizontal.data(), vertical.data(), index.data(), count);
     EXPECT_EQ(index, row.Order);
     for (int32_t i = 0; i < count; ++i) {
       EXPECT_EQ(depth[i], row.Depth[index[i]]);
@@ -897,7 +899,7 @@ TEST(SortByDepth, ManyAtomsEndAscendingWithTheirCoordinates) {
     index[i] = i;
   }
   const std::vector<double> original = depth;
-  zanth::SortByDepth(depth.data(), horizontal.data(), vertical.data(), index.data(), Count);
+  zanth::ui::SortByDepth(depth.data(), horizontal.data(), vertical.data(), index.data(), Count);
   EXPECT_TRUE(std::is_sorted(depth.begin(), depth.end()));
   std::vector<int32_t> seen = index;
   std::sort(seen.begin(), seen.end());

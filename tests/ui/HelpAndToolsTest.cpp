@@ -15,6 +15,8 @@
 #include "ui/about.h"
 
 namespace zanth::testing {
+
+using namespace zanth::ui;
 namespace {
 
 constexpr int ContextNumbers[] = {0,   2,   100, 101, 102,  103,  104,  105,  106,  107,  108,

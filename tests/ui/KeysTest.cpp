@@ -12,6 +12,8 @@
 #include "ui/HelpViewer.h"
 
 namespace zanth::testing {
+
+using namespace zanth::ui;
 namespace {
 
 constexpr char ProceedQuestion[] = "Proceed with simulation(s) now?";

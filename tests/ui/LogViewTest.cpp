@@ -22,6 +22,8 @@
 #include "ui/LogView.h"
 
 namespace zanth::testing {
+
+using namespace zanth::ui;
 namespace {
 
 class LogViewTest : public ::testing::Test {

@@ -19,6 +19,8 @@
 #include "ui/outfiles.h"
 
 namespace zanth::testing {
+
+using namespace zanth::ui;
 namespace {
 
 class MainWindowTest : public ::testing::Test {

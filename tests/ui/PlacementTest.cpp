@@ -15,6 +15,8 @@
 #include "ui/GraphWin.h"
 
 namespace zanth::testing {
+
+using namespace zanth::ui;
 namespace {
 
 QSize FrameOf(const QWidget& window) { return window.frameGeometry().size() - window.size(); }

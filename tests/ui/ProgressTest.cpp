@@ -12,6 +12,8 @@
 #include "ui/RunProgress.h"
 
 namespace zanth::testing {
+
+using namespace zanth::ui;
 namespace {
 
 TEST(ProgressTexts, TrajectoryElapsedTimeLeftAndBatchItem) {

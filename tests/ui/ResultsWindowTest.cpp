@@ -31,6 +31,8 @@
 #include "ui/ResultsWindow.h"
 
 namespace zanth::testing {
+
+using namespace zanth::ui;
 namespace {
 
 constexpr char ProceedQuestion[] = "Proceed with simulation(s) now?";

@@ -13,6 +13,8 @@
 #include "UiFixtures.h"
 
 namespace zanth::testing {
+
+using namespace zanth::ui;
 namespace {
 
 constexpr char ProceedQuestion[] = "Proceed with simulation(s) now?";

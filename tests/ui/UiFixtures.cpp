@@ -2,6 +2,8 @@
 
 namespace zanth::testing {
 
+using namespace zanth::ui;
+
 InputSet WriteInputSet(const TempDir& dir, std::string_view stem, int impactLines) {
   const std::string name(stem);
   InputSet set;
@@ -25,7 +27,7 @@ InputSet WriteInputSet(const TempDir& dir, std::string_view stem, int impactLine
   return set;
 }
 
-void SelectInputs(TMainForm& form, const InputSet& set) {
+void SelectInputs(ui::TMainForm& form, const InputSet& set) {
   FileSelection& selection = form.Selection();
   selection.ProjectileFile = set.projectile;
   selection.TargetFile = set.target;

@@ -25,12 +25,12 @@ InputSet WriteInputSet(const TempDir& dir, std::string_view stem, int impactLine
 // The windows exactly as start-up creates them, with a fresh program context.
 struct Program {
   ProgramContext context;
-  ProgramWindows windows{context};
-  TMainForm& form = *windows.MainForm;
+  ui::ProgramWindows windows{context};
+  ui::TMainForm& form = *windows.MainForm;
 };
 
 // The input files of `set` chosen, as an earlier Ok of Specify input files leaves them.
-void SelectInputs(TMainForm& form, const InputSet& set);
+void SelectInputs(ui::TMainForm& form, const InputSet& set);
 
 // The program's windows working in a folder of the test's own (STATS.TXT and the outputs
 // go there), with a driver for the boxes and dialogs the test's steps bring up.
@@ -39,7 +39,7 @@ class ProgramInFolderTest : public ::testing::Test {
   TempDir dir;
   ScopedCurrentDir inDir{dir.path()};
   Program program;
-  TMainForm& form = program.form;
+  ui::TMainForm& form = program.form;
   UiDriver driver;
 };
 

@@ -35,6 +35,8 @@
 
 namespace {
 
+using namespace zanth::ui;
+
 struct Shot {
   const char* file;
   // Shows the window in the state to be pictured and returns what to grab.

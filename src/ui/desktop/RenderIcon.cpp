@@ -6,6 +6,8 @@
 
 #include "ui/Pictures.h"
 
+using namespace zanth::ui;
+
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr, "usage: zanth-render-icon FILE SIZE\n");
