@@ -16,6 +16,7 @@
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
+#include "simulation/TargetSetUp.h"
 #include "inputs/TextFileReader.h"
 
 namespace zanth {
@@ -95,7 +96,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
     SendLog(state, ": Run count: " + FormatInteger(state.RunCount));
     const int status = ReadImpactPoint(state, impactFile);
     if (status != 0) ReportReadFailure(state, state.Files.ImpactFile, impactFile);
-    if (status != 0 || !ReadTargetFile(state)) {
+    if (status != 0 || !SetUpTarget(state)) {
       state.Host.ShowError(kInitialisationError);
       outcome = SimulationOutcome::StoppedOnError;
       break;
