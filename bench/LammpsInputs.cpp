@@ -17,10 +17,8 @@
 
 #include "LaunchedTrajectory.h"
 #include "engine/Constants.h"
-#include "potentials/Morse.h"
 #include "potentials/PairForce.h"
-#include "potentials/ScreenedCoulomb.h"
-#include "potentials/Splice.h"
+#include "potentials/PairForms.h"
 
 namespace zanth {
 namespace {
@@ -30,12 +28,10 @@ namespace c = constants;
 constexpr int TablePoints = 20000;
 constexpr double TableInner = 0.05;  // Å: closer than any pair of a keV cascade comes
 
-// The target pair energy (J) as the final-state analysis takes it.
-double TargetPairEnergy(const PotentialModel& m, double r, uint16_t zi, uint16_t zk) {
-  if (m.MorseOption == 1) return ScreenedEnergy(m, PairClass::TargetTarget, r, zi, zk);
-  if (r >= m.SplineOuter) return MorseEnergy(r, m.MorseDepth, m.MorseAlpha, m.MorseR0);
-  if (r > m.SplineInner) return SplineEnergy(m.SplineCoef, r);
-  return ScreenedEnergy(m, PairClass::TargetTarget, r, zi, zk);
+// The energy (J) of a pair at r (m) by the form the final-state analysis gives it just
+// inside the cut-off, which the table's last point, at the cut-off itself, keeps too.
+double PairEnergy(const PotentialModel& m, PairClass pair, double r, uint16_t zi, uint16_t zk) {
+  return EvaluatePairForm<Terms::Energy>(AnalysisFormInside(m, pair, r), {m}, pair, zi, zk, r).Energy;
 }
 
 // One table section: r (Å), energy (eV) and force (eV/Å) of a pair class.
@@ -49,8 +45,7 @@ void WriteTable(std::ofstream& out, const std::string& name, const PotentialMode
     double energy = 0, force = 0;
     if (!none) {
       force = PairForceOverR(m, pair, zi, zk, r) * r;  // N
-      energy = pair == PairClass::ProjectileTarget ? ScreenedEnergy(m, pair, r, zi, zk)
-                                                   : TargetPairEnergy(m, r, zi, zk);
+      energy = PairEnergy(m, pair, r, zi, zk);
     }
     char line[128];
     std::snprintf(line, sizeof line, "%d %.10g %.12g %.12g\n", p + 1, rA, energy * c::EVPerJoule,

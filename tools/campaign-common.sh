@@ -23,6 +23,15 @@ find_program() {
 zanth_run() { find_program zanth-run ZANTH_RUN src/cli/zanth-run; }
 zanth_merge() { find_program zanth-merge ZANTH_MERGE src/merge/zanth-merge; }
 
+# The --version line of the script NAME: the version and build of the zanth-run it
+# drives, which come from the same tree (the build's, or the installation's).
+print_version() {
+  local program line
+  program=$(zanth_run) || return 1
+  line=$("$program" --version) || return 1
+  printf '%s %s\n' "$1" "${line#zanth-run }"
+}
+
 # Sets the variable NAME to the absolute form of PATH, every byte of it (a command
 # substitution would drop a name's trailing line breaks); OPTIONS go to realpath.
 absolute() {

@@ -15,6 +15,7 @@
 #   --resume OUT  runs again only the slices of OUT with no complete results table
 #            (never ran, halted, killed, or run on inputs that have changed), then merges
 #            (also written --resume=OUT)
+#   --version  the version and build (those of the zanth-run it drives)
 #
 # The exit status is the serial run's: 0 merged, 1 the whole run stops early at an input
 # error or a partner overflow (or the merge refused; OUT/summary.txt says why), 3 a
@@ -28,6 +29,10 @@ if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
   # The comment at the top of this script.
   sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$0"
   exit 0
+fi
+if [ "${1:-}" = --version ]; then
+  print_version campaign-parallel.sh
+  exit
 fi
 usage() {
   echo "usage: campaign-parallel.sh [-j JOBS] [-n SIZE] [-t THREADS] [-o OUT] PRJ TRG MDL RUN IMP" >&2

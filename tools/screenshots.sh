@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Renders the windows to PNG files under the offscreen platform, for review:
 #   tools/screenshots.sh [OUTPUT_FOLDER]     (default: build/screenshots)
+# Among them: main-window-running.png (the progress field during a run of the example over
+# 20 impact points), results-window.png (its table, summary and both plots after that run)
+# and graph-8100-atoms.png (the scale bar and "showing 2000 of 8101 atoms").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:-build/screenshots}"

@@ -6,10 +6,8 @@
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
 #include "engine/PartnerSearch.h"
-#include "potentials/Morse.h"
+#include "potentials/PairForms.h"
 #include "potentials/RepeatedAddition.h"
-#include "potentials/ScreenedCoulomb.h"
-#include "potentials/Splice.h"
 
 namespace zanth {
 
@@ -22,36 +20,33 @@ double Distance(const SimulationState& s, int32_t i, int32_t j) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-// Target-target energy (J) of a pair inside the cut-off, by the form of its distance.
-double TargetPairEnergy(const PotentialModel& m, double r, uint16_t zi, uint16_t zj) {
-  if (m.MorseOption == 1) return ScreenedEnergy(m, PairClass::TargetTarget, r, zi, zj);
-  if (r >= m.SplineOuter) return MorseEnergy(r, m.MorseDepth, m.MorseAlpha, m.MorseR0);
-  if (r > m.SplineInner) return SplineEnergy(m.SplineCoef, r);
-  return ScreenedEnergy(m, PairClass::TargetTarget, r, zi, zj);
+// The energy (J) of a pair by the form the analysis chooses for it (PairForms.h).
+double PairEnergy(const PairFormParameters& forms, PairClass pair, uint16_t zi, uint16_t zj, double r) {
+  return EvaluatePair<PairUse::Analysis, Terms::Energy>(forms, pair, zi, zj, r).Energy;
 }
 
-// The target-target energy (J) at the cut-off, which the potential energy subtracts
-// once per target pair.
-double TargetCutoffEnergy(const PotentialModel& m, uint16_t zi, uint16_t zj) {
-  const double rc = m.CutoffRadius;
-  if (m.MorseOption == 1) return ScreenedEnergy(m, PairClass::TargetTarget, rc, zi, zj);
-  if (rc >= m.SplineOuter) return MorseEnergy(rc, m.MorseDepth, m.MorseAlpha, m.MorseR0);
-  if (m.SplineInner < rc) return SplineEnergy(m.SplineCoef, rc);
-  return ScreenedEnergy(m, PairClass::TargetTarget, rc, zi, zj);
-}
-
-// The n projectile-target pairs (J): below the cut-off by their distance, at or beyond
-// it the projectile's cut-off energy.
-double ProjectilePairsEnergy(const SimulationState& s, int32_t n, double projectileCutoffEnergy) {
+// The forms of the pass, with the energies that pairs beyond the cut-off keep: the
+// projectile's of the pair (0, 1), the targets' of the pair (1, n). The potential energy
+// takes the latter off again once per target pair. n ≥ 1.
+PairFormParameters AnalysisForms(const SimulationState& s) {
   const PotentialModel& m = s.Model;
+  const uint16_t* z = s.AtomType.data();
+  return {m, {CutoffEnergy(m, PairClass::ProjectileTarget, z[0], z[1])},
+          {CutoffEnergy(m, PairClass::TargetTarget, z[1], z[s.AtomCount])}};
+}
+
+// The n projectile-target pairs (J).
+double ProjectilePairsEnergy(const SimulationState& s, int32_t n, const PairFormParameters& forms) {
   double potential = 0;
   for (int32_t i = 1; i <= n; ++i) {
-    const double r = Distance(s, 0, i);
-    potential += r >= m.CutoffRadius ? projectileCutoffEnergy
-                                     : ScreenedEnergy(m, PairClass::ProjectileTarget, r,
-                                                      s.AtomType[0], s.AtomType[i]);
+    potential += PairEnergy(forms, PairClass::ProjectileTarget, s.AtomType[0], s.AtomType[i], Distance(s, 0, i));
   }
   return potential;
+}
+
+// A target pair (i, j) (J).
+double TargetPairEnergy(const SimulationState& s, const PairFormParameters& forms, int32_t i, int32_t j) {
+  return PairEnergy(forms, PairClass::TargetTarget, s.AtomType[i], s.AtomType[j], Distance(s, i, j));
 }
 
 bool AllTargetAtomsFinite(const SimulationState& s, int32_t n) {
@@ -68,18 +63,12 @@ double NeighbourRadiusSq(double rc) { return rc * rc * (1 + 0x1p-40); }
 
 double PotentialEnergyDirect(const SimulationState& s) {
   const int32_t n = s.AtomCount;
-  const PotentialModel& m = s.Model;
-  const double rc = m.CutoffRadius;
   if (n < 1) return 0;
-  const double projectileCutoffEnergy =
-      ScreenedEnergy(m, PairClass::ProjectileTarget, rc, s.AtomType[0], s.AtomType[1]);
-  const double targetCutoffEnergy = TargetCutoffEnergy(m, s.AtomType[1], s.AtomType[n]);
-  double potential = ProjectilePairsEnergy(s, n, projectileCutoffEnergy);
+  const PairFormParameters forms = AnalysisForms(s);
+  const double targetCutoffEnergy = forms.Beyond11.Energy;
+  double potential = ProjectilePairsEnergy(s, n, forms);
   for (int32_t i = 1; i <= n - 1; ++i) {
-    for (int32_t j = i + 1; j <= n; ++j) {
-      const double r = Distance(s, i, j);
-      potential += r >= rc ? targetCutoffEnergy : TargetPairEnergy(m, r, s.AtomType[i], s.AtomType[j]);
-    }
+    for (int32_t j = i + 1; j <= n; ++j) potential += TargetPairEnergy(s, forms, i, j);
   }
   potential -= 0.5 * n * (n - 1) * targetCutoffEnergy;
   return potential;
@@ -90,17 +79,15 @@ double PotentialEnergyDirect(const SimulationState& s) {
 // the cut-off energy in one jump that rounds exactly as the additions one by one.
 double PotentialEnergy(SimulationState& s) {
   const int32_t n = s.AtomCount;
-  const PotentialModel& m = s.Model;
-  const double rc = m.CutoffRadius;
+  const double rc = s.Model.CutoffRadius;
   const double rSq = NeighbourRadiusSq(rc);
   // Non-finite positions have no cells to be found in; a small target gains nothing.
   if (n < 2 || !(rc > 0) || !std::isfinite(rSq) || !AllTargetAtomsFinite(s, n)) {
     return PotentialEnergyDirect(s);
   }
-  const double projectileCutoffEnergy =
-      ScreenedEnergy(m, PairClass::ProjectileTarget, rc, s.AtomType[0], s.AtomType[1]);
-  const double targetCutoffEnergy = TargetCutoffEnergy(m, s.AtomType[1], s.AtomType[n]);
-  double potential = ProjectilePairsEnergy(s, n, projectileCutoffEnergy);
+  const PairFormParameters forms = AnalysisForms(s);
+  const double targetCutoffEnergy = forms.Beyond11.Energy;
+  double potential = ProjectilePairsEnergy(s, n, forms);
   NeighbourRows rows(s, n, rSq);
   for (int32_t i = 1; i <= n - 1; ++i) {
     const int32_t count = rows.Gather(i);
@@ -109,8 +96,7 @@ double PotentialEnergy(SimulationState& s) {
     for (int32_t w = 0; w < count; ++w) {
       const int32_t j = near[w];
       potential = AddRepeatedly(potential, targetCutoffEnergy, j - next);
-      const double r = Distance(s, i, j);
-      potential += r >= rc ? targetCutoffEnergy : TargetPairEnergy(m, r, s.AtomType[i], s.AtomType[j]);
+      potential += TargetPairEnergy(s, forms, i, j);
       next = j + 1;
     }
     potential = AddRepeatedly(potential, targetCutoffEnergy, n + 1 - next);

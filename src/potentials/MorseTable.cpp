@@ -2,14 +2,15 @@
 
 #include <cmath>
 
+#include "potentials/Morse.h"
+
 namespace zanth {
 
 void FillMorseTable(PotentialModel& model) {
   for (int32_t i = constants::MorseTableFirstIndex; i <= constants::MorseTableLastIndex; ++i) {
     const double r = i * constants::MorseGridSpacing;
-    const double e = std::exp((model.MorseR0 - r) * model.MorseAlpha);
     model.MorseTable[static_cast<std::size_t>(i - constants::MorseTableFirstIndex)] =
-        static_cast<float>((e * e - e) * model.MorseForceFactor / r);
+        static_cast<float>(MorseForceOverR(r, model.MorseForceFactor, model.MorseAlpha, model.MorseR0));
   }
 }
 
@@ -24,8 +25,7 @@ bool CheckMorseTable(const PotentialModel& model, HostChannel& host) {
   do {
     x = x + constants::MorseCheckStep;
     const double table = MorseTableLookup(model, x);
-    const double e = std::exp((model.MorseR0 - x) * model.MorseAlpha);
-    const double exact = (e * e - e) * model.MorseForceFactor / x;
+    const double exact = MorseForceOverR(x, model.MorseForceFactor, model.MorseAlpha, model.MorseR0);
     const double ratio = exact / table;
     // Written so that NaN fails too: entries beyond the float range interpolate to NaN.
     // A table that is exactly right needs no ratio (a zero well depth gives 0/0).

@@ -1,20 +1,11 @@
-// The one place that picks the pair form by pair class and distance r (m):
-//   projectile-target:  r > CutoffRadius                    0
-//                       otherwise                           screened Coulomb (a01)
-//   target-target:      r > SplineOuter and r > CutoffRadius 0
-//                       r > SplineOuter                     Morse table
-//                       SplineInner ≤ r ≤ SplineOuter       splice
-//                       r < SplineInner                     screened Coulomb (a11)
-// A target pair between the cut-off and SplineOuter keeps the splice or screened form;
-// the first pass of the force step removes such pairs by its own distance test.
+// The force of a pair: F/r by the form that PairForms.h chooses for the force step.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
-#include "potentials/MorseTable.h"
 #include "engine/PotentialModel.h"
-#include "potentials/ScreenedCoulomb.h"
-#include "potentials/Splice.h"
+#include "potentials/PairForms.h"
 
 namespace zanth {
 
@@ -23,16 +14,7 @@ namespace zanth {
 inline double PairForceOverR(const PotentialModel& model, PairClass pair, uint16_t zi,
                              uint16_t zk, double r) {
   if (r == 0) return 0;
-  if (pair == PairClass::ProjectileTarget) {
-    if (r > model.CutoffRadius) return 0;
-    return ScreenedForceOverR(r, zi, zk, model.ScreenKind01, model.Beta01);
-  }
-  if (r > model.SplineOuter) {
-    if (r > model.CutoffRadius) return 0;
-    return MorseTableLookup(model, r);
-  }
-  if (r >= model.SplineInner) return SplineForceOverR(model.SplineCoef, r);
-  return ScreenedForceOverR(r, zi, zk, model.ScreenKind11, model.Beta11);
+  return EvaluatePair<PairUse::ForceStep, Terms::ForceOverR>({model}, pair, zi, zk, r).ForceOverR;
 }
 
 inline PairClass ClassOfPair(int32_t i, int32_t k) {

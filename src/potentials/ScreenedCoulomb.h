@@ -6,53 +6,88 @@
 // (c = UniversalC, b = ScreenExponents[0..3]); every other kind with Molière's
 // three-term approximation to Thomas–Fermi (c = MoliereC, b = ScreenExponents[4..6]).
 // r in m, a in m, β in 1/m; at r = 0 the energy and F/r are +inf, dV/dr is −inf.
+// The energy divides by a where the force multiplies by the prepared β: the two round
+// differently, and each keeps its own arithmetic.
 #pragma once
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Constants.h"
 #include "engine/PotentialModel.h"
+#include "potentials/PairTerms.h"
 
 namespace zanth {
 
-// V (J) of a pair of atomic numbers zi, zj at distance r (m), screening kind and length a (m).
-double ScreenedEnergy(double r, uint16_t zi, uint16_t zj, int32_t kind, double a);
-// dV/dr (J/m), same arguments.
-double ScreenedDerivative(double r, uint16_t zi, uint16_t zj, int32_t kind, double a);
+// The screening of one pair class, and the atoms of one pair.
+struct ScreenedCoulombParameters {
+  int32_t Kind = 0;              // 0 universal, any other Molière
+  double Length = 0;             // m, screening length a (a01 or a11)
+  const double* Beta = nullptr;  // 1/m, the 7 factors ScreenExponents[k] / a (Beta01 or Beta11)
+  uint16_t Zi = 0, Zj = 0;       // atomic numbers
+};
+
+// a01, Beta01, ScreenKind01 for projectile-target pairs; a11, Beta11, ScreenKind11 for
+// target-target pairs; zi, zj the pair's atomic numbers.
+inline ScreenedCoulombParameters ScreenedCoulombOf(const PotentialModel& model, PairClass pair,
+                                                   uint16_t zi, uint16_t zj) {
+  return pair == PairClass::ProjectileTarget
+      ? ScreenedCoulombParameters{model.ScreenKind01, model.a01, model.Beta01.data(), zi, zj}
+      : ScreenedCoulombParameters{model.ScreenKind11, model.a11, model.Beta11.data(), zi, zj};
+}
 
 namespace detail {
-template <std::size_t Terms>
+template <std::size_t Count>
+inline double ScreeningSum(double r, const double* c, const double* b, double a) {
+  double sum = 0;
+  for (std::size_t k = 0; k < Count; ++k) sum += c[k] * std::exp(-b[k] * r / a);
+  return sum;
+}
+template <std::size_t Count>
+inline double ScreeningSlopeSum(double r, const double* c, const double* b, double a) {
+  double sum = 0;
+  for (std::size_t k = 0; k < Count; ++k) sum += c[k] * std::exp(-b[k] * r / a) * (1 / r + b[k] / a);
+  return sum;
+}
+template <std::size_t Count>
 inline double ScreenedForceSum(double r, const double* c, const double* beta) {
   double sum = 0;
-  for (std::size_t k = 0; k < Terms; ++k) sum += c[k] * std::exp(-beta[k] * r) * (1 / r + beta[k]);
+  for (std::size_t k = 0; k < Count; ++k) sum += c[k] * std::exp(-beta[k] * r) * (1 / r + beta[k]);
   return sum;
 }
 }  // namespace detail
 
-// F/r (N/m) with the precomputed exponent factors beta (1/m, Beta01 or Beta11).
-inline double ScreenedForceOverR(double r, uint16_t zi, uint16_t zj, int32_t kind,
-                                 const std::array<double, 7>& beta) {
-  const double sum = kind == 0
-      ? detail::ScreenedForceSum<4>(r, constants::UniversalC, beta.data())
-      : detail::ScreenedForceSum<3>(r, constants::MoliereC, beta.data() + 4);
+// V (J) of a pair of atomic numbers zi, zj at distance r (m), screening kind and length a (m).
+inline double ScreenedEnergy(double r, uint16_t zi, uint16_t zj, int32_t kind, double a) {
+  using namespace constants;
+  const double sum = kind == 0 ? detail::ScreeningSum<4>(r, UniversalC, ScreenExponents, a)
+                               : detail::ScreeningSum<3>(r, MoliereC, ScreenExponents + 4, a);
+  return CoulombK * zi * zj / r * sum;
+}
+
+// dV/dr (J/m), same arguments: the slope the splice fit joins.
+inline double ScreenedDerivative(double r, uint16_t zi, uint16_t zj, int32_t kind, double a) {
+  using namespace constants;
+  const double sum = kind == 0 ? detail::ScreeningSlopeSum<4>(r, UniversalC, ScreenExponents, a)
+                               : detail::ScreeningSlopeSum<3>(r, MoliereC, ScreenExponents + 4, a);
+  return -CoulombK * zi * zj / r * sum;
+}
+
+// F/r (N/m) with the 7 prepared exponent factors beta (1/m, Beta01 or Beta11).
+inline double ScreenedForceOverR(double r, uint16_t zi, uint16_t zj, int32_t kind, const double* beta) {
+  const double sum = kind == 0 ? detail::ScreenedForceSum<4>(r, constants::UniversalC, beta)
+                               : detail::ScreenedForceSum<3>(r, constants::MoliereC, beta + 4);
   return constants::CoulombK * zi * zj / (r * r) * sum;
 }
 
-// The model's screening of a pair class: a01, Beta01, ScreenKind01 for projectile-target
-// pairs; a11, Beta11, ScreenKind11 for target-target pairs. J and N/m.
-inline double ScreenedEnergy(const PotentialModel& model, PairClass pair, double r, uint16_t zi,
-                             uint16_t zj) {
-  return pair == PairClass::ProjectileTarget
-      ? ScreenedEnergy(r, zi, zj, model.ScreenKind01, model.a01)
-      : ScreenedEnergy(r, zi, zj, model.ScreenKind11, model.a11);
-}
-inline double ScreenedForceOverR(const PotentialModel& model, PairClass pair, double r,
-                                 uint16_t zi, uint16_t zj) {
-  return pair == PairClass::ProjectileTarget
-      ? ScreenedForceOverR(r, zi, zj, model.ScreenKind01, model.Beta01)
-      : ScreenedForceOverR(r, zi, zj, model.ScreenKind11, model.Beta11);
+template <Terms T = Terms::Both>
+inline PairTerms EvaluateScreenedCoulomb(const ScreenedCoulombParameters& p, double r) {
+  PairTerms terms;
+  if constexpr (T != Terms::ForceOverR) terms.Energy = ScreenedEnergy(r, p.Zi, p.Zj, p.Kind, p.Length);
+  if constexpr (T != Terms::Energy) terms.ForceOverR = ScreenedForceOverR(r, p.Zi, p.Zj, p.Kind, p.Beta);
+  return terms;
 }
 
 }  // namespace zanth

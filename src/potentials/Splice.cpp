@@ -7,10 +7,6 @@
 
 namespace zanth {
 
-double SplineEnergy(const SpliceCoefficients& a, double r) {
-  return a[0] + a[1] * r + a[2] * (r * r) + a[3] * (r * r * r);
-}
-
 // Hermite join in absolute r. Demanding p(r1) = V1, p'(r1) = D1, p(r2) = V2,
 // p'(r2) = D2 of p = A0 + A1 r + A2 r² + A3 r³ and eliminating with h = r2 − r1:
 //   A3 h³ = 2(V1 − V2) + h(D1 + D2)

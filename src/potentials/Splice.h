@@ -2,20 +2,32 @@
 // target-target pairs:
 //   V(r)  = A0 + A1 r + A2 r² + A3 r³
 //   F/r   = −(A1/r + 2A2 + 3A3 r)
-// A0 in J, A1 in J/m, A2 in J/m², A3 in J/m³; r in m.
+// A0 in J, A1 in J/m, A2 in J/m², A3 in J/m³; r in m. FitSplice finds the coefficients.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "potentials/PairTerms.h"
+
 namespace zanth {
 
-using SpliceCoefficients = std::array<double, 4>;
+using SpliceCoefficients = std::array<double, 4>;  // A0..A3, the model's SplineCoef
 
-double SplineEnergy(const SpliceCoefficients& a, double r);  // J
+inline double SplineEnergy(const SpliceCoefficients& a, double r) {  // J
+  return a[0] + a[1] * r + a[2] * (r * r) + a[3] * (r * r * r);
+}
 
 inline double SplineForceOverR(const SpliceCoefficients& a, double r) {  // N/m
   return -(a[1] / r + 2 * a[2] + 3 * a[3] * r);
+}
+
+template <Terms T = Terms::Both>
+inline PairTerms EvaluateSplice(const SpliceCoefficients& a, double r) {
+  PairTerms terms;
+  if constexpr (T != Terms::ForceOverR) terms.Energy = SplineEnergy(a, r);
+  if constexpr (T != Terms::Energy) terms.ForceOverR = SplineForceOverR(a, r);
+  return terms;
 }
 
 // True when 0 < r1 < r2 (m): a range the splice can span.

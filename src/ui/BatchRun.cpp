@@ -5,7 +5,6 @@
 
 #include "engine/DeviceFiles.h"
 #include "inputs/BatchFile.h"
-#include "simulation/Simulation.h"
 #include "ui/FileNames.h"
 #include "ui/MessageBoxes.h"
 #include "ui/RunCounts.h"
@@ -45,7 +44,7 @@ void TMainForm::RunBatch() {
     setWindowTitle("Zanth 2.0 (batch item #" + QString::number(itemCounter) + " " +
                    QString::fromStdString(item.Label) + ")");
     SetStatusText("Running in batch mode");
-    zanth::RunSimulation(program_, *this, selection_, true);
+    RunSelection(true);
     SetHint(SpeedButton2, "Halt simulation.");
     LeaveRunningState();
     SetStatusText("Ready to run");

@@ -98,6 +98,21 @@ void DrawLineChart(QPainter& p, Tone tone) {
   p.drawPolyline(QPolygonF({{2.5, 13}, {5.5, 9.5}, {8, 12.5}, {11, 8}, {13.5, 11.5}}));
 }
 
+// A sheet with a table's rows above a small bar histogram.
+void DrawResultsTable(QPainter& p, Tone tone) {
+  p.setPen(Outline(QColor(64, 64, 64), tone));
+  p.setBrush(Ink(QColor(255, 255, 255), tone));
+  p.drawRect(QRectF(1, 1, 14, 14));
+  p.setBrush(Ink(QColor(170, 200, 240), tone));
+  p.drawRect(QRectF(1, 1, 14, 3));
+  p.setPen(Outline(QColor(120, 120, 120), tone, 0.6));
+  for (const double y : {6.0, 8.0}) p.drawLine(QPointF(2.5, y), QPointF(13.5, y));
+  p.setPen(Qt::NoPen);
+  p.setBrush(Ink(QColor(0, 150, 60), tone));
+  const double heights[] = {2, 4.5, 3.5, 1.5};
+  for (int bar = 0; bar < 4; ++bar) p.drawRect(QRectF(3 + bar * 2.6, 14 - heights[bar], 2, heights[bar]));
+}
+
 // A shaded ball lit from the upper left.
 void DrawBall(QPainter& p, QPointF centre, double radius, const QColor& colour) {
   QRadialGradient shade(centre - QPointF(radius * 0.4, radius * 0.4), radius * 1.3);
@@ -117,6 +132,7 @@ QIcon NextRunArrow() { return MakeIcon(DrawNextRunArrow, true); }
 QIcon StopSign() { return MakeIcon(DrawStopSign, true); }
 QIcon BlankSheet() { return MakeIcon(DrawBlankSheet, true); }
 QIcon LineChart() { return MakeIcon(DrawLineChart, true); }
+QIcon ResultsTable() { return MakeIcon(DrawResultsTable, true); }
 
 QImage ProgramIconImage(int size) {
   QImage image(size, size, QImage::Format_ARGB32_Premultiplied);

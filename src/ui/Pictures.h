@@ -15,6 +15,7 @@ QIcon NextRunArrow();
 QIcon StopSign();
 QIcon BlankSheet();
 QIcon LineChart();
+QIcon ResultsTable();  // the results window's button
 
 // A pink ball above two rows of three balls, pale cyan and yellow in turn.
 QIcon ProgramIcon();

@@ -5,6 +5,7 @@
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
 #include "ui/Pictures.h"
+#include "ui/ResultsWindow.h"
 #include "ui/about.h"
 #include "ui/filedlg.h"
 #include "ui/outfiles.h"
@@ -24,12 +25,16 @@ ProgramWindows::ProgramWindows(zanth::ProgramContext& program) {
   Graph = std::make_unique<TGraph>();
   Graph->OpenBeside(MainForm.get());
   Help = std::make_unique<HelpWindow>();
+  Results = std::make_unique<ResultsWindow>();
+  Results->OpenBeside(MainForm.get());
   HelpKeys = std::make_unique<HelpKeyFilter>(*Help);
   qApp->installEventFilter(HelpKeys.get());
   // Closing the main window ends the program, whatever else is open.
   Graph->setAttribute(Qt::WA_QuitOnClose, false);
   Help->setAttribute(Qt::WA_QuitOnClose, false);
-  MainForm->AttachWindows(FileDialog.get(), AboutForm.get(), OutfileDlg.get(), Graph.get(), Help.get());
+  Results->setAttribute(Qt::WA_QuitOnClose, false);
+  MainForm->AttachWindows(FileDialog.get(), AboutForm.get(), OutfileDlg.get(), Graph.get(), Help.get(),
+                          Results.get());
 }
 
 ProgramWindows::~ProgramWindows() = default;

@@ -15,6 +15,7 @@ class TOutfileDlg;
 class TGraph;
 class HelpWindow;
 class HelpKeyFilter;
+class ResultsWindow;
 
 inline constexpr char ApplicationTitle[] = "Zanth 2.0";
 
@@ -35,5 +36,6 @@ class ProgramWindows {
   std::unique_ptr<TOutfileDlg> OutfileDlg;
   std::unique_ptr<TGraph> Graph;
   std::unique_ptr<HelpWindow> Help;
+  std::unique_ptr<ResultsWindow> Results;
   std::unique_ptr<HelpKeyFilter> HelpKeys;
 };

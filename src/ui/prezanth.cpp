@@ -16,6 +16,7 @@
 #include "ui/LogView.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Pictures.h"
+#include "ui/ResultsWindow.h"
 #include "ui/RunCounts.h"
 #include "ui/SiblingTools.h"
 #include "ui/WindowPlacement.h"
@@ -33,6 +34,7 @@ constexpr int StatusBarHeight = 21;
 // KeptLogLines, so that appending stays cheap during long simulations.
 constexpr int MaxLogLines = 500;
 constexpr int KeptLogLines = 49;
+constexpr int ResultsHelpContext = 3;
 // Keys of the commands that the tables leave without one.
 const QKeySequence GoToNextRunKey(Qt::CTRL | Qt::Key_N);
 constexpr char AbortQuestion[] = "Do you really wish to abort the simulation?";
@@ -84,12 +86,14 @@ TMainForm::TMainForm(zanth::ProgramContext& program, QWidget* parent)
 }
 
 void TMainForm::AttachWindows(TFileDialog* fileDialog, TAboutForm* aboutForm,
-                              TOutfileDlg* outfileDlg, TGraph* graph, HelpWindow* help) {
+                              TOutfileDlg* outfileDlg, TGraph* graph, HelpWindow* help,
+                              ResultsWindow* results) {
   fileDialog_ = fileDialog;
   aboutForm_ = aboutForm;
   outfileDlg_ = outfileDlg;
   graph_ = graph;
   help_ = help;
+  results_ = results;
 }
 
 QAction* TMainForm::MakeCommand(const char* name, const QString& caption, int helpContext,
@@ -110,6 +114,8 @@ void TMainForm::CreateCommands() {
   HaltCommand = MakeCommand("HaltCommand", "Halt simulation", 103, &TMainForm::SpeedButton2Click, Qt::Key_Escape);
   ClearEditorCommand = MakeCommand("ClearEditorCommand", "Clear editor", 0, &TMainForm::SpeedButton5Click);
   Graphcoordinates1 = MakeCommand("Graphcoordinates1", "&Graph coordinates", 105, &TMainForm::SpeedButton4Click);
+  ShowResultsCommand = MakeCommand("ShowResultsCommand", "Show results window", ResultsHelpContext,
+                                   &TMainForm::SpeedButton7Click);
 }
 
 void TMainForm::CreateToolbar() {
@@ -123,6 +129,7 @@ void TMainForm::CreateToolbar() {
   SpeedButton2 = MakeSpeedButton(Panel1, "SpeedButton2", 80, 25, HaltCommand, "Halt simulation", pictures::StopSign());
   SpeedButton5 = MakeSpeedButton(Panel1, "SpeedButton5", 144, 25, ClearEditorCommand, "Clear editor", pictures::BlankSheet());
   SpeedButton4 = MakeSpeedButton(Panel1, "SpeedButton4", 172, 25, Graphcoordinates1, "Show graphing window", pictures::LineChart());
+  SpeedButton7 = MakeSpeedButton(Panel1, "SpeedButton7", 200, 25, ShowResultsCommand, "Show results window", pictures::ResultsTable());
 }
 
 void TMainForm::CreateLog() {
@@ -130,6 +137,7 @@ void TMainForm::CreateLog() {
   Panel2->setObjectName("Panel2");
   Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   RichEdit1 = new LogView(Panel2);
+  RichEdit1->AddContextEntry(ShowResultsCommand);
   auto* layout = new QVBoxLayout(Panel2);
   layout->setContentsMargins(1, 1, 1, 1);
   layout->addWidget(RichEdit1);
@@ -293,10 +301,18 @@ void TMainForm::SpeedButton1Click() {
   SetStatusText("Loading simulation data");
   progress_.BeginSimulation(CountImpactPoints(selection_.ImpactFile));
   EnterRunningState();
-  zanth::RunSimulation(program_, *this, selection_, false);
+  RunSelection(false);
   LeaveRunningState();
   SetStatusText("Ready to run");
   CloseIfRequested();
+}
+
+void TMainForm::RunSelection(bool batchMode) {
+  results_->BeginSimulation(selection_);
+  zanth::ImpactProgress progress;
+  const zanth::SimulationOutcome outcome =
+      zanth::RunSimulation(program_, *this, selection_, batchMode, zanth::ImpactSlice{}, progress);
+  results_->EndSimulation(zanth::results::DescribeEnd(zanth::ImpactSlice{}, progress, outcome));
 }
 
 void TMainForm::SpeedButton2Click() { program_.HaltRequested = true; }
@@ -309,6 +325,12 @@ void TMainForm::SpeedButton4Click() {
   graph_->show();
   graph_->raise();
   graph_->activateWindow();
+}
+
+void TMainForm::SpeedButton7Click() {
+  results_->show();
+  results_->raise();
+  results_->activateWindow();
 }
 
 void TMainForm::Specifyoutputfiles1Click() { outfileDlg_->exec(); }
@@ -382,7 +404,8 @@ void TMainForm::NewTrajectory() {
   ShowProgress();
 }
 
-void TMainForm::TrajectoryEnded(const zanth::TrajectoryReport& /*report*/) {
+void TMainForm::TrajectoryEnded(const zanth::TrajectoryReport& report) {
+  if (results_ != nullptr) results_->TrajectoryEnded(report);
   progress_.TrajectoryEnds();
   ShowProgress();
 }

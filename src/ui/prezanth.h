@@ -29,6 +29,7 @@ class TOutfileDlg;
 class TAboutForm;
 class TGraph;
 class HelpWindow;
+class ResultsWindow;
 
 class TMainForm : public QMainWindow, public zanth::HostChannel {
   Q_OBJECT
@@ -38,7 +39,7 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
 
   // The windows that start-up creates after this one.
   void AttachWindows(TFileDialog* fileDialog, TAboutForm* aboutForm, TOutfileDlg* outfileDlg,
-                     TGraph* graph, HelpWindow* help);
+                     TGraph* graph, HelpWindow* help, ResultsWindow* results);
 
   FileSelection& Selection() { return selection_; }
   QString StatusText() const { return statusText_->text(); }
@@ -64,6 +65,7 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   void SpeedButton6Click();
   void SpeedButton5Click();
   void SpeedButton4Click();
+  void SpeedButton7Click();  // Show results window
   void Specifyoutputfiles1Click();
   void Batchrun1Click();
   void Verbose1Click();
@@ -90,6 +92,7 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   QAction* HaltCommand;
   QAction* NextRunCommand;
   QAction* ClearEditorCommand;
+  QAction* ShowResultsCommand;  // the toolbar button after the six and the log's context menu
   // Toolbar.
   QFrame* Panel1;
   QToolButton* SpeedButton3;  // Specify input files
@@ -98,6 +101,7 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   QToolButton* SpeedButton2;  // Halt
   QToolButton* SpeedButton5;  // Clear editor
   QToolButton* SpeedButton4;  // Show graphing window
+  QToolButton* SpeedButton7;  // Show results window
   // Log and status.
   QFrame* Panel2;
   LogView* RichEdit1;
@@ -152,6 +156,8 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   // The progress field: where the running simulation stands, or a note after a batch.
   void ShowProgress();
   void ShowProgressNote(const QString& note);
+  // One simulation of the file selection, its trajectories kept by the results window.
+  void RunSelection(bool batchMode);
   // Closes the window once a run it was asked to end has returned.
   void CloseIfRequested();
   // An output that is also an input, shown in an error box before anything is written;
@@ -168,6 +174,7 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   TOutfileDlg* outfileDlg_ = nullptr;
   TGraph* graph_ = nullptr;
   HelpWindow* help_ = nullptr;
+  ResultsWindow* results_ = nullptr;
   bool running_ = false;
   bool closeRequested_ = false;
 };

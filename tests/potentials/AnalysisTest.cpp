@@ -171,10 +171,10 @@ TEST(AnalyseConfiguration, ShiftsTargetPairsByTheirCutoffEnergy) {
         case Form::Spline: return SplineEnergy(m.SplineCoef, r);
         case Form::Screened: break;
       }
-      return ScreenedEnergy(m, PairClass::TargetTarget, r, 29, 29);
+      return ScreenedEnergy(r, 29, 29, m.ScreenKind11, m.a11);
     };
     const auto projectile = [&](double r) {
-      return ScreenedEnergy(m, PairClass::ProjectileTarget, std::min(r, rc), 18, 29);
+      return ScreenedEnergy(std::min(r, rc), 18, 29, m.ScreenKind01, m.a01);
     };
     double expected = projectile(c.projectileGap * Angstrom);
     if (n == 2) {

@@ -30,7 +30,8 @@ TEST(PairForce, ChoosesTheFormByPairClassAndDistance) {
   // A splice that joins neither neighbour, so that each boundary shows which form it took.
   m.SplineCoef = {0, -1e-9, 0, 0};
   const auto screened = [&](PairClass c, double r) {
-    return ScreenedForceOverR(m, c, r, c == PairClass::ProjectileTarget ? 18 : 29, 29);
+    const uint16_t zi = c == PairClass::ProjectileTarget ? 18 : 29;
+    return EvaluateScreenedCoulomb(ScreenedCoulombOf(m, c, zi, 29), r).ForceOverR;
   };
   const auto spline = [&](double r) { return SplineForceOverR(m.SplineCoef, r); };
   const auto table = [&](double r) { return MorseTableLookup(m, r); };
@@ -75,8 +76,9 @@ TEST(PairForce, TargetPairsInsideTheSpliceRangeIgnoreTheCutoff) {
   ASSERT_TRUE(f.SetUpCopper(1, 4 * Angstrom));  // Morse off: splice range 8-12 Å
   const PotentialModel& m = f.state.Model;
   const uint16_t* z = f.state.AtomType.data();
+  const ScreenedCoulombParameters screened = ScreenedCoulombOf(m, PairClass::TargetTarget, 29, 29);
   EXPECT_DOUBLE_EQ(PairForce(m, z, 1, 2, 3 * Angstrom, 0, 0, 0, 0, 0).X,
-                   3 * Angstrom * ScreenedForceOverR(m, PairClass::TargetTarget, 3 * Angstrom, 29, 29));
+                   3 * Angstrom * EvaluateScreenedCoulomb(screened, 3 * Angstrom).ForceOverR);
   // Beyond the cut-off but below SplineInner: still screened Coulomb inside PairForce.
   EXPECT_GT(PairForce(m, z, 1, 2, 6 * Angstrom, 0, 0, 0, 0, 0).X, 0);
   EXPECT_EQ(PairForce(m, z, 0, 2, 6 * Angstrom, 0, 0, 0, 0, 0).X, 0);

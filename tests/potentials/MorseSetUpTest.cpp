@@ -91,8 +91,10 @@ TEST(FitSplice, JoinsScreenedCoulombAndMorseSmoothly) {
       m.SplineInner = r1;
       m.SplineOuter = r2;
       ASSERT_TRUE(FitSplice(29, kind, m.a11, r1, r2, m.MorseDepth, m.MorseAlpha, m.MorseR0, m.SplineCoef));
-      const double v1 = ScreenedEnergy(m, PairClass::TargetTarget, r1, 29, 29);
-      const double g1 = ScreenedForceOverR(m, PairClass::TargetTarget, r1, 29, 29);
+      const PairTerms screened =
+          EvaluateScreenedCoulomb(ScreenedCoulombOf(m, PairClass::TargetTarget, 29, 29), r1);
+      const double v1 = screened.Energy;
+      const double g1 = screened.ForceOverR;
       const double v2 = MorseEnergy(r2, m.MorseDepth, m.MorseAlpha, m.MorseR0);
       const double g2 = MorseForceOverR(r2, m.MorseForceFactor, m.MorseAlpha, m.MorseR0);
       const double scale = std::fabs(v1) + std::fabs(v2);

@@ -71,16 +71,19 @@ TEST(ScreenedCoulomb, ForceDerivativeAndEnergyAgree) {
       const uint16_t zi = pair == PairClass::ProjectileTarget ? 18 : 29;
       const uint16_t zj = 29;
       const double a = pair == PairClass::ProjectileTarget ? m.a01 : m.a11;
+      const ScreenedCoulombParameters p = ScreenedCoulombOf(m, pair, zi, zj);
       for (double r = 0.1 * Angstrom; r <= 8.0001 * Angstrom; r *= 1.05) {
         const double derivative = ScreenedDerivative(r, zi, zj, kind, a);
-        const double forceOverR = ScreenedForceOverR(m, pair, r, zi, zj);
+        const PairTerms terms = EvaluateScreenedCoulomb(p, r);
+        const double forceOverR = terms.ForceOverR;
         EXPECT_NEAR(forceOverR, -derivative / r, 1e-12 * std::fabs(forceOverR))
             << "kind " << kind << " r " << r;
         const double h = r * 1e-5;
         const double numeric =
-            (ScreenedEnergy(m, pair, r + h, zi, zj) - ScreenedEnergy(m, pair, r - h, zi, zj)) / (2 * h);
+            (EvaluateScreenedCoulomb(p, r + h).Energy - EvaluateScreenedCoulomb(p, r - h).Energy) /
+            (2 * h);
         EXPECT_NEAR(numeric, derivative, 1e-7 * std::fabs(derivative)) << "kind " << kind << " r " << r;
-        EXPECT_GT(ScreenedEnergy(m, pair, r, zi, zj), 0);
+        EXPECT_GT(terms.Energy, 0);
         EXPECT_GT(forceOverR, 0);  // always repulsive
       }
     }
@@ -104,8 +107,11 @@ TEST(ScreenedCoulomb, PairPrefactorUsesTheAtomsOfThePair) {
   m.a11 = ScreeningLength(0, 29, 29);
   PrepareExponentFactors(m);
   const double r = 1 * Angstrom;
-  EXPECT_DOUBLE_EQ(ScreenedForceOverR(m, PairClass::TargetTarget, r, 29, 47),
-                   ScreenedForceOverR(m, PairClass::TargetTarget, r, 29, 29) * 47 / 29);
+  const auto forceOverR = [&](uint16_t zj) {
+    const ScreenedCoulombParameters p = ScreenedCoulombOf(m, PairClass::TargetTarget, 29, zj);
+    return EvaluateScreenedCoulomb(p, r).ForceOverR;
+  };
+  EXPECT_DOUBLE_EQ(forceOverR(47), forceOverR(29) * 47 / 29);
 }
 
 TEST(Morse, MinimumAtR0AndConsistentForce) {

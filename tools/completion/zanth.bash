@@ -120,7 +120,7 @@ _zanth_campaign_with() {
   esac
   if [[ " $valued " == *" $prev "* ]]; then COMPREPLY=(); return; fi
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "$valued $flags --resume --help" -- "$cur"))
+    COMPREPLY=($(compgen -W "$valued $flags --resume --help --version" -- "$cur"))
     return
   fi
   _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "$valued --resume")")"

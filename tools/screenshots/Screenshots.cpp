@@ -1,11 +1,18 @@
 // Renders the program's windows to PNG files for review, without a display:
 //   zanth-screenshots OUTPUT_FOLDER      (run with QT_QPA_PLATFORM=offscreen)
-// Each row of Shots below is one picture; add a row to show another window. Exits 1
-// when a picture comes out empty.
+// Each row of Shots below is one picture; add a row to show another window. The last
+// ones run the bundled example over 20 impact points in the main window: the window
+// while it runs (the progress field), then the results window. Exits 1 when a picture
+// comes out empty or the run does not go as planned.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -19,6 +26,7 @@
 #include "simulation/Simulation.h"
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
+#include "ui/ResultsWindow.h"
 #include "ui/StartUp.h"
 #include "ui/about.h"
 #include "ui/filedlg.h"
@@ -31,6 +39,8 @@ struct Shot {
   const char* file;
   // Shows the window in the state to be pictured and returns what to grab.
   std::function<QWidget*(ProgramWindows&)> show;
+  // Or takes the picture itself (a window in the middle of a run).
+  std::function<QPixmap(ProgramWindows&)> take = nullptr;
 };
 
 void WriteSampleLog(TMainForm& form) {
@@ -129,6 +139,79 @@ Shot GraphShot(const char* file, std::vector<const char*> entries) {
           }};
 }
 
+// A Cu(100)-like slab of 30 x 30 x 9 atoms, 2.55 Å apart in a layer and 1.805 Å between
+// layers, with the projectile 4 Å above its centre: more atoms than the graph draws.
+const zanth::GraphSnapshot& LargeSlab() {
+  static std::vector<double> x, y, z;
+  static zanth::GraphSnapshot snapshot = [] {
+    constexpr double Row = 2.55e-10, Layer = 1.805e-10;
+    x.push_back(0), y.push_back(0), z.push_back(4e-10);
+    for (int k = 0; k < 9; ++k)
+      for (int j = 0; j < 30; ++j)
+        for (int i = 0; i < 30; ++i) {
+          const double shift = (k % 2) * Row / 2;
+          x.push_back((i - 14.5) * Row + shift), y.push_back((j - 14.5) * Row + shift), z.push_back(-k * Layer);
+        }
+    return zanth::GraphSnapshot{x.data(), y.data(), z.data(), static_cast<int32_t>(x.size()) - 1, 85.0e-15f};
+  }();
+  return snapshot;
+}
+
+// The example over 20 impact points spread over the surface cell, run in the main window
+// (Yes to the question), in a folder of its own for STATS.TXT and the output files. The
+// main window is pictured once the fifth trajectory runs.
+QPixmap RunTwentyImpacts(ProgramWindows& w) {
+  static QTemporaryDir work;
+  QString impacts;
+  for (int point = 0; point < 20; ++point) {
+    impacts += QString::number(0.1 + (point % 5) * 0.35, 'f', 2) + " " + QString::number(0.1 + (point / 5) * 0.45, 'f', 2) + "\r\n";
+  }
+  QFile impactFile(work.filePath("twenty.imp"));
+  if (!impactFile.open(QIODevice::WriteOnly) || impactFile.write(impacts.toLatin1()) < 0) return {};
+  impactFile.close();
+  const QDir example(ZANTH_EXAMPLE_DIR);
+  auto path = [&](const char* name) { return example.filePath(name).toStdString(); };
+  TMainForm& form = *w.MainForm;
+  form.RichEdit1->clear();
+  FileSelection& selection = form.Selection();
+  selection.ProjectileFile = path("ar1kev.prj");
+  selection.TargetFile = path("cu100.trg");
+  selection.ModelFile = path("cu.mdl");
+  selection.RunFile = path("cu100.run");
+  selection.ImpactFile = impactFile.fileName().toStdString();
+  const QString home = QDir::currentPath();
+  QDir::setCurrent(work.path());
+  form.show();
+  form.raise();
+  QPixmap running;
+  // The timer answers at the engine's service steps: Cancel keeps the files given above,
+  // Yes starts the run.
+  QTimer user;
+  user.setInterval(10);
+  QObject::connect(&user, &QTimer::timeout, [&] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+    } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else if (running.isNull() && form.Running()) {
+      const QString progress = form.findChild<QLabel*>("Statusbar1Progress")->text();
+      if (progress.startsWith("trajectory 5 of 20") && progress.contains("left")) running = form.grab();
+    }
+  });
+  user.start();
+  form.SpeedButton3->click();
+  form.SpeedButton1->click();
+  user.stop();
+  QDir::setCurrent(home);
+  if (w.Results->Tables().Results().RowCount != 20) {
+    QTextStream(stderr) << "the run of 20 impact points ended after "
+                        << w.Results->Tables().Results().RowCount << " trajectories\n";
+    return {};
+  }
+  return running;
+}
+
 const std::vector<Shot> Shots = {
     {"main-window.png",
      [](ProgramWindows& w) -> QWidget* {
@@ -195,6 +278,23 @@ const std::vector<Shot> Shots = {
     GraphShot("graph-xz-small-icons.png", {"xzplane1", "Icons1", "Drawsmall1"}),
     GraphShot("graph-xz-small-circles.png", {"xzplane1", "Circles1", "Drawsmall1"}),
     GraphShot("graph-xy-highlight.png", {"xyplane1", "Icons1", "Highlight1"}),
+    // More atoms than it draws: "showing 2000 of 8100 atoms", and the scale bar.
+    {"graph-8100-atoms.png",
+     [](ProgramWindows& w) -> QWidget* {
+       TGraph& graph = *w.Graph;
+       graph.findChild<QAction*>("Resetdefaults1")->trigger();
+       graph.findChild<QAction*>("xzplane1")->trigger();
+       graph.findChild<QAction*>("Circles1")->trigger();
+       graph.findChild<QAction*>("Zoomout1")->trigger();
+       graph.DrawSnapshot(LargeSlab());
+       return &graph;
+     }},
+    {"main-window-running.png", nullptr, RunTwentyImpacts},
+    {"results-window.png",
+     [](ProgramWindows& w) -> QWidget* {
+       w.MainForm->SpeedButton7Click();
+       return w.Results.get();
+     }},
 };
 
 }  // namespace
@@ -212,9 +312,14 @@ int main(int argc, char** argv) {
   ProgramWindows windows(program);
   int failures = 0;
   for (const Shot& shot : Shots) {
-    QWidget* widget = shot.show(windows);
-    QCoreApplication::processEvents();
-    const QPixmap picture = widget->grab();
+    QPixmap picture;
+    if (shot.take) {
+      picture = shot.take(windows);
+    } else {
+      QWidget* widget = shot.show(windows);
+      QCoreApplication::processEvents();
+      picture = widget->grab();
+    }
     const QString file = folder.filePath(shot.file);
     if (picture.isNull() || !picture.save(file)) {
       QTextStream(stderr) << "could not render " << file << "\n";

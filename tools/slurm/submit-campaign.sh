@@ -23,6 +23,7 @@
 #   --resume OUT  submits again only the slices of OUT with no complete results table
 #              (never ran, halted, killed, or run on inputs that have changed), then the
 #              merge (also written --resume=OUT)
+#   --version  the version and build (those of the zanth-run it drives)
 # Options after "--" go to both sbatch calls (a partition, an account). Slurm's own
 # output files go to OUT/logs, the merge's summary also to OUT/summary.txt.
 #
@@ -37,6 +38,10 @@ if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
   # The comment at the top of this script.
   sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$0"
   exit 0
+fi
+if [ "${1:-}" = --version ]; then
+  print_version submit-campaign.sh
+  exit
 fi
 usage() {
   echo "usage: submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2

@@ -1,0 +1,69 @@
+// The results window: the current simulation's trajectories as they end (the columns of
+// zanth-run's results table), its summary, and the energy and polar-angle distributions
+// of the emitted atoms, growing with each trajectory. "Save as CSV" writes the results
+// and emitted tables that zanth-run's --results and --emitted write for the same run.
+// Created hidden at start-up; closing it only hides it.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include "engine/SimulationState.h"
+#include "engine/TrajectoryReport.h"
+#include "results/SimulationProvenance.h"
+#include "ui/CurrentTables.h"
+#include "ui/Histogram.h"
+
+class QChart;
+class QChartView;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+class OuterSizePlacement;
+
+class ResultsWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit ResultsWindow(QWidget* parent = nullptr);
+
+  // At its first showing the window opens beside `neighbour` when the screen has room.
+  void OpenBeside(const QWidget* neighbour);
+
+  // The simulation's course, from the main window (the engine's host).
+  void BeginSimulation(const zanth::SimulationFiles& files);
+  void TrajectoryEnded(const zanth::TrajectoryReport& report);
+  void EndSimulation(const zanth::results::SimulationEnd& end);
+
+  // Save as CSV: asks for the results table's name and writes the emitted table beside
+  // it (EmittedTableName); asks before replacing either.
+  void SaveAsCsv();
+  // Writes both tables as they stand; false with the reason.
+  bool WriteTables(const QString& resultsFile, QString& error) const;
+
+  const CurrentTables& Tables() const { return tables_; }
+  // The distributions the plots show.
+  const Histogram& EnergyDistribution() const { return energies_; }
+  const Histogram& PolarDistribution() const { return polars_; }
+
+  QTableWidget* Trajectories;
+  QPlainTextEdit* Summary;
+  QChartView* EnergyPlot;
+  QChartView* PolarPlot;
+  QPushButton* SaveButton;
+  QLabel* Note;  // why there are no tables, or where they went
+
+ private:
+  void ShowRows();
+  void ShowSummary();
+  void ClearDistributions();
+  void ShowDistributions();  // with the new rows of the emitted table
+
+  CurrentTables tables_;
+  Histogram energies_, polars_;
+  OuterSizePlacement* placement_ = nullptr;
+};
+
+// "run.csv" gives "run-emitted.csv"; a name without an extension gets "-emitted".
+QString EmittedTableName(const QString& resultsFile);
