@@ -9,7 +9,7 @@ namespace {
 // How long a worker (or the caller) waits awake before it sleeps. The jobs of a
 // trajectory follow each other within a fraction of this, so that the workers stay
 // awake through it: on a busy machine a sleeping worker may wait milliseconds for a
-// processor once woken, and every job waits for its slowest worker.
+// processor once woken.
 // After the first PausesAlone rounds a waiting thread offers its processor to others
 // between the rounds, so that on a machine with more threads than processors the
 // worker the others wait for gets one sooner.
@@ -44,46 +44,73 @@ T WaitForChange(const std::atomic<T>& value, T old) {
   }
 }
 
+constexpr int PartBits = 16;
+
 }  // namespace
 
 void WorkerTeam::Start(int32_t workers) {
   Stop();
   size_ = workers > 1 ? workers : 1;
-  stopping_ = false;
+  if (size_ == 1) return;
+  const auto slots = static_cast<std::size_t>(MostParts());
+  taken_ = std::make_unique<std::atomic<uint64_t>[]>(slots);
+  for (std::size_t p = 0; p < slots; ++p) taken_[p].store(0, std::memory_order_relaxed);
+  stopping_.store(false, std::memory_order_relaxed);
   threads_.reserve(static_cast<std::size_t>(size_ - 1));
   for (int32_t w = 1; w < size_; ++w) threads_.emplace_back([this, w] { Work(w); });
 }
 
 void WorkerTeam::Stop() {
-  if (threads_.empty()) return;
-  stopping_ = true;
-  generation_.fetch_add(1, std::memory_order_release);
-  generation_.notify_all();
+  if (threads_.empty()) {
+    size_ = 1;
+    return;
+  }
+  stopping_.store(true, std::memory_order_relaxed);
+  job_.store(++jobs_ << PartBits, std::memory_order_release);
+  job_.notify_all();
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
   size_ = 1;
 }
 
-void WorkerTeam::Dispatch(Call call, const void* job) {
-  call_ = call;
-  job_ = job;
-  running_.store(size_ - 1, std::memory_order_relaxed);
-  generation_.fetch_add(1, std::memory_order_release);
-  generation_.notify_all();
-  call(job, 0);
-  for (int32_t left = running_.load(std::memory_order_acquire); left != 0;
-       left = running_.load(std::memory_order_acquire)) {
-    WaitForChange(running_, left);
+void WorkerTeam::TakeParts(int32_t worker, uint64_t job) {
+  const uint64_t number = job >> PartBits;
+  const auto parts = static_cast<int32_t>(job & ((uint64_t{1} << PartBits) - 1));
+  // Its own parts first, then on through the others' and round.
+  const int32_t first = static_cast<int32_t>(static_cast<int64_t>(parts) * worker / size_);
+  for (int32_t k = 0; k < parts; ++k) {
+    const int32_t p = first + k < parts ? first + k : first + k - parts;
+    std::atomic<uint64_t>& taken = taken_[static_cast<std::size_t>(p)];
+    uint64_t last = taken.load(std::memory_order_relaxed);
+    // Every part of an earlier job has been taken in it or later: a worker that is
+    // late for a job finds nothing left of it.
+    if (last >= number || !taken.compare_exchange_strong(last, number, std::memory_order_relaxed)) continue;
+    // This job is not over while the part runs: the call is still this job's.
+    call_.load(std::memory_order_relaxed)(arguments_.load(std::memory_order_relaxed), p);
+    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == parts) done_.notify_one();
+  }
+}
+
+void WorkerTeam::Dispatch(Call call, const void* arguments, int32_t parts) {
+  call_.store(call, std::memory_order_relaxed);
+  arguments_.store(arguments, std::memory_order_relaxed);
+  done_.store(0, std::memory_order_relaxed);
+  const uint64_t job = ++jobs_ << PartBits | static_cast<uint64_t>(parts);
+  job_.store(job, std::memory_order_release);
+  job_.notify_all();
+  TakeParts(0, job);
+  for (int32_t finished = done_.load(std::memory_order_acquire); finished != parts;
+       finished = done_.load(std::memory_order_acquire)) {
+    WaitForChange(done_, finished);
   }
 }
 
 void WorkerTeam::Work(int32_t worker) {
-  uint32_t seen = 0;
+  uint64_t seen = 0;
   for (;;) {
-    seen = WaitForChange(generation_, seen);
-    if (stopping_) return;
-    call_(job_, worker);
-    if (running_.fetch_sub(1, std::memory_order_acq_rel) == 1) running_.notify_one();
+    seen = WaitForChange(job_, seen);
+    if (stopping_.load(std::memory_order_relaxed)) return;
+    TakeParts(worker, seen);
   }
 }
 

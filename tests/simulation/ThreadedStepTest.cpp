@@ -20,6 +20,7 @@
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
+#include "simulation/TargetSetUp.h"
 
 namespace zanth {
 namespace {
@@ -59,7 +60,7 @@ Outcome RunOn(int32_t threads) {
   AllocatePartnerArrays(state, n + 1);
   EXPECT_EQ(state.Workers.Size(), threads);
   state.RunCount = 1;
-  EXPECT_TRUE(ReadTargetFile(state));
+  EXPECT_TRUE(SetUpTarget(state));
   LaunchProjectile(state, n, state.ProjectileEnergy);
   EXPECT_TRUE(RunTrajectory(state, state.Box, n, state.InitialTimeStep));
 
@@ -91,16 +92,39 @@ TEST(ThreadedStep, EveryThreadCountGivesTheSerialTrajectoryToTheBit) {
   }
 }
 
-TEST(WorkerTeam, RunsEveryWorkerOncePerJobAndShowsTheCallerItsWork) {
+// Each part of each job runs exactly once, whichever worker takes it, and sees what the
+// parts of the jobs before wrote and the caller's writes: the sums live in plain
+// memory, and every part checks its sum against the caller's expectation before it adds. Jobs of varying parts follow each other
+// within microseconds, so that late workers meet later jobs.
+TEST(WorkerTeam, RunsEveryPartOncePerJobAndShowsEachJobTheWorkBefore) {
   for (const int32_t size : {1, 2, 7}) {
     WorkerTeam team;
     team.Start(size);
     ASSERT_EQ(team.Size(), size);
-    std::vector<int64_t> sums(static_cast<std::size_t>(size), 0);  // plain memory, no atomics
-    for (int job = 1; job <= 500; ++job) {
-      team.Run([&](int32_t w) { sums[static_cast<std::size_t>(w)] += job; });
+    const int32_t most = size == 1 ? 40 : team.MostParts();
+    std::vector<int64_t> sums(static_cast<std::size_t>(most), 0);  // no atomics
+    std::vector<int32_t> runs(static_cast<std::size_t>(most), 0);
+    std::vector<int64_t> expected(static_cast<std::size_t>(most), 0);
+    for (int job = 1; job <= 2000; ++job) {
+      const int32_t parts = job % 3 == 0 ? size : 1 + job % most;
+      team.Share(parts, [&](int32_t p) {
+        const auto k = static_cast<std::size_t>(p);
+        if (sums[k] != expected[k]) ++runs[k];  // a stale view: counted as a wrong run
+        sums[k] += job;
+        ++runs[k];
+      });
+      for (int32_t p = 0; p < parts; ++p) expected[static_cast<std::size_t>(p)] += job;
     }
-    for (int32_t w = 0; w < size; ++w) EXPECT_EQ(sums[static_cast<std::size_t>(w)], 500 * 501 / 2) << w;
+    int32_t ran = 0;
+    for (int job = 1; job <= 2000; ++job) ran += job % 3 == 0 ? size : 1 + job % most;
+    int32_t counted = 0;
+    for (int32_t p = 0; p < most; ++p) {
+      EXPECT_EQ(sums[static_cast<std::size_t>(p)], expected[static_cast<std::size_t>(p)]) << size << " workers, part " << p;
+      counted += runs[static_cast<std::size_t>(p)];
+    }
+    EXPECT_EQ(counted, ran) << size << " workers";
+    team.Run([&](int32_t w) { sums[static_cast<std::size_t>(w)] = -1; });
+    for (int32_t w = 0; w < size; ++w) EXPECT_EQ(sums[static_cast<std::size_t>(w)], -1) << "Run: part " << w;
     team.Stop();
     EXPECT_EQ(team.Size(), 1);
   }
