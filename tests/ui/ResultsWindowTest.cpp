@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -168,15 +169,22 @@ TEST_F(ResultsWindowTest, RowsSummarySavedTablesAndPlotsAreThoseOfZanthRunForThe
   ASSERT_GT(sputtered, 0);
   EXPECT_EQ(Total(results.EnergyDistribution()) + results.EnergyDistribution().Outside, sputtered);
   EXPECT_EQ(Total(results.PolarDistribution()) + results.PolarDistribution().Outside, sputtered);
-  int inFirstEnergyBin = 0, inLastPolarBin = 0;
+  // Bin by bin, from zanth-run's emitted table: energies before the surface barrier in
+  // five bins per decade from 0.1 eV, polar angles in 5-degree bins.
+  std::vector<int> energies(20, 0), polars(18, 0);
   for (std::size_t row = 0; row < emitted.Rows.size(); ++row) {
     if (emitted.Text(row, "sputtered") != "1") continue;
     const double energy = emitted.Number(row, "energy_before_barrier");
-    inFirstEnergyBin += energy >= 0.1 && energy < 0.1 * std::pow(10.0, 0.2);
-    inLastPolarBin += emitted.Number(row, "polar_before_barrier") >= 85;
+    for (int bin = 0; bin < 20; ++bin) {
+      if (energy >= 0.1 * std::pow(10.0, bin / 5.0) && energy < 0.1 * std::pow(10.0, (bin + 1) / 5.0)) ++energies[bin];
+    }
+    const double polar = emitted.Number(row, "polar_before_barrier");
+    for (int bin = 0; bin < 18; ++bin) {
+      if (polar >= 5 * bin && polar < 5 * (bin + 1)) ++polars[bin];
+    }
   }
-  EXPECT_EQ(results.EnergyDistribution().Counts.front(), inFirstEnergyBin);
-  EXPECT_EQ(results.PolarDistribution().Counts.back(), inLastPolarBin);
+  EXPECT_EQ(results.EnergyDistribution().Counts, energies);
+  EXPECT_EQ(results.PolarDistribution().Counts, polars);
   // The chart draws them: a staircase of two points per bin.
   auto* energyArea = static_cast<QAreaSeries*>(results.EnergyPlot->chart()->series().first());
   EXPECT_EQ(energyArea->upperSeries()->count(), 2 * 20);
@@ -211,6 +219,36 @@ TEST_F(ResultsWindowTest, ANewSimulationStartsNewTables) {
   const CsvTable again = ReadCsvTable(dir.Read("again.csv"));
   EXPECT_EQ(again.Rows.size(), 1u);
   EXPECT_EQ(again.Rows[0], Row(0));
+}
+
+TEST_F(ResultsWindowTest, EachItemOfABatchStartsNewTables) {
+  const InputSet two = WriteInputSet(dir, "two", 2);
+  const InputSet one = WriteInputSet(dir, "one", 1);
+  auto item = [](const std::string& label, const InputSet& set, const std::string& stem) {
+    return label + "\r\n" + set.projectile + "\r\n" + set.target + "\r\n" + set.model + "\r\n" + set.run + "\r\n" +
+           set.impact + "\r\n" + stem + ".ini\r\n" + stem + ".dyn\r\n";
+  };
+  const std::string batch = dir.Write("items.bat", item("two points", two, "a") + item("one point", one, "b"));
+  // The most rows seen at the service steps of each item (its second trajectory's for
+  // the first, none yet for the second).
+  std::map<QString, int> most;
+  driver.onIdle = [&] {
+    if (!form.Running()) return;
+    int& rows = most.try_emplace(form.windowTitle(), 0).first->second;
+    rows = std::max(rows, results.Trajectories->rowCount());
+  };
+  driver.Choose(QString::fromStdString(batch));
+  form.Batchrun1->trigger();
+  ASSERT_TRUE(driver.AllStepsTaken());
+  EXPECT_EQ(most, (std::map<QString, int>{{"Zanth 2.0 (batch item #1 two points)", 1},
+                                           {"Zanth 2.0 (batch item #2 one point)", 0}}));
+  ASSERT_EQ(results.Trajectories->rowCount(), 1);
+  EXPECT_EQ(results.Trajectories->item(0, 0)->text(), "1");
+  EXPECT_TRUE(results.Summary->toPlainText().startsWith("Summary: 1 trajectories\n"));
+  QString error;
+  ASSERT_TRUE(results.WriteTables(QString::fromStdString(dir / "item.csv"), error));
+  EXPECT_NE(dir.Read("item.csv").find("# Simulation 1 impact file: " + one.impact + " "), std::string::npos);
+  EXPECT_EQ(dir.Read("item.csv").find(two.impact), std::string::npos);
 }
 
 TEST_F(ResultsWindowTest, OpensFromTheButtonAfterTheSixAndFromTheLogsContextMenuAndCloseOnlyHides) {
