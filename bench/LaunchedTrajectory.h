@@ -14,6 +14,7 @@
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
+#include "simulation/TargetSetUp.h"
 #include "inputs/TextFileReader.h"
 
 namespace zanth {
@@ -53,7 +54,7 @@ struct Launched {
     impacts.OpenForReading(files.ImpactFile);
     if (ReadImpactPoint(state, impacts) != 0) Fail("the impact file cannot be read");
     state.RunCount = 1;
-    if (!ReadTargetFile(state)) Fail("the target file cannot be read");
+    if (!SetUpTarget(state)) Fail("the target file cannot be read");
     LaunchProjectile(state, n, state.ProjectileEnergy);
   }
 

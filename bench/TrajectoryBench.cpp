@@ -14,6 +14,7 @@
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
+#include "simulation/TargetSetUp.h"
 #include "inputs/TextFileReader.h"
 
 namespace zanth {
@@ -51,7 +52,7 @@ void ExampleTrajectory(benchmark::State& bench) {
   for (auto _ : bench) {
     bench.PauseTiming();
     state.RunCount = static_cast<uint16_t>(state.RunCount + 1);
-    if (!ReadTargetFile(state)) {
+    if (!SetUpTarget(state)) {
       bench.SkipWithError("the example's target cannot be read");
       break;
     }

@@ -46,6 +46,6 @@ exec bash \\\"\${scripts}/\${script}\\\" \\\"\\$@\\\"
 
 set(ZANTH_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
 foreach(program zanth zanth-run zanth-convert zanth-merge zanth-impacts zanth-histograms
-                zanth-campaign zanth-campaign-slurm zanth-copper-slab)
+                zanth-plot zanth-campaign zanth-campaign-slurm zanth-copper-slab)
   install(FILES tools/completion/zanth.bash DESTINATION ${ZANTH_COMPLETION_DIR} RENAME ${program})
 endforeach()

@@ -7,6 +7,7 @@
 #include "ReaderSession.h"
 #include "engine/Constants.h"
 #include "inputs/TargetFile.h"
+#include "simulation/TargetSetUp.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     zanth::AllocateMassAndType(s, n);
     for (uint16_t run = 1; run <= 2; ++run) {
       s.RunCount = run;
-      const bool accepted = zanth::ReadTargetFile(s);
+      const bool accepted = zanth::SetUpTarget(s);
       zanth::fuzz::CheckLogLines(session.host);
       if (!accepted) break;
       CheckAccepted(s);

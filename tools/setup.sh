@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-charts-dev libgl1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev python3-ase desktop-file-utils fonts-liberation2
+          clang libclang-rt-14-dev python3-ase python3-matplotlib python3-numpy desktop-file-utils fonts-liberation2
           parallel slurm-wlm munge man-db)
 missing=()
 for p in "${packages[@]}"; do

@@ -9,7 +9,7 @@
 
 namespace zanth::cli {
 
-const char kUsage[] =
+const char Usage[] =
     "usage: zanth-run [--terse] [--raw] PRJ TRG MDL RUN IMP [INI [DYN]]\n"
     "       zanth-run [--terse] [--raw] --batch FILE\n"
     "       zanth-run [--terse] [--raw] --impacts FIRST:COUNT PRJ TRG MDL RUN IMP [INI [DYN]]\n"
@@ -18,9 +18,9 @@ const char kUsage[] =
 
 namespace {
 
-constexpr std::size_t kRequiredFiles = 5;
-constexpr std::size_t kAllFiles = 7;
-constexpr uint64_t kMostThreads = 256;
+constexpr std::size_t RequiredFiles = 5;
+constexpr std::size_t AllFiles = 7;
+constexpr uint64_t MostThreads = 256;
 
 CommandLine Invalid(std::string problem) {
   CommandLine line;
@@ -106,8 +106,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
       if (k + 1 == arguments.size()) return Invalid("--threads needs a number");
       threads = true;
       uint64_t count = 0;
-      if (!PositiveNumber(arguments[++k], count) || count > kMostThreads) {
-        return Invalid("--threads needs a whole number from 1 to " + std::to_string(kMostThreads) +
+      if (!PositiveNumber(arguments[++k], count) || count > MostThreads) {
+        return Invalid("--threads needs a whole number from 1 to " + std::to_string(MostThreads) +
                        ", not \"" + arguments[k] + "\"");
       }
       line.Threads = static_cast<int32_t>(count);
@@ -130,10 +130,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
     if (impacts) return Invalid("--impacts takes the impact points of one simulation, not a batch");
     line.What = CommandLine::Action::Batch;
   } else {
-    if (files.size() < kRequiredFiles) return Invalid("five input files are needed");
-    if (files.size() > kAllFiles) return Invalid("too many file names");
+    if (files.size() < RequiredFiles) return Invalid("five input files are needed");
+    if (files.size() > AllFiles) return Invalid("too many file names");
     SimulationFiles& f = line.Files;
-    std::string* fields[kAllFiles] = {&f.ProjectileFile,
+    std::string* fields[AllFiles] = {&f.ProjectileFile,
                                       &f.TargetFile,
                                       &f.ModelFile,
                                       &f.RunFile,
@@ -145,8 +145,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
     // The tables record each input's name on one comment line; a line break in it would
     // tear the table.
     const bool tables = !line.ResultsFile.empty() || !line.EmittedFile.empty();
-    const char* roles[kRequiredFiles] = {"projectile", "target", "model", "run", "impact"};
-    for (std::size_t k = 0; tables && k < kRequiredFiles; ++k) {
+    const char* roles[RequiredFiles] = {"projectile", "target", "model", "run", "impact"};
+    for (std::size_t k = 0; tables && k < RequiredFiles; ++k) {
       if (fields[k]->find_first_of("\r\n") != std::string::npos) {
         return Invalid(std::string("the ") + roles[k] +
                        " file's name holds a line break, which the tables cannot record");

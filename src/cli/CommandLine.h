@@ -10,7 +10,7 @@
 
 namespace zanth::cli {
 
-extern const char kUsage[];
+extern const char Usage[];
 
 struct CommandLine {
   enum class Action { Simulate, Batch, Help, Version, Invalid };

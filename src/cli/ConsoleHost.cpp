@@ -12,7 +12,7 @@ namespace zanth::cli {
 
 namespace {
 
-constexpr std::string_view kEraseLine = "\r\x1b[K";
+constexpr std::string_view EraseLine = "\r\x1b[K";
 
 // Minutes and seconds ("4:05"), with hours in front from an hour on ("1:04:05"), as
 // the main window's progress field shows them.
@@ -50,7 +50,7 @@ std::string ConsoleHost::Shown(std::string_view text) const {
 
 void ConsoleHost::ClearProgress() {
   if (!progressShown_) return;
-  std::fwrite(kEraseLine.data(), 1, kEraseLine.size(), err_);
+  std::fwrite(EraseLine.data(), 1, EraseLine.size(), err_);
   std::fflush(err_);
   progressShown_ = false;
 }

@@ -12,11 +12,11 @@ namespace {
 // A halt outranks a stop, a stop lost output, and lost output completion.
 int Severity(int status) {
   switch (status) {
-    case kExitHalted:
+    case ExitHalted:
       return 3;
-    case kExitStopped:
+    case ExitStopped:
       return 2;
-    case kExitOutputLost:
+    case ExitOutputLost:
       return 1;
     default:
       return 0;
@@ -28,14 +28,14 @@ int Severity(int status) {
 int ExitStatusFor(SimulationOutcome outcome) {
   switch (outcome) {
     case SimulationOutcome::Completed:
-      return kExitCompleted;
+      return ExitCompleted;
     case SimulationOutcome::Halted:
-      return kExitHalted;
+      return ExitHalted;
     case SimulationOutcome::Declined:
     case SimulationOutcome::StoppedOnError:
       break;
   }
-  return kExitStopped;
+  return ExitStopped;
 }
 
 namespace {
@@ -73,7 +73,7 @@ int Recorded(ProgramContext& program, ConsoleHost& host, const std::string& summ
 
 // The status of simulations that ended as `status` says, once the outputs are counted.
 int WithOutputLosses(int status, const ConsoleHost& host) {
-  const int losses = host.AnyOutputLost() ? kExitOutputLost : kExitCompleted;
+  const int losses = host.AnyOutputLost() ? ExitOutputLost : ExitCompleted;
   return Severity(losses) > Severity(status) ? losses : status;
 }
 
@@ -86,7 +86,7 @@ int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles&
 
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile,
              const std::vector<BatchItem>& items, const std::vector<FileRole>& tables) {
-  int status = kExitCompleted;
+  int status = ExitCompleted;
   for (std::size_t k = 0; k < items.size(); ++k) {
     const BatchItem& item = items[k];
     const std::string skipped = "Skipped batch item " + std::to_string(k + 1) + ": ";

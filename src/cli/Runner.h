@@ -13,21 +13,21 @@
 
 namespace zanth::cli {
 
-inline constexpr int kExitCompleted = 0;  // every simulation ran through its impact file
-inline constexpr int kExitStopped = 1;    // input error, missing file or partner overflow
-inline constexpr int kExitBadArguments = 2;
+inline constexpr int ExitCompleted = 0;  // every simulation ran through its impact file
+inline constexpr int ExitStopped = 1;    // input error, missing file or partner overflow
+inline constexpr int ExitBadArguments = 2;
 // every simulation ran through, but an output data file, STATS.TXT, a table or the log
 // could not be written
-inline constexpr int kExitOutputLost = 3;
+inline constexpr int ExitOutputLost = 3;
 // halted by Ctrl-C (as a shell reports SIGINT), SIGTERM or SIGHUP
-inline constexpr int kExitHalted = 130;
+inline constexpr int ExitHalted = 130;
 
 int ExitStatusFor(SimulationOutcome outcome);
 
 // One simulation as a batch item runs it: no confirmation question; the whole impact
 // file unless the slice names part of it (zanth-run --impacts). A slice that the whole
 // run never gets to runs no trajectory, says so on stderr and counts as completed.
-// Lost output turns completion into kExitOutputLost; a halt or a stop outranks it.
+// Lost output turns completion into ExitOutputLost; a halt or a stop outranks it.
 int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles& files,
               const ImpactSlice& slice);
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-const char kHelp[] =
+const char Help[] =
     "\n"
     "Runs Zanth simulations without windows, as a batch run does: no confirmation\n"
     "question. INI and DYN default to inivars.znt and dynvars.znt; STATS.TXT is\n"
@@ -80,13 +80,13 @@ const char kHelp[] =
 std::atomic<bool>* gHaltRequested = nullptr;
 
 // Ctrl-C, and what a cluster's time limit or a closed terminal sends.
-constexpr int kHaltSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int HaltSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // Like the Halt button. The first of the three signals also gives all three back
 // their default action, so that a second one, of whichever kind, ends the process.
 extern "C" void OnHaltSignal(int) {
   gHaltRequested->store(true);
-  for (int number : kHaltSignals) std::signal(number, SIG_DFL);
+  for (int number : HaltSignals) std::signal(number, SIG_DFL);
 }
 
 void HaltOnSignals(zanth::ProgramContext& program) {
@@ -96,8 +96,8 @@ void HaltOnSignals(zanth::ProgramContext& program) {
   action.sa_handler = OnHaltSignal;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
-  for (int number : kHaltSignals) sigaddset(&action.sa_mask, number);
-  for (int number : kHaltSignals) sigaction(number, &action, nullptr);
+  for (int number : HaltSignals) sigaddset(&action.sa_mask, number);
+  for (int number : HaltSignals) sigaction(number, &action, nullptr);
 }
 
 }  // namespace
@@ -110,15 +110,15 @@ int main(int argc, char** argv) {
       zanth::cli::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.What) {
     case CommandLine::Action::Invalid:
-      std::fprintf(stderr, "zanth-run: %s\n%s", line.Problem.c_str(), zanth::cli::kUsage);
-      return zanth::cli::kExitBadArguments;
+      std::fprintf(stderr, "zanth-run: %s\n%s", line.Problem.c_str(), zanth::cli::Usage);
+      return zanth::cli::ExitBadArguments;
     case CommandLine::Action::Help:
-      std::fputs(zanth::cli::kUsage, stdout);
-      std::fputs(kHelp, stdout);
-      return zanth::cli::kExitCompleted;
+      std::fputs(zanth::cli::Usage, stdout);
+      std::fputs(Help, stdout);
+      return zanth::cli::ExitCompleted;
     case CommandLine::Action::Version:
       std::puts(zanth::VersionLine("zanth-run").c_str());
-      return zanth::cli::kExitCompleted;
+      return zanth::cli::ExitCompleted;
     case CommandLine::Action::Simulate:
     case CommandLine::Action::Batch:
       break;
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
   if (line.What == CommandLine::Action::Batch && zanth::IsDeviceFile(line.BatchFile)) {
     host.ShowError(zanth::DeviceRefusal("Batch file", line.BatchFile) + ".");
-    return zanth::cli::kExitStopped;
+    return zanth::cli::ExitStopped;
   }
   std::vector<zanth::BatchItem> items;
   zanth::InputProblem batchProblem;
@@ -141,12 +141,12 @@ int main(int argc, char** argv) {
     host.ShowError("File not found: " + line.BatchFile);
     host.InputFailed(batchProblem);
     host.TellInputProblem();
-    return zanth::cli::kExitStopped;
+    return zanth::cli::ExitStopped;
   }
   if (const auto clash = zanth::cli::FindRunClash(line, items)) {
     std::fprintf(stderr, "zanth-run: %s; nothing was written\n",
                  zanth::DescribeClash(*clash).c_str());
-    return zanth::cli::kExitBadArguments;
+    return zanth::cli::ExitBadArguments;
   }
   zanth::results::ResultsRecorder recorder;
   if (!line.ResultsFile.empty() || !line.EmittedFile.empty()) {
@@ -155,7 +155,7 @@ int main(int argc, char** argv) {
         "zanth-run", std::vector<std::string>(argv, argv + argc)));
     if (!recorder.Create(line.ResultsFile, line.EmittedFile, provenance, error)) {
       std::fprintf(stderr, "zanth-run: %s\n", error.c_str());
-      return zanth::cli::kExitBadArguments;
+      return zanth::cli::ExitBadArguments;
     }
     host.RecordResultsIn(&recorder);
   }

@@ -5,7 +5,7 @@ namespace zanth {
 namespace {
 
 // Bytes 0x80..0xFF.
-constexpr char32_t kUpperHalf[128] = {
+constexpr char32_t UpperHalf[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90
@@ -40,7 +40,7 @@ void AppendUtf8(std::string& out, char32_t c) {
 }  // namespace
 
 char32_t Cp437CodePoint(unsigned char byte) {
-  return byte < 0x80 ? char32_t{byte} : kUpperHalf[byte - 0x80];
+  return byte < 0x80 ? char32_t{byte} : UpperHalf[byte - 0x80];
 }
 
 std::string Cp437ToUtf8(std::string_view text) {

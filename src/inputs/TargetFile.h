@@ -2,9 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "engine/SimulationState.h"
+#include "inputs/TextFileReader.h"
 
 namespace zanth {
 
@@ -12,10 +15,52 @@ namespace zanth {
 // box already shown).
 int32_t CountTargetLines(SimulationState& state, const std::string& fileName);
 
-// Resets atoms 1..n from the file (positions in m, masses in kg), places the projectile,
-// reads the model file, applies thermal displacements and computes the target box (m).
-// Uses ProjectileZ, ProjectileMass, AtomCount, the run parameters and the target and
-// model file names of state.Files; the particle arrays must exist. True on success.
-bool ReadTargetFile(SimulationState& state);
+// One atom as read.
+struct TargetAtom {
+  double X = 0, Y = 0, Z = 0;  // Å
+  uint16_t AtomType = 0;       // Z, the low 16 bits of the integer read
+  double Mass = 0;             // amu
+};
+
+// Reads the target file of state.Files one atom at a time and returns each as read,
+// once it is found usable: an atomic number of 1 to 100, a positive mass, no earlier
+// atom within MinimumAtomDistance. Line 1's name goes to the log. A line that cannot be
+// used gets its box and its reason, and ends the reading. Changes nothing in state but
+// its log.
+class TargetFileReader {
+ public:
+  explicit TargetFileReader(SimulationState& state);
+  TargetFileReader(const TargetFileReader&) = delete;
+  TargetFileReader& operator=(const TargetFileReader&) = delete;
+
+  // The next atom, 1 to AtomCount in turn, or nothing once a line has been refused (the
+  // file is closed then).
+  std::optional<TargetAtom> Next();
+  void Close() { file_.CloseInput(); }
+
+ private:
+  // The atoms read so far, as read (Å), ordered by x: the one search for an atom placed
+  // on top of an earlier one looks only at the slab of x within MinimumAtomDistance.
+  class AtomSites {
+   public:
+    // The line of an earlier atom closer than MinimumAtomDistance to (x, y, z), or 0.
+    int32_t CrowdedBy(double x, double y, double z) const;
+    void Add(int32_t line, double x, double y, double z) { byX_.emplace(x, Site{line, y, z}); }
+
+   private:
+    struct Site {
+      int32_t Line;
+      double Y, Z;  // Å
+    };
+    std::multimap<double, Site> byX_;
+  };
+
+  void Refuse(int32_t i, int fileLine, bool readFailed, const std::string& reason);
+
+  SimulationState& state_;
+  TextFileReader file_;
+  AtomSites sites_;
+  int32_t read_ = 0;  // atoms returned so far
+};
 
 }  // namespace zanth

@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // As many links in a row as Linux follows before it gives up (ELOOP).
-constexpr int kMaxLinkHops = 40;
+constexpr int MaxLinkHops = 40;
 
 // The name as the system sees it: up to an embedded NUL.
 std::string VisibleName(const std::string& name) { return name.substr(0, name.find('\0')); }
@@ -24,7 +24,7 @@ fs::path ResolvedPath(const std::string& name) {
   std::error_code error;
   fs::path path = fs::absolute(name, error);
   if (error) return fs::path(name).lexically_normal();
-  for (int hops = 0; hops < kMaxLinkHops && fs::is_symlink(fs::symlink_status(path, error));
+  for (int hops = 0; hops < MaxLinkHops && fs::is_symlink(fs::symlink_status(path, error));
        ++hops) {
     const fs::path target = fs::read_symlink(path, error);
     if (error) break;
@@ -34,7 +34,7 @@ fs::path ResolvedPath(const std::string& name) {
   return error ? path.lexically_normal() : resolved;
 }
 
-FileRole StatsFileRole() { return {"the simulation record", kStatsFile}; }
+FileRole StatsFileRole() { return {"the simulation record", StatsFile}; }
 
 std::string Quoted(const FileRole& file) { return file.Role + " \"" + file.Name + "\""; }
 

@@ -16,13 +16,14 @@
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
+#include "simulation/TargetSetUp.h"
 #include "inputs/TextFileReader.h"
 
 namespace zanth {
 
 namespace {
 
-constexpr const char* kInitialisationError =
+constexpr const char* InitialisationError =
     "Initialisation error - aborting.\r.RUN, .IMP or .TRG file format/data error.";
 
 // False, after an error box, when one of the five inputs is a device: /dev/zero would
@@ -43,8 +44,8 @@ bool InputsAreFiles(HostChannel& host, const SimulationFiles& f) {
 // Appends raw bytes to STATS.TXT in the current directory, creating it when missing:
 // whole or not at all.
 void AppendToStats(SimulationState& state, const std::string& bytes) {
-  const int error = AppendWhole(kStatsFile, bytes);
-  if (error != 0) ReportLostOutput(state, state.StatsLossReported, kStatsFile, error);
+  const int error = AppendWhole(StatsFile, bytes);
+  if (error != 0) ReportLostOutput(state, state.StatsLossReported, StatsFile, error);
 }
 
 // An angle (rad) in degrees, fixed with 2 decimals, right-aligned in at least 4 places.
@@ -95,8 +96,8 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
     SendLog(state, ": Run count: " + FormatInteger(state.RunCount));
     const int status = ReadImpactPoint(state, impactFile);
     if (status != 0) ReportReadFailure(state, state.Files.ImpactFile, impactFile);
-    if (status != 0 || !ReadTargetFile(state)) {
-      state.Host.ShowError(kInitialisationError);
+    if (status != 0 || !SetUpTarget(state)) {
+      state.Host.ShowError(InitialisationError);
       outcome = SimulationOutcome::StoppedOnError;
       break;
     }

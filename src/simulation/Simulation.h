@@ -9,7 +9,7 @@
 namespace zanth {
 
 // The simulation record, appended in the current directory.
-inline constexpr char kStatsFile[] = "STATS.TXT";
+inline constexpr char StatsFile[] = "STATS.TXT";
 
 enum class SimulationOutcome {
   Completed,       // every impact point of the file ran

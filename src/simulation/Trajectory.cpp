@@ -19,12 +19,12 @@ namespace c = constants;
 
 namespace {
 
-constexpr const char* kHaltQuestion = "Do you really wish to abort the simulation?";
-constexpr const char* kOverflowBox =
+constexpr const char* HaltQuestion = "Do you really wish to abort the simulation?";
+constexpr const char* OverflowBox =
     "Too many collision partners - aborting.\r"
     "Increase 'No. of partners' parameter in .RUN file,\r"
     "or decrease the timestep (if feasible).";
-constexpr const char* kHeadOnWarning =
+constexpr const char* HeadOnWarning =
     "Termination energy is too high to ensure satisfactory handling of direct impact "
     "collisions (see Zanth 1.0 Help). Recommend you abort.";
 
@@ -68,7 +68,7 @@ void ServiceWindowAndRebuildPartners(Trajectory& t) {
   SimulationState& s = t.state;
   ProgramContext& program = s.Program;
   if (program.HaltRequested) {
-    if (s.Host.Confirm(kHaltQuestion)) {
+    if (s.Host.Confirm(HaltQuestion)) {
       program.NextRunRequested = true;
       t.End = TrajectoryEnd::HaltConfirmed;
       SendLog(s, "Aborting simulation after next cycle...");
@@ -93,7 +93,7 @@ void ServiceWindowAndRebuildPartners(Trajectory& t) {
   t.LargestPartnerRow = std::max(t.LargestPartnerRow, built.Longest);
   if (built.Overflowed) {
     program.NextRunRequested = true;
-    s.Host.ShowError(kOverflowBox);
+    s.Host.ShowError(OverflowBox);
     SendLog(s, ": Too many partners required: aborting.");
     program.HaltRequested = true;
     t.End = TrajectoryEnd::PartnerOverflow;
@@ -148,7 +148,7 @@ void WarnIfHeadOnCannotTerminate(const Trajectory& t) {
   const double m1 = s.Mass[1];
   if (0.5 * m0 * (t.MaxSpeed * t.MaxSpeed) * 0.5 * 4 * m0 * m1 / ((m0 + m1) * (m0 + m1)) <
       s.TerminationEnergy) {
-    s.Host.ShowWarning(kHeadOnWarning);
+    s.Host.ShowWarning(HeadOnWarning);
   }
 }
 

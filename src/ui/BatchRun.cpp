@@ -16,23 +16,23 @@ void TMainForm::RunBatch() {
   OpenDialog1->selectFile("*");
   if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return;
   const QString name = OpenDialog1->selectedFiles().first();
-  if (zanth::IsDeviceFile(name.toStdString())) {
-    ShowErrorBox(this, QString::fromStdString(zanth::DeviceRefusal("Batch file", name.toStdString()) + "."));
+  if (IsDeviceFile(name.toStdString())) {
+    ShowErrorBox(this, QString::fromStdString(DeviceRefusal("Batch file", name.toStdString()) + "."));
     return;
   }
-  zanth::BatchFileReader reader;
+  BatchFileReader reader;
   // A file that exists but cannot be read is as unusable as a missing one.
   if (!FileExists(name.toStdString()) || !reader.Open(name.toStdString())) {
     ShowErrorBox(this, "File not found: " + name);
     return;
   }
-  if (RefusedAsClash(zanth::FindBatchClash(name.toStdString()))) return;
+  if (RefusedAsClash(FindBatchClash(name.toStdString()))) return;
   const int runnableItems = CountRunnableItems(name.toStdString());
   int itemCounter = 0;  // numbers only the items that run
   int skipped = 0;
   do {
-    const zanth::BatchItem item = reader.ReadItem();
-    static_cast<zanth::SimulationFiles&>(selection_) = item.Files;
+    const BatchItem item = reader.ReadItem();
+    static_cast<SimulationFiles&>(selection_) = item.Files;
     // Skipped without a word until the batch ends, as is an item whose outputs are its inputs.
     if (!BatchItemRuns(item, name.toStdString())) {
       ++skipped;

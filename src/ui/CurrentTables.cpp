@@ -14,14 +14,14 @@ namespace {
 std::string WindowProvenance() {
   std::vector<std::string> arguments;
   for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toLocal8Bit().toStdString());
-  return zanth::results::ProvenanceLines(zanth::results::CurrentProvenance("zanth", arguments));
+  return results::ProvenanceLines(results::CurrentProvenance("zanth", arguments));
 }
 
 }  // namespace
 
-bool CurrentTables::Begin(const zanth::SimulationFiles& files, QString& error) {
+bool CurrentTables::Begin(const SimulationFiles& files, QString& error) {
   recorder_.reset();
-  summary_ = zanth::results::RunSummary();
+  summary_ = results::RunSummary();
   results_ = ReadBack{};
   emitted_ = ReadBack{};
   folder_ = std::make_unique<QTemporaryDir>();
@@ -31,21 +31,21 @@ bool CurrentTables::Begin(const zanth::SimulationFiles& files, QString& error) {
   }
   results_.File = folder_->filePath("results.csv");
   emitted_.File = folder_->filePath("emitted.csv");
-  auto recorder = std::make_unique<zanth::results::ResultsRecorder>();
+  auto recorder = std::make_unique<results::ResultsRecorder>();
   std::string reason;
   if (!recorder->Create(results_.File.toStdString(), emitted_.File.toStdString(), WindowProvenance(), reason)) {
     error = QString::fromStdString(reason);
     return false;
   }
   recorder->BeginSimulation();
-  recorder->RecordProvenance(files, zanth::ImpactSlice{});
+  recorder->RecordProvenance(files, ImpactSlice{});
   recorder_ = std::move(recorder);
   ReadNewLines(results_);
   ReadNewLines(emitted_);
   return true;
 }
 
-void CurrentTables::TrajectoryEnded(const zanth::TrajectoryReport& report) {
+void CurrentTables::TrajectoryEnded(const TrajectoryReport& report) {
   if (!recorder_) return;
   recorder_->TrajectoryEnded(report);
   summary_.Add(report);
@@ -53,7 +53,7 @@ void CurrentTables::TrajectoryEnded(const zanth::TrajectoryReport& report) {
   ReadNewLines(emitted_);
 }
 
-void CurrentTables::End(const zanth::results::SimulationEnd& end) {
+void CurrentTables::End(const results::SimulationEnd& end) {
   if (!recorder_) return;
   recorder_->RecordEnd(end);
   recorder_->EndSimulation(SummaryTitle);

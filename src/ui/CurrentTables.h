@@ -34,11 +34,11 @@ class CurrentTables {
   // Starts the tables of a simulation of these files, dropping those of the one before
   // (simulation 1 of the tables, as zanth-run numbers a single run). False, with the
   // reason, when the tables cannot be written.
-  bool Begin(const zanth::SimulationFiles& files, QString& error);
+  bool Begin(const SimulationFiles& files, QString& error);
   // Writes the trajectory's rows; NewRows of both tables are then its rows.
-  void TrajectoryEnded(const zanth::TrajectoryReport& report);
+  void TrajectoryEnded(const TrajectoryReport& report);
   // The end line and the summary, after the simulation's last trajectory.
-  void End(const zanth::results::SimulationEnd& end);
+  void End(const results::SimulationEnd& end);
 
   bool Active() const { return recorder_ != nullptr; }
   const TableText& Results() const { return results_.Text; }
@@ -63,8 +63,8 @@ class CurrentTables {
   static void ReadNewLines(ReadBack& table);
 
   std::unique_ptr<QTemporaryDir> folder_;
-  std::unique_ptr<zanth::results::ResultsRecorder> recorder_;
-  zanth::results::RunSummary summary_;
+  std::unique_ptr<results::ResultsRecorder> recorder_;
+  results::RunSummary summary_;
   ReadBack results_, emitted_;
 };
 

@@ -7,9 +7,9 @@
 
 namespace zanth::ui {
 
-struct FileSelection : zanth::SimulationFiles {
+struct FileSelection : SimulationFiles {
   FileSelection()
-      : zanth::SimulationFiles{"*.prj", "*.trg", "*.mdl", "*.run", "*.imp", "inivars.znt",
+      : SimulationFiles{"*.prj", "*.trg", "*.mdl", "*.run", "*.imp", "inivars.znt",
                                "dynvars.znt"} {}
 };
 

@@ -15,7 +15,7 @@ const QHash<char32_t, char>& Cp437Table() {
   static const QHash<char32_t, char> table = [] {
     QHash<char32_t, char> bytes;
     for (int byte = 0; byte < 256; ++byte) {
-      bytes.insert(zanth::Cp437CodePoint(static_cast<unsigned char>(byte)), static_cast<char>(byte));
+      bytes.insert(Cp437CodePoint(static_cast<unsigned char>(byte)), static_cast<char>(byte));
     }
     return bytes;
   }();

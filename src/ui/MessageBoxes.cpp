@@ -55,7 +55,7 @@ bool AskYesNo(QWidget* parent, const QString& text, BoxPlace place) {
 }
 
 QString DisplayText(std::string_view cp437) {
-  QString text = QString::fromStdString(zanth::Cp437ToUtf8(cp437));
+  QString text = QString::fromStdString(Cp437ToUtf8(cp437));
   text.replace('\r', '\n');
   return text;
 }

@@ -199,7 +199,7 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
 
 void ResultsWindow::OpenBeside(const QWidget* neighbour) { placement_->OpenBeside(neighbour); }
 
-void ResultsWindow::BeginSimulation(const zanth::SimulationFiles& files) {
+void ResultsWindow::BeginSimulation(const SimulationFiles& files) {
   QString error;
   const bool kept = tables_.Begin(files, error);
   Note->setText(kept ? QString() : error);
@@ -219,14 +219,14 @@ void ResultsWindow::BeginSimulation(const zanth::SimulationFiles& files) {
   ShowDistributions();
 }
 
-void ResultsWindow::TrajectoryEnded(const zanth::TrajectoryReport& report) {
+void ResultsWindow::TrajectoryEnded(const TrajectoryReport& report) {
   tables_.TrajectoryEnded(report);
   ShowRows();
   ShowSummary();
   ShowDistributions();
 }
 
-void ResultsWindow::EndSimulation(const zanth::results::SimulationEnd& end) {
+void ResultsWindow::EndSimulation(const results::SimulationEnd& end) {
   tables_.End(end);
   QStringList losses;
   for (const std::string& message : tables_.TakeLossMessages()) losses << QString::fromStdString(message);

@@ -35,9 +35,9 @@ class ResultsWindow : public QMainWindow {
   void OpenBeside(const QWidget* neighbour);
 
   // The simulation's course, from the main window (the engine's host).
-  void BeginSimulation(const zanth::SimulationFiles& files);
-  void TrajectoryEnded(const zanth::TrajectoryReport& report);
-  void EndSimulation(const zanth::results::SimulationEnd& end);
+  void BeginSimulation(const SimulationFiles& files);
+  void TrajectoryEnded(const TrajectoryReport& report);
+  void EndSimulation(const results::SimulationEnd& end);
 
   // Save as CSV: asks for the results table's name and writes the emitted table beside
   // it (EmittedTableName); asks before replacing either.

@@ -6,16 +6,16 @@
 namespace zanth::ui {
 
 int CountImpactPoints(const std::string& impactFile) {
-  return static_cast<int>(zanth::CountImpactPoints(impactFile, zanth::ImpactSlice{}));
+  return static_cast<int>(CountImpactPoints(impactFile, ImpactSlice{}));
 }
 
-bool BatchItemRuns(const zanth::BatchItem& item, const std::string& batchFile) {
-  return zanth::BatchItemIsRunnable(item) &&
-         !zanth::FindSimulationClash(item.Files, {zanth::BatchFileRole(batchFile)});
+bool BatchItemRuns(const BatchItem& item, const std::string& batchFile) {
+  return BatchItemIsRunnable(item) &&
+         !FindSimulationClash(item.Files, {BatchFileRole(batchFile)});
 }
 
 int CountRunnableItems(const std::string& batchFile) {
-  zanth::BatchFileReader reader;
+  BatchFileReader reader;
   if (!reader.Open(batchFile)) return 0;
   int items = 0;
   do {

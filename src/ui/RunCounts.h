@@ -16,7 +16,7 @@ int CountImpactPoints(const std::string& impactFile);
 
 // A batch item runs when its five input files exist and none of its outputs is one of
 // its inputs or the batch information file.
-bool BatchItemRuns(const zanth::BatchItem& item, const std::string& batchFile);
+bool BatchItemRuns(const BatchItem& item, const std::string& batchFile);
 
 // The items of a batch information file that would run now.
 int CountRunnableItems(const std::string& batchFile);

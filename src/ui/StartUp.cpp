@@ -19,7 +19,7 @@ void SetUpApplication(QApplication& application) {
   application.setWindowIcon(pictures::ProgramIcon());
 }
 
-ProgramWindows::ProgramWindows(zanth::ProgramContext& program) {
+ProgramWindows::ProgramWindows(ProgramContext& program) {
   MainForm = std::make_unique<TMainForm>(program);
   FileDialog = std::make_unique<TFileDialog>(MainForm->Selection(), MainForm.get());
   AboutForm = std::make_unique<TAboutForm>(MainForm.get());

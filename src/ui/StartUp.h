@@ -27,7 +27,7 @@ void SetUpApplication(QApplication& application);
 
 class ProgramWindows {
  public:
-  explicit ProgramWindows(zanth::ProgramContext& program);
+  explicit ProgramWindows(ProgramContext& program);
   ~ProgramWindows();
   ProgramWindows(const ProgramWindows&) = delete;
   ProgramWindows& operator=(const ProgramWindows&) = delete;

@@ -25,7 +25,7 @@ QString AboutVersionText() { return QString("Version %1").arg(ZANTH_VERSION); }
 QString AboutBuildText() {
   return QString("Build %1, for Linux with Qt %2. Molecular dynamics of one energetic atom striking a "
                  "crystal surface.")
-      .arg(zanth::BuildId(), qVersion());
+      .arg(BuildId(), qVersion());
 }
 
 TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {

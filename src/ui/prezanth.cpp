@@ -64,7 +64,7 @@ void SetHint(QToolButton* button, const QString& hint) {
   button->setAccessibleName(hint);
 }
 
-TMainForm::TMainForm(zanth::ProgramContext& program, QWidget* parent)
+TMainForm::TMainForm(ProgramContext& program, QWidget* parent)
     : QMainWindow(parent), program_(program) {
   setObjectName("MainForm");
   setWindowIcon(pictures::ProgramIcon());
@@ -291,7 +291,7 @@ void TMainForm::ShowProgressNote(const QString& note) {
 void TMainForm::SpeedButton3Click() {
   fileDialog_->exec();  // Ok or Cancel: the stored names decide
   // The window's input check is the batch item's: five names, each naming a file.
-  if (zanth::BatchItemIsRunnable({{}, selection_})) {
+  if (BatchItemIsRunnable({{}, selection_})) {
     ShowReadyState();
   } else {
     ShowNotReadyState();
@@ -299,7 +299,7 @@ void TMainForm::SpeedButton3Click() {
 }
 
 void TMainForm::SpeedButton1Click() {
-  if (RefusedAsClash(zanth::FindSimulationClash(selection_))) return;
+  if (RefusedAsClash(FindSimulationClash(selection_))) return;
   SetStatusText("Loading simulation data");
   progress_.BeginSimulation(CountImpactPoints(selection_.ImpactFile));
   EnterRunningState();
@@ -311,10 +311,10 @@ void TMainForm::SpeedButton1Click() {
 
 void TMainForm::RunSelection(bool batchMode) {
   results_->BeginSimulation(selection_);
-  zanth::ImpactProgress progress;
-  const zanth::SimulationOutcome outcome =
-      zanth::RunSimulation(program_, *this, selection_, batchMode, zanth::ImpactSlice{}, progress);
-  results_->EndSimulation(zanth::results::DescribeEnd(zanth::ImpactSlice{}, progress, outcome));
+  ImpactProgress progress;
+  const SimulationOutcome outcome =
+      RunSimulation(program_, *this, selection_, batchMode, ImpactSlice{}, progress);
+  results_->EndSimulation(results::DescribeEnd(ImpactSlice{}, progress, outcome));
 }
 
 void TMainForm::SpeedButton2Click() { program_.HaltRequested = true; }
@@ -396,7 +396,7 @@ void TMainForm::StepCount(int steps) {
   ShowProgress();
 }
 
-void TMainForm::Positions(const zanth::GraphSnapshot& snapshot) {
+void TMainForm::Positions(const GraphSnapshot& snapshot) {
   if (graph_ != nullptr && graph_->isVisible()) graph_->DrawSnapshot(snapshot);
 }
 
@@ -406,7 +406,7 @@ void TMainForm::NewTrajectory() {
   ShowProgress();
 }
 
-void TMainForm::TrajectoryEnded(const zanth::TrajectoryReport& report) {
+void TMainForm::TrajectoryEnded(const TrajectoryReport& report) {
   if (results_ != nullptr) results_->TrajectoryEnded(report);
   progress_.TrajectoryEnds();
   ShowProgress();
@@ -451,9 +451,9 @@ void TMainForm::CloseIfRequested() {
   close();
 }
 
-bool TMainForm::RefusedAsClash(const std::optional<zanth::FileClash>& clash) {
+bool TMainForm::RefusedAsClash(const std::optional<FileClash>& clash) {
   if (!clash) return false;
-  QString text = QString::fromStdString(zanth::DescribeClash(*clash) + "; nothing was written.");
+  QString text = QString::fromStdString(DescribeClash(*clash) + "; nothing was written.");
   text[0] = text[0].toUpper();
   ShowErrorBox(this, text);
   return true;

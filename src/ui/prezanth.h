@@ -33,11 +33,11 @@ class TGraph;
 class HelpWindow;
 class ResultsWindow;
 
-class TMainForm : public QMainWindow, public zanth::HostChannel {
+class TMainForm : public QMainWindow, public HostChannel {
   Q_OBJECT
 
  public:
-  explicit TMainForm(zanth::ProgramContext& program, QWidget* parent = nullptr);
+  explicit TMainForm(ProgramContext& program, QWidget* parent = nullptr);
 
   // The windows that start-up creates after this one.
   void AttachWindows(TFileDialog* fileDialog, TAboutForm* aboutForm, TOutfileDlg* outfileDlg,
@@ -50,9 +50,9 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   // Host channel: the engine's notifications, boxes, pending input and beep.
   void LogLine(std::string_view line) override;
   void StepCount(int steps) override;
-  void Positions(const zanth::GraphSnapshot& snapshot) override;
+  void Positions(const GraphSnapshot& snapshot) override;
   void NewTrajectory() override;
-  void TrajectoryEnded(const zanth::TrajectoryReport& report) override;
+  void TrajectoryEnded(const TrajectoryReport& report) override;
   void ShowError(std::string_view text) override;
   void ShowWarning(std::string_view text) override;
   bool Confirm(std::string_view text) override;
@@ -164,9 +164,9 @@ class TMainForm : public QMainWindow, public zanth::HostChannel {
   void CloseIfRequested();
   // An output that is also an input, shown in an error box before anything is written;
   // true when there was one, so that nothing runs.
-  bool RefusedAsClash(const std::optional<zanth::FileClash>& clash);
+  bool RefusedAsClash(const std::optional<FileClash>& clash);
 
-  zanth::ProgramContext& program_;
+  ProgramContext& program_;
   FileSelection selection_;
   QLabel* statusText_ = nullptr;
   QLabel* progressText_ = nullptr;

@@ -7,6 +7,7 @@
 #include "../inputs/ReaderFixture.h"
 #include "engine/UniformRandom.h"
 #include "inputs/TargetFile.h"
+#include "simulation/TargetSetUp.h"
 
 namespace zanth {
 namespace {
@@ -73,7 +74,7 @@ TEST(UniformDrawsPerTrajectory, IsWhatReadingTheTargetTakes) {
     const uint32_t before = 987654321u;
     f.program.Random.Seed = before;
     for (int trajectory = 1; trajectory <= 3; ++trajectory) {
-      ASSERT_TRUE(ReadTargetFile(f.state));
+      ASSERT_TRUE(SetUpTarget(f.state));
       EXPECT_EQ(f.program.Random.Seed,
                 AdvanceUniformRandom(before, trajectory * UniformDrawsPerTrajectory(n, staticLattice)))
           << (staticLattice ? "static" : "thermal") << ", trajectory " << trajectory;

@@ -129,11 +129,11 @@ TEST(GaussianDeviate, DrawsSignAngleAndRadiusInOrderFromSeedZero) {
 // distribution's (mean 0, variance σ², fourth moment 3σ⁴), and half of them positive.
 TEST(GaussianDeviate, IsNormalWithTheVarianceGiven) {
   ProgramContext program;
-  constexpr int kCount = 100000;
+  constexpr int Count = 100000;
   for (double variance : {0.007, 2.5}) {
     double sum = 0, sum2 = 0, sum4 = 0;
     int positive = 0;
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < Count; ++i) {
       const double d = GaussianDeviate(program.Random, variance);
       sum += d;
       sum2 += d * d;
@@ -141,11 +141,11 @@ TEST(GaussianDeviate, IsNormalWithTheVarianceGiven) {
       positive += d > 0;
     }
     const double sigma2 = variance;
-    EXPECT_NEAR(sum / kCount, 0.0, 5 * std::sqrt(sigma2 / kCount)) << variance;
-    EXPECT_NEAR(sum2 / kCount, sigma2, 5 * std::sqrt(2.0 / kCount) * sigma2) << variance;
-    EXPECT_NEAR(sum4 / kCount, 3 * sigma2 * sigma2, 5 * std::sqrt(96.0 / kCount) * sigma2 * sigma2)
+    EXPECT_NEAR(sum / Count, 0.0, 5 * std::sqrt(sigma2 / Count)) << variance;
+    EXPECT_NEAR(sum2 / Count, sigma2, 5 * std::sqrt(2.0 / Count) * sigma2) << variance;
+    EXPECT_NEAR(sum4 / Count, 3 * sigma2 * sigma2, 5 * std::sqrt(96.0 / Count) * sigma2 * sigma2)
         << variance;
-    EXPECT_NEAR(double(positive) / kCount, 0.5, 5 * 0.5 / std::sqrt(double(kCount))) << variance;
+    EXPECT_NEAR(double(positive) / Count, 0.5, 5 * 0.5 / std::sqrt(double(Count))) << variance;
   }
 }
 

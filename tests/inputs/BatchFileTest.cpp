@@ -38,9 +38,9 @@ std::vector<BatchItem> ReadAll(const std::string& path) {
   return items;
 }
 
-const std::vector<std::string> kFirst = {"Cu 1 keV", "ar.prj", "cu.trg",   "cu.mdl",
+const std::vector<std::string> First = {"Cu 1 keV", "ar.prj", "cu.trg",   "cu.mdl",
                                          "cu.run",   "cu.imp", "ini1.znt", "dyn1.znt"};
-const std::vector<std::string> kSecond = {" second ", "a b.prj", "/abs/cu.trg", "cu.mdl", "cu.run",
+const std::vector<std::string> Second = {" second ", "a b.prj", "/abs/cu.trg", "cu.mdl", "cu.run",
                                           "cu.imp",   "",        "dyn2.znt"};
 
 TEST(BatchFileReader, ReadsItemsOfEightVerbatimLines) {
@@ -49,9 +49,9 @@ TEST(BatchFileReader, ReadsItemsOfEightVerbatimLines) {
     std::string bytes;
   };
   const auto join = [](auto joiner) {
-    return joiner({kFirst[0], kFirst[1], kFirst[2], kFirst[3], kFirst[4], kFirst[5], kFirst[6],
-                   kFirst[7], kSecond[0], kSecond[1], kSecond[2], kSecond[3], kSecond[4],
-                   kSecond[5], kSecond[6], kSecond[7]});
+    return joiner({First[0], First[1], First[2], First[3], First[4], First[5], First[6],
+                   First[7], Second[0], Second[1], Second[2], Second[3], Second[4],
+                   Second[5], Second[6], Second[7]});
   };
   // An editor's UTF-8 byte-order mark is no part of the first label.
   for (const Case& c : {Case{"crlf", join(CrLf)}, Case{"lf", join(Lf)},
@@ -59,8 +59,8 @@ TEST(BatchFileReader, ReadsItemsOfEightVerbatimLines) {
     TempDir dir;
     const std::vector<BatchItem> items = ReadAll(dir.Write("batch.txt", c.bytes));
     ASSERT_EQ(items.size(), 2u) << c.name;
-    EXPECT_EQ(Lines(items[0]), kFirst) << c.name;
-    EXPECT_EQ(Lines(items[1]), kSecond) << c.name;
+    EXPECT_EQ(Lines(items[0]), First) << c.name;
+    EXPECT_EQ(Lines(items[1]), Second) << c.name;
   }
 }
 

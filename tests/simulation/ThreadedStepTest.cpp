@@ -20,6 +20,7 @@
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
+#include "simulation/TargetSetUp.h"
 
 namespace zanth {
 namespace {
@@ -59,7 +60,7 @@ Outcome RunOn(int32_t threads) {
   AllocatePartnerArrays(state, n + 1);
   EXPECT_EQ(state.Workers.Size(), threads);
   state.RunCount = 1;
-  EXPECT_TRUE(ReadTargetFile(state));
+  EXPECT_TRUE(SetUpTarget(state));
   LaunchProjectile(state, n, state.ProjectileEnergy);
   EXPECT_TRUE(RunTrajectory(state, state.Box, n, state.InitialTimeStep));
 

@@ -20,6 +20,7 @@
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
+#include "simulation/TargetSetUp.h"
 
 namespace zanth {
 namespace {
@@ -66,7 +67,7 @@ class TrajectoryTest : public ::testing::Test {
     AllocatePartnerArrays(state, n + 1);
     program.Graph = {state.PosX.data(), state.PosY.data(), state.PosZ.data(), n, 0.f};
     state.RunCount = 1;
-    ASSERT_TRUE(ReadTargetFile(state));
+    ASSERT_TRUE(SetUpTarget(state));
     LaunchProjectile(state, n, state.ProjectileEnergy);
     host.events.clear();
   }

@@ -9,6 +9,7 @@
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
+#include "simulation/TargetSetUp.h"
 
 namespace zanth::testing {
 
@@ -27,7 +28,7 @@ inline bool PrepareFirstImpact(SimulationState& state, const SimulationInputs& i
   state.RunCount = 1;
   state.ImpactX = impactX;
   state.ImpactY = impactY;
-  if (!ReadTargetFile(state)) return false;
+  if (!SetUpTarget(state)) return false;
   LaunchProjectile(state, n, state.ProjectileEnergy);
   return true;
 }

@@ -97,6 +97,20 @@ _zanth_histograms() {
   _zanth_files csv
 }
 
+_zanth_plot() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  case $prev in
+    -o | --output) _zanth_files png pdf; return ;;
+    --json) _zanth_files json; return ;;
+    --title) COMPREPLY=(); return ;;
+  esac
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "--output --json --title --help --version" -- "$cur"))
+    return
+  fi
+  _zanth_files csv
+}
+
 # zanth-campaign and zanth-campaign-slurm: VALUED are the options that take a value,
 # FLAGS the others.
 _zanth_campaign_with() {
@@ -128,6 +142,7 @@ complete -F _zanth_merge zanth-merge
 complete -F _zanth_convert zanth-convert
 complete -F _zanth_impacts zanth-impacts
 complete -F _zanth_histograms zanth-histograms
+complete -F _zanth_plot zanth-plot
 complete -F _zanth_campaign zanth-campaign
 complete -F _zanth_campaign_slurm zanth-campaign-slurm
 complete -F _zanth_copper_slab zanth-copper-slab

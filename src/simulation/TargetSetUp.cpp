@@ -1,0 +1,83 @@
+#include "simulation/TargetSetUp.h"
+
+#include <optional>
+
+#include "engine/Constants.h"
+#include "engine/TargetPreparation.h"
+#include "inputs/ModelFile.h"
+#include "inputs/TargetFile.h"
+
+namespace zanth {
+
+namespace c = constants;
+
+namespace {
+
+// Extremes of all particles, the projectile's start included, then widened (m).
+void ComputeTargetBox(SimulationState& state) {
+  TargetBox& box = state.Box;
+  box.XMax = box.XMin = state.PosX[1];
+  box.YMax = box.YMin = state.PosY[1];
+  box.ZMax = box.ZMin = state.PosZ[1];
+  for (int32_t j = 0; j <= state.AtomCount; ++j) {
+    if (state.PosX[j] > box.XMax) box.XMax = state.PosX[j];
+    else if (state.PosX[j] < box.XMin) box.XMin = state.PosX[j];
+    if (state.PosY[j] > box.YMax) box.YMax = state.PosY[j];
+    else if (state.PosY[j] < box.YMin) box.YMin = state.PosY[j];
+    if (state.PosZ[j] > box.ZMax) box.ZMax = state.PosZ[j];
+    else if (state.PosZ[j] < box.ZMin) box.ZMin = state.PosZ[j];
+  }
+  box.ZMax += c::TargetBoxMarginAbove;
+  box.ZMin -= c::TargetBoxMarginBelow;
+  box.XMax += c::TargetBoxMarginXY;
+  box.XMin -= c::TargetBoxMarginXY;
+  box.YMax += c::TargetBoxMarginXY;
+  box.YMin -= c::TargetBoxMarginXY;
+}
+
+}  // namespace
+
+bool PrepareAtAtomOne(SimulationState& state) {
+  PlaceProjectile(state);
+  return ReadModelFile(state, state.Files.ModelFile);
+}
+
+bool SetUpTarget(SimulationState& state) {
+  TargetFileReader reader(state);
+  double atom1Z = 0;  // Å, atom 1's z once displaced: the top of the surface layer
+  for (int32_t i = 1; i <= state.AtomCount; ++i) {
+    const std::optional<TargetAtom> atom = reader.Next();
+    if (!atom) return false;
+    state.PosX[i] = atom->X;
+    state.PosY[i] = atom->Y;
+    state.PosZ[i] = atom->Z;
+    state.AtomType[i] = atom->AtomType;
+    state.Mass[i] = atom->Mass;
+    // Between atom 1 and atom 2, where it always ran: the projectile starts from atom 1
+    // as read, the model's mass check and screening lengths take atom 1's type and mass
+    // and the projectile's type, and every thermal displacement, atom 1's first, takes
+    // the model's static-lattice switch and mean-square displacements. There its log
+    // lines and boxes fall after the target's name and before anything said of atom 2,
+    // and a model file that fails stops the reading before atom 2.
+    if (i == 1) {
+      if (!PrepareAtAtomOne(state)) {
+        reader.Close();
+        return false;
+      }
+      atom1Z = state.PosZ[1];
+    }
+    if (state.StaticLattice == 0) {
+      ApplyThermalDisplacement(state, i, atom1Z);
+      if (i == 1) atom1Z = state.PosZ[1];
+    }
+    state.PosX[i] *= c::MetresPerAngstrom;
+    state.PosY[i] *= c::MetresPerAngstrom;
+    state.PosZ[i] *= c::MetresPerAngstrom;
+    state.Mass[i] *= c::KilogramsPerAmu;
+  }
+  reader.Close();
+  ComputeTargetBox(state);
+  return true;
+}
+
+}  // namespace zanth
