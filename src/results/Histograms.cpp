@@ -132,23 +132,31 @@ bool ReadSputteredSamples(const std::string& resultsFile, const std::string& emi
     return false;
   }
   std::vector<std::size_t> r, e;
-  std::vector<std::string_view> wantedResults = {"simulation", "run", "sputtered"};
+  // Keyed by trajectory: the 16-bit run numbers wrap in a large campaign.
+  std::vector<std::string_view> wantedResults = {"simulation", "trajectory", "sputtered"};
   std::vector<std::string_view> wantedEmitted = {
-      "simulation", "run",     "sputtered", refracted ? "refracted_energy" : "energy_before_barrier",
-      refracted ? "refracted_polar" : "polar_before_barrier", "azimuth", "depth", "layer"};
+      "simulation",
+      "trajectory",
+      "sputtered",
+      refracted ? "refracted_energy" : "energy_before_barrier",
+      refracted ? "refracted_polar" : "polar_before_barrier",
+      "azimuth",
+      "depth",
+      "layer"};
   if (!FindColumns(results, wantedResults, r, resultsFile, error) ||
       !FindColumns(emitted, wantedEmitted, e, emittedFile, error)) {
     return false;
   }
   struct Trajectory {
-    long Simulation = 0, Run = 0, Sputtered = 0;
+    long Simulation = 0, TrajectoryNumber = 0, Sputtered = 0;
   };
   std::vector<Trajectory> trajectories;
   std::vector<std::string_view> fields;
   for (std::size_t k = 0; k < results.Rows.size(); ++k) {
     if (!RowFields(results, k, fields, resultsFile, error)) return false;
     Trajectory t;
-    const bool read[] = {Number(fields[r[0]], t.Simulation), Number(fields[r[1]], t.Run),
+    const bool read[] = {Number(fields[r[0]], t.Simulation),
+                         Number(fields[r[1]], t.TrajectoryNumber),
                          Number(fields[r[2]], t.Sputtered)};
     for (std::size_t c = 0; c < wantedResults.size(); ++c) {
       if (!read[c]) {
@@ -164,9 +172,9 @@ bool ReadSputteredSamples(const std::string& resultsFile, const std::string& emi
   std::size_t at = 0;
   for (std::size_t k = 0; k < emitted.Rows.size(); ++k) {
     if (!RowFields(emitted, k, fields, emittedFile, error)) return false;
-    long simulation = 0, run = 0, sputtered = 0;
+    long simulation = 0, trajectory = 0, sputtered = 0;
     SputteredSample atom;
-    const bool read[] = {Number(fields[e[0]], simulation), Number(fields[e[1]], run),
+    const bool read[] = {Number(fields[e[0]], simulation), Number(fields[e[1]], trajectory),
                          Number(fields[e[2]], sputtered)};
     for (std::size_t c = 0; c < 3; ++c) {
       if (!read[c]) {
@@ -174,9 +182,9 @@ bool ReadSputteredSamples(const std::string& resultsFile, const std::string& emi
         return false;
       }
     }
-    // Rows come in the order of the trajectories (run numbers may wrap at 65536).
-    while (at < trajectories.size() &&
-           (trajectories[at].Simulation != simulation || trajectories[at].Run != run)) {
+    // Rows come in the order of the trajectories.
+    while (at < trajectories.size() && (trajectories[at].Simulation != simulation ||
+                                        trajectories[at].TrajectoryNumber != trajectory)) {
       ++at;
     }
     if (at == trajectories.size()) {
@@ -203,8 +211,8 @@ bool ReadSputteredSamples(const std::string& resultsFile, const std::string& emi
   }
   for (std::size_t k = 0; k < trajectories.size(); ++k) {
     if (found[k] == trajectories[k].Sputtered) continue;
-    error = emittedFile + " holds " + std::to_string(found[k]) + " sputtered atoms of run " +
-            std::to_string(trajectories[k].Run) + ", but " + resultsFile + " counts " +
+    error = emittedFile + " holds " + std::to_string(found[k]) + " sputtered atoms of trajectory " +
+            std::to_string(trajectories[k].TrajectoryNumber) + ", but " + resultsFile + " counts " +
             std::to_string(trajectories[k].Sputtered);
     return false;
   }

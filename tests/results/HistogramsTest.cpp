@@ -21,17 +21,18 @@ using testing::TempDir;
 // An emitted row that the final analysis counted but that did not leave (sputtered 0)
 // stays out of every histogram.
 constexpr char Results[] =
-    "# rules\nsimulation,run,sputtered\n-,-,-\n# Simulation 1 ...\n1,1,3\n1,2,0\n1,3,2\n# Summary\n";
+    "# rules\nsimulation,trajectory,run,sputtered\n-,-,-,-\n# Simulation 1 ...\n1,1,1,3\n1,2,2,0\n"
+    "1,3,3,2\n# Summary\n";
 constexpr char Emitted[] =
-    "simulation,run,sputtered,energy_before_barrier,polar_before_barrier,azimuth,depth,layer,"
-    "refracted_energy,refracted_polar\n"
-    "-,-,-,eV,degree,degree,Å,-,eV,degree\n"
-    "1,1,1,0.15,2,10,0.1,1,,\n"
-    "1,1,1,0.14,7,15,0.2,1,0.1,8\n"
-    "1,1,0,3,50,20,0.3,1,,\n"
-    "1,1,1,5,44,355,1.9,2,4,50\n"
-    "1,3,1,5.5,46,0,0.2,1,4.5,52\n"
-    "1,3,1,2000,12,90,2.0,2,1999,13\n";
+    "simulation,trajectory,run,sputtered,energy_before_barrier,polar_before_barrier,azimuth,"
+    "depth,layer,refracted_energy,refracted_polar\n"
+    "-,-,-,-,eV,degree,degree,Å,-,eV,degree\n"
+    "1,1,1,1,0.15,2,10,0.1,1,,\n"
+    "1,1,1,1,0.14,7,15,0.2,1,0.1,8\n"
+    "1,1,1,0,3,50,20,0.3,1,,\n"
+    "1,1,1,1,5,44,355,1.9,2,4,50\n"
+    "1,3,3,1,5.5,46,0,0.2,1,4.5,52\n"
+    "1,3,3,1,2000,12,90,2.0,2,1999,13\n";
 
 struct Row {
   double low, high, atoms, mean, error, density, densityError;
@@ -132,6 +133,25 @@ TEST(Histograms, APlanarBarrierLeavesOutWhatItHoldsBack) {
   EXPECT_NE(files[0].Text.find("Held back by the barrier, and left out: 1 atoms"), std::string::npos);
 }
 
+// Run numbers are 16 bits: trajectory 65537 of a campaign has run 1 again. Its atom is
+// its own, not trajectory 1's.
+TEST(Histograms, TheTrajectoryNotTheWrappingRunKeysTheRows) {
+  TempDir dir;
+  dir.Write("results.csv",
+            "simulation,trajectory,run,sputtered\n-,-,-,-\n1,1,1,0\n1,65537,1,1\n");
+  dir.Write("emitted.csv",
+            "simulation,trajectory,run,sputtered,energy_before_barrier,polar_before_barrier,"
+            "azimuth,depth,layer\n-,-,-,-,eV,degree,degree,Å,-\n1,65537,1,1,5,44,355,1.9,2\n");
+  SputteredSamples samples;
+  std::string error;
+  ASSERT_TRUE(ReadSputteredSamples(dir / "results.csv", dir / "emitted.csv", false, samples, error))
+      << error;
+  EXPECT_EQ(samples.Trajectories, 2u);
+  ASSERT_EQ(samples.Atoms.size(), 1u);
+  EXPECT_EQ(samples.Atoms[0].Trajectory, 1u);
+  EXPECT_EQ(samples.Atoms[0].Energy, 5);
+}
+
 TEST(Histograms, TablesThatDisagreeAreRefusedWithTheReason) {
   struct Case {
     const char* what;
@@ -139,13 +159,18 @@ TEST(Histograms, TablesThatDisagreeAreRefusedWithTheReason) {
   };
   const std::string emitted = Emitted;
   const Case cases[] = {
-      {"a run the results do not hold", Results, emitted + "1,4,1,1,1,1,1,1,1,1\n",
+      {"a trajectory the results do not hold", Results, emitted + "1,4,4,1,1,1,1,1,1,1,1\n",
        "belongs to no trajectory of"},
-      {"rows out of order", Results, emitted + "1,1,1,1,1,1,1,1,1,1\n", "belongs to no trajectory of"},
-      {"a count that differs", "simulation,run,sputtered\n-,-,-\n1,1,2\n1,2,0\n1,3,2\n", emitted,
-       "holds 3 sputtered atoms of run 1, but"},
-      {"a column missing", "simulation,run\n-,-\n1,1\n", emitted, "has no column sputtered"},
-      {"a field that is no number", Results, emitted + "1,3,1,x,1,1,1,1,1,1\n",
+      {"rows out of order", Results, emitted + "1,1,1,1,1,1,1,1,1,1,1\n",
+       "belongs to no trajectory of"},
+      {"a count that differs",
+       "simulation,trajectory,run,sputtered\n-,-,-,-\n1,1,1,2\n1,2,2,0\n1,3,3,2\n", emitted,
+       "holds 3 sputtered atoms of trajectory 1, but"},
+      {"a column missing", "simulation,trajectory,run\n-,-,-\n1,1,1\n", emitted,
+       "has no column sputtered"},
+      {"tables without the trajectory key", "simulation,run,sputtered\n-,-,-\n1,1,3\n", emitted,
+       "has no column trajectory"},
+      {"a field that is no number", Results, emitted + "1,3,3,1,x,1,1,1,1,1,1\n",
        "energy_before_barrier is not a number"},
   };
   for (const Case& c : cases) {
