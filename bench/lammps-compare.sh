@@ -12,7 +12,8 @@
 # BEFORE, a zanth-run binary of an earlier build, adds its serial time as a column.
 # zanth's time is the whole zanth-run process (reading, both analyses, the trajectory);
 # LAMMPS's is its "Loop time". Peak memory is the resident maximum of one process
-# (zanth-run, or lmp on one rank). The load average is printed before and after.
+# (zanth-run, or lmp on one rank). The processor, nproc and uptime are printed before
+# and after, the load average at each round: a busy machine slows threads and ranks most.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 rounds="${1:-5}"
@@ -78,12 +79,23 @@ for atoms in (2000, 8000):
     subprocess.run([f"{build}/bench/lammps_inputs", *files, str(steps), folder], check=True)
     slabs[atoms] = (files, steps, folder)
 
-print(f"load average before: {load()} (on {os.cpu_count()} cores)")
+def model():
+    for line in open("/proc/cpuinfo"):
+        if line.startswith("model name"):
+            return line.split(":", 1)[1].strip()
+    return "unknown processor"
+
+def uptime():
+    return subprocess.run(["uptime"], stdout=subprocess.PIPE, text=True).stdout.strip()
+
+print(f"machine: {model()}, nproc {subprocess.run(['nproc'], stdout=subprocess.PIPE, text=True).stdout.strip()}")
+print(f"before: {uptime()}")
 times = {}
 def note(key, value):
     times.setdefault(key, []).append(value)
 
 for r in range(rounds):
+    print(f"round {r + 1}: load average {load()}", flush=True)
     for atoms, (files, steps, folder) in slabs.items():
         for t in threads:
             elapsed, _ = run([zanth, "--terse", "--threads", str(t), *files, "ini.znt", "dyn.znt"])
@@ -94,7 +106,7 @@ for r in range(rounds):
         if before:
             elapsed, _ = run([before, "--terse", *files, "ini.znt", "dyn.znt"])
             note((atoms, "before", 1), elapsed)
-print(f"load average after:  {load()}")
+print(f"after:  {uptime()}")
 
 def per(atoms, seconds):
     return seconds / (slabs[atoms][1] * (atoms + 1))

@@ -110,20 +110,6 @@ inline constexpr double SputterHeight = 1e-10;  // m
 inline constexpr double MomentumDisplayFactor = 1e21;
 inline constexpr double AngularMomentumDisplayFactor = 1e31;
 
-// --- Graph window ----------------------------------------------------------------
-inline constexpr int32_t GraphBufferAtoms = 2000;     // atoms 0..1999 are drawn at most
-inline constexpr float GraphDefaultScale = 1e11f;     // pixels per metre (10 per ångström)
-inline constexpr int32_t GraphDefaultCircleRadius = 6;  // pixels
-inline constexpr int32_t GraphSmallCircleRadius = 4;    // pixels, Draw small
-inline constexpr int32_t GraphPointRadius = 1;          // pixels
-inline constexpr double GraphZoomOutFactor = 0.5;
-inline constexpr int32_t GraphPanStep = 25;           // pixels per arrow key
-inline constexpr int32_t GraphShiftPanStep = 100;     // pixels per arrow key with Shift
-inline constexpr double GraphHighlightDepth = 1e-10;  // m: Highlight marks atoms beyond it
-inline constexpr double ShellSortPassFactor = 1.442695022;  // 1/ln 2, passes = log2 N
-inline constexpr double ShellSortPassMargin = 1e-5;
-inline constexpr int32_t GraphTimeDecimals = 2;
-
 // --- Results tables ------------------------------------------------------------
 inline constexpr double DegreesPerRadian = 180 / std::numbers::pi;
 inline constexpr double FullTurnDegrees = 360;

@@ -16,6 +16,7 @@
 #include <numeric>
 #include <string>
 
+#include "engine/Constants.h"
 #include "engine/NumberFormats.h"
 #include "ui/GraphScaleBar.h"
 #include "ui/HelpViewer.h"
@@ -149,8 +150,8 @@ void TGraph::CreateMenus() {
 // Every option but HighlightFront back to its value at creation, with the check marks.
 void TGraph::SetDefaults() {
   Projection = PlaneXZ;
-  Scale = k::GraphDefaultScale;
-  CircleRadius = k::GraphDefaultCircleRadius;
+  Scale = DefaultScale;
+  CircleRadius = DefaultCircleRadius;
   OffsetX = 0;
   OffsetY = 0;
   UseCircles = false;
@@ -182,8 +183,8 @@ void TGraph::DrawStamps(double ratio) {
   TrgStamp = zanth::IconStamp(symbols.TrgIcon);
   tinyprjStamp = zanth::IconStamp(symbols.tinyprjIcon);
   tinytrgStamp = zanth::IconStamp(symbols.tinytrgIcon);
-  PointStamps = zanth::DrawCircleStamps(k::GraphPointRadius, ratio);
-  SmallStamps = zanth::DrawCircleStamps(k::GraphSmallCircleRadius, ratio);
+  PointStamps = zanth::DrawCircleStamps(PointRadius, ratio);
+  SmallStamps = zanth::DrawCircleStamps(SmallCircleRadius, ratio);
   RadiusStamps = zanth::DrawCircleStamps(CircleRadius, ratio);
 }
 
@@ -232,7 +233,7 @@ void TGraph::DrawSnapshot(const zanth::GraphSnapshot& snapshot) {
   if (RefreshEachStep) ClearPicture();
   const int x0 = Image1->width() / 2 + OffsetX;
   const int y0 = (Projection == PlaneXY ? Image1->height() / 2 : Image1->height() / 4) + OffsetY;
-  const int32_t n = std::min(snapshot.AtomCount, k::GraphBufferAtoms - 1);
+  const int32_t n = std::min(snapshot.AtomCount, BufferAtoms - 1);
   if (snapshot.AtomCount != NotedAtomCount) NoteAtomsLeftOut(snapshot.AtomCount, n);
 
   const double* horizontal = Projection == PlaneYZ ? snapshot.PosY : snapshot.PosX;
@@ -293,7 +294,7 @@ void TGraph::DrawIcons(int32_t n, int x0, int y0) {
   const double scale = Scale;
   const double ratio = Ratio;
   for (int32_t entry = 0; entry <= n; ++entry) {
-    const bool projectile = HighlightFront ? DepthBuffer[entry] > k::GraphHighlightDepth
+    const bool projectile = HighlightFront ? DepthBuffer[entry] > HighlightDepth
                                            : IndexList[entry] == 0;
     const int x = x0 + ScreenOffset(HorizontalBuffer[entry], scale);
     const int y = y0 - ScreenOffset(VerticalBuffer[entry], scale);
@@ -313,7 +314,7 @@ void TGraph::NoteAtomsLeftOut(int32_t atomCount, int32_t drawnUpTo) {
 
 void TGraph::ComposeTimeLabel(float elapsedTime, QString& label) {
   const float femtoseconds = static_cast<float>(elapsedTime * k::FemtosecondsPerSecond);
-  const std::string digits = zanth::FormatFixed(femtoseconds, k::GraphTimeDecimals);
+  const std::string digits = zanth::FormatFixed(femtoseconds, TimeDecimals);
   label.resize(0);
   label.append(QLatin1StringView(" t = "));
   label.append(QLatin1StringView(digits.data(), static_cast<qsizetype>(digits.size())));
@@ -357,7 +358,7 @@ void TGraph::Zoomin1Click() {
 void TGraph::Zoomout1Click() {
   Scale *= 0.5f;
   CircleRadius = std::max<int32_t>(
-      1, static_cast<int32_t>(std::nearbyint(CircleRadius * k::GraphZoomOutFactor)));
+      1, static_cast<int32_t>(std::nearbyint(CircleRadius * ZoomOutFactor)));
   UpdateRadiusStamps();
   ClearPicture();
 }
@@ -404,7 +405,7 @@ void TGraph::Highlight1Click() { HighlightFront = !HighlightFront; }
 void TGraph::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   // The keypad flag only says where the key sits; it is no modifier the user holds.
   const bool shiftAlone = (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
-  const int32_t step = shiftAlone ? k::GraphShiftPanStep : k::GraphPanStep;
+  const int32_t step = shiftAlone ? ShiftPanStep : PanStep;
   switch (key) {
     case Qt::Key_Up: OffsetY -= step; break;
     case Qt::Key_Down: OffsetY += step; break;

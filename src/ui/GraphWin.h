@@ -11,7 +11,6 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/Constants.h"
 #include "engine/GraphSnapshot.h"
 #include "ui/GraphSymbols.h"
 
@@ -69,6 +68,17 @@ class TGraph : public QMainWindow {
  private:
   enum Plane : int32_t { PlaneXZ = 0, PlaneXY = 1, PlaneYZ = 2 };
 
+  static constexpr int32_t BufferAtoms = 2000;     // atoms 0..1999 are drawn at most
+  static constexpr float DefaultScale = 1e11f;     // pixels per metre (10 per ångström)
+  static constexpr int32_t DefaultCircleRadius = 6;  // pixels
+  static constexpr int32_t SmallCircleRadius = 4;    // pixels, Draw small
+  static constexpr int32_t PointRadius = 1;          // pixels
+  static constexpr double ZoomOutFactor = 0.5;
+  static constexpr int32_t PanStep = 25;            // pixels per arrow key
+  static constexpr int32_t ShiftPanStep = 100;      // pixels per arrow key with Shift
+  static constexpr double HighlightDepth = 1e-10;   // m: Highlight marks atoms beyond it
+  static constexpr int32_t TimeDecimals = 2;        // of the elapsed time in fs
+
   void FormCreate();
   void CreateMenus();
   void SetDefaults();
@@ -86,15 +96,15 @@ class TGraph : public QMainWindow {
   // Window state, at creation: see SetDefaults.
   QImage BlankBitmap;  // never drawn upon; copied to blank the picture
   int32_t Projection = PlaneXZ;
-  float Scale = zanth::constants::GraphDefaultScale;  // pixels per metre
-  int32_t CircleRadius = zanth::constants::GraphDefaultCircleRadius;  // pixels
+  float Scale = DefaultScale;  // pixels per metre
+  int32_t CircleRadius = DefaultCircleRadius;  // pixels
   int32_t OffsetX = 0;  // pixels
   int32_t OffsetY = 0;  // pixels
   // Icon mode only: the coordinates (m) and indexes of atoms 0..n, sorted by depth.
-  std::array<double, zanth::constants::GraphBufferAtoms> HorizontalBuffer{};
-  std::array<double, zanth::constants::GraphBufferAtoms> VerticalBuffer{};
-  std::array<double, zanth::constants::GraphBufferAtoms> DepthBuffer{};
-  std::array<int32_t, zanth::constants::GraphBufferAtoms> IndexList{};
+  std::array<double, BufferAtoms> HorizontalBuffer{};
+  std::array<double, BufferAtoms> VerticalBuffer{};
+  std::array<double, BufferAtoms> DepthBuffer{};
+  std::array<int32_t, BufferAtoms> IndexList{};
   bool UseCircles = false;
   bool UseIcons = true;
   bool RefreshEachStep = true;

@@ -3,15 +3,20 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/Constants.h"
-
 namespace zanth {
+
+namespace {
+
+constexpr double ShellSortPassFactor = 1.442695022;  // 1/ln 2, passes = log2 N
+constexpr double ShellSortPassMargin = 1e-5;
+
+}  // namespace
 
 int32_t SortPassCount(int32_t count) {
   if (count < 2) return 0;
   return static_cast<int32_t>(std::trunc(std::log(static_cast<double>(count)) *
-                                             constants::ShellSortPassFactor +
-                                         constants::ShellSortPassMargin));
+                                             ShellSortPassFactor +
+                                         ShellSortPassMargin));
 }
 
 void SortByDepth(double* depth, double* horizontal, double* vertical, int32_t* index,

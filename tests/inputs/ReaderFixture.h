@@ -48,6 +48,13 @@ inline std::string CopperModel(std::initializer_list<std::pair<int, std::string>
   return text;
 }
 
+// Three copper atoms of a (100) surface, CR LF, named on line 1.
+inline const std::string CopperTarget = CrLf({
+    "0.0 0.0 0.0 29 63.546 Cu(100) surface",
+    "1.805 1.805 0.0 29 63.546",
+    "0.0 1.805 -1.805 29 63.546",
+});
+
 struct BadInput {
   const char* what;
   std::string path;

@@ -14,16 +14,11 @@ namespace zanth {
 namespace {
 
 using testing::CopperModel;
+using testing::CopperTarget;
 using testing::CrLf;
 using testing::HostEvent;
 using testing::Lf;
 using testing::ReaderFixture;
-
-const std::string CopperTarget = CrLf({
-    "0.0 0.0 0.0 29 63.546 Cu(100) surface",
-    "1.805 1.805 0.0 29 63.546",
-    "0.0 1.805 -1.805 29 63.546",
-});
 
 std::string Lines(int count, const std::string& line) {
   std::string text;

@@ -14,15 +14,10 @@ namespace zanth {
 namespace {
 
 using testing::CopperModel;
+using testing::CopperTarget;
 using testing::CrLf;
 using testing::Lf;
 using testing::ReaderFixture;
-
-const std::string CopperTarget = CrLf({
-    "0.0 0.0 0.0 29 63.546 Cu(100) surface",
-    "1.805 1.805 0.0 29 63.546",
-    "0.0 1.805 -1.805 29 63.546",
-});
 
 // A simulation's state once the projectile and run files are read and the target counted.
 struct TargetFixture : ReaderFixture {
