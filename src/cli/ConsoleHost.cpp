@@ -13,19 +13,22 @@ namespace zanth::cli {
 namespace {
 
 constexpr std::string_view EraseLine = "\r\x1b[K";
+constexpr long long SecondsPerMinute = 60;
+constexpr long long SecondsPerHour = 3600;
 
 // Minutes and seconds ("4:05"), with hours in front from an hour on ("1:04:05"), as
 // the main window's progress field shows them.
 std::string Duration(std::chrono::steady_clock::duration duration) {
-  const long long seconds =
-      std::max(0LL, static_cast<long long>(
-                        std::chrono::duration_cast<std::chrono::seconds>(duration).count()));
+  const long long seconds = std::max(
+      0LL,
+      static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(duration).count()));
   char text[32];
-  if (seconds < 3600) {
-    std::snprintf(text, sizeof text, "%lld:%02lld", seconds / 60, seconds % 60);
+  const long long minutes = seconds / SecondsPerMinute;
+  if (seconds < SecondsPerHour) {
+    std::snprintf(text, sizeof text, "%lld:%02lld", minutes, seconds % SecondsPerMinute);
   } else {
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / 3600, seconds / 60 % 60,
-                  seconds % 60);
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", seconds / SecondsPerHour,
+                  minutes % SecondsPerMinute, seconds % SecondsPerMinute);
   }
   return text;
 }
@@ -97,8 +100,8 @@ std::string ConsoleHost::ProgressLine(int steps) const {
   // what the current one has taken.
   if (completed_ != 0 && impactPoints_ > completed_) {
     const auto perTrajectory = (lastEnded_ - started_) / static_cast<long long>(completed_);
-    const auto left = perTrajectory * static_cast<long long>(impactPoints_ - completed_) -
-                      (now - lastEnded_);
+    const auto left =
+        perTrajectory * static_cast<long long>(impactPoints_ - completed_) - (now - lastEnded_);
     line += ", " + Duration(left) + " left";
   }
   return line;

@@ -41,9 +41,9 @@ The picture is PNG or PDF by the name's ending; nothing needs a display.
 Exit status: 0 written, 1 a table cannot be read, the tables disagree, or a file
 cannot be written, 2 bad arguments or an output that is one of the tables."""
 
-RESULTS_COLUMNS = ("simulation", "run", "sputtered", "analysis_sputtered", "reflected",
+RESULTS_COLUMNS = ("simulation", "trajectory", "sputtered", "analysis_sputtered", "reflected",
                    "transmitted", "projectile_energy", "energy_change", "energy_change_relative")
-EMITTED_COLUMNS = ("simulation", "run", "atomic_number", "layer", "origin_dx", "origin_dy",
+EMITTED_COLUMNS = ("simulation", "trajectory", "atomic_number", "layer", "origin_dx", "origin_dy",
                    "sputtered", "energy_before_barrier", "polar_before_barrier")
 
 ELEMENTS = {1: "H", 2: "He", 6: "C", 7: "N", 8: "O", 10: "Ne", 13: "Al", 14: "Si", 18: "Ar",
@@ -92,17 +92,19 @@ def read_table(path, required):
 
 
 def match_trajectories(results, emitted, results_path, emitted_path):
-    """Each emitted row's trajectory, in order, as the merge and zanth-histograms do; the
-    sputtered rows of each trajectory must be as many as its results row counts."""
+    """Each emitted row's results row, in order, as the merge and zanth-histograms find it:
+    by simulation and trajectory (the 16-bit run numbers wrap); the sputtered rows of each
+    trajectory must be as many as its results row counts."""
     position, counted = 0, [0] * len(results)
     for row in emitted:
-        key = (row["simulation"], row["run"])
-        while position < len(results) and (results[position]["simulation"], results[position]["run"]) != key:
+        key = (row["simulation"], row["trajectory"])
+        while (position < len(results) and
+               (results[position]["simulation"], results[position]["trajectory"]) != key):
             position += 1
         if position == len(results):
-            raise Refused("%s line %d: simulation %g run %g is no trajectory of %s"
+            raise Refused("%s line %d: simulation %g trajectory %g is no trajectory of %s"
                           % (emitted_path, row["line"], key[0], key[1], results_path))
-        row["trajectory"] = position
+        row["results_row"] = position
         counted[position] += row["sputtered"] == 1
     for trajectory, count in zip(results, counted):
         if count != trajectory["sputtered"]:
@@ -183,7 +185,7 @@ def make_report(results, emitted):
         per = [0] * trajectories
         for row in sputtered:
             if int(row["atomic_number"]) == z:
-                per[row["trajectory"]] += 1
+                per[row["results_row"]] += 1
         by_element[element(z)] = dict(figure(per), atomic_number=z)
     report["yield_by_element"] = by_element
     report["analysis_count"] = figure([row["analysis_sputtered"] for row in results])
@@ -215,7 +217,7 @@ def draw(report, results, sputtered, picture, title):
     import numpy as np
 
     trajectories = report["trajectories"]
-    owner = [row["trajectory"] for row in sputtered]
+    owner = [row["results_row"] for row in sputtered]
     fig, axes = plt.subplots(2, 3, figsize=(16, 9.5))
     fig.suptitle(title + " — %d trajectories, %d sputtered atoms" % (trajectories, len(sputtered)))
 
@@ -307,7 +309,7 @@ def draw(report, results, sputtered, picture, title):
     ax = axes[1, 1]
     change = np.array([row["energy_change"] for row in results])
     relative = np.array([row["energy_change_relative"] for row in results])
-    ax.plot(np.arange(1, trajectories + 1), change, "o", ms=3)
+    ax.plot([row["trajectory"] for row in results], change, "o", ms=3)
     ax.axhline(0, color="0.6", lw=0.8)
     ax.set_xlabel("trajectory")
     ax.set_ylabel("dE = final − initial energy (eV)")

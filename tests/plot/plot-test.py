@@ -13,9 +13,9 @@ import unittest
 PLOT, RUN, INPUTS = sys.argv[1:4]
 PNG = b"\x89PNG\r\n\x1a\n"
 
-RESULTS_NAMES = ("simulation,run,energy_change,energy_change_relative,sputtered,analysis_sputtered,"
+RESULTS_NAMES = ("simulation,trajectory,run,energy_change,energy_change_relative,sputtered,analysis_sputtered,"
                  "reflected,transmitted,projectile_energy")
-EMITTED_NAMES = ("simulation,run,index,atomic_number,layer,origin_dx,origin_dy,sputtered,"
+EMITTED_NAMES = ("simulation,trajectory,run,index,atomic_number,layer,origin_dx,origin_dy,sputtered,"
                  "energy_before_barrier,polar_before_barrier")
 
 
@@ -28,22 +28,27 @@ def read_bytes(path):
         return stream.read()
 
 
-def write_tables(folder, trajectories, atoms, extra_results=""):
+def write_tables(folder, trajectories, atoms, extra_results="", numbers=None):
     """A results and an emitted table of the form zanth-run writes, from rows given as
     tuples: trajectories (sputtered, analysis count, reflected, dE) and atoms
-    (trajectory from 0, Z, layer, energy, polar)."""
+    (trajectory's row from 0, Z, layer, energy, polar). numbers: the trajectory numbers of
+    the rows (default 1, 2, ...); the run is the number in 16 bits, as the records hold it."""
+    numbers = numbers or list(range(1, len(trajectories) + 1))
     results = os.path.join(folder, "results.csv")
     emitted = os.path.join(folder, "emitted.csv")
     with open(results, "w", encoding="utf-8") as out:
-        out.write("# Zanth trajectory results\n" + RESULTS_NAMES + "\n-,-,eV,%,-,-,-,-,eV\n")
+        out.write("# Zanth trajectory results\n" + RESULTS_NAMES + "\n-,-,-,eV,%,-,-,-,-,eV\n")
         for k, (sputtered, counted, reflected, change) in enumerate(trajectories):
-            out.write("1,%d,%r,%r,%d,%d,%d,0,12.5\n" % (k + 1, change, change / 10, sputtered, counted, reflected))
+            out.write("1,%d,%d,%r,%r,%d,%d,%d,0,12.5\n"
+                      % (numbers[k], numbers[k] % 65536, change, change / 10, sputtered, counted, reflected))
         out.write(extra_results)
     with open(emitted, "w", encoding="utf-8") as out:
-        out.write("# Zanth emitted atoms\n" + EMITTED_NAMES + "\n-,-,-,-,-,Å,Å,-,eV,degree\n")
+        out.write("# Zanth emitted atoms\n" + EMITTED_NAMES + "\n-,-,-,-,-,-,Å,Å,-,eV,degree\n")
         for index, (trajectory, z, layer, energy, polar) in enumerate(atoms, 1):
-            out.write("1,%d,%d,%d,%d,%r,%r,1,%r,%r\n"
-                      % (trajectory + 1, index, z, layer, index % 7 - 3.0, index % 5 - 2.0, energy, polar))
+            number = numbers[trajectory] if trajectory < len(numbers) else trajectory + 1
+            out.write("1,%d,%d,%d,%d,%d,%r,%r,1,%r,%r\n"
+                      % (number, number % 65536, index, z, layer, index % 7 - 3.0, index % 5 - 2.0,
+                         energy, polar))
     return results, emitted
 
 
@@ -126,6 +131,17 @@ class Fits(unittest.TestCase):
         self.assertEqual(report["reflected_projectile_energy_eV"], 12.5)
         self.assertEqual(report["sputtered_atoms"], atoms)
 
+    def test_the_trajectory_not_the_wrapping_run_keys_the_rows(self):
+        # Trajectory 65537 of a campaign has run 1 again; its atom is its own, not trajectory 1's.
+        with tempfile.TemporaryDirectory() as folder:
+            results, emitted = write_tables(folder, [(0, 0, 0, 0.0), (1, 1, 0, 0.0)],
+                                            [(1, 29, 1, 4.0, 20.0)], numbers=[1, 65537])
+            done = plot(results, emitted)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            with open(os.path.join(folder, "sputter-report.json"), encoding="utf-8") as stream:
+                report = json.load(stream)
+            self.assertEqual(report["yield"], {"value": 0.5, "standard_error": 0.5})
+
     def test_too_few_atoms_leave_the_fits_empty_and_the_picture_drawn(self):
         with tempfile.TemporaryDirectory() as folder:
             results, emitted = write_tables(folder, [(1, 4, 0, -0.2), (0, 2, 0, 0.1)], [(0, 29, 1, 4.0, 20.0)])
@@ -144,12 +160,12 @@ class Refusals(unittest.TestCase):
         cases = [
             # (what, trajectories, atoms, extra results line, status, words of the message)
             ("an atom of no trajectory", [(1, 1, 0, 0.0)], [(0, 29, 1, 3.0, 10.0), (5, 29, 1, 3.0, 10.0)],
-             "", 1, "run 6 is no trajectory"),
+             "", 1, "trajectory 6 is no trajectory"),
             ("a count the emitted table does not list", [(2, 2, 0, 0.0)], [(0, 29, 1, 3.0, 10.0)],
              "", 1, "counts 2 sputtered atoms"),
-            ("a field that is no number", [(0, 0, 0, 0.0)], [], "1,2,x,0,0,0,0,0,1\n", 1,
+            ("a field that is no number", [(0, 0, 0, 0.0)], [], "1,2,2,x,0,0,0,0,0,1\n", 1,
              "energy_change is not a number"),
-            ("a row cut short", [(0, 0, 0, 0.0)], [], "1,2,0\n", 1, "3 fields, not 9"),
+            ("a row cut short", [(0, 0, 0, 0.0)], [], "1,2,0\n", 1, "3 fields, not 10"),
             ("no trajectory", [], [], "", 1, "holds no trajectory"),
         ]
         for what, trajectories, atoms, extra, status, words in cases:
@@ -164,7 +180,7 @@ class Refusals(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             results, emitted = write_tables(folder, [(0, 0, 0, 0.0)], [])
             with open(results, "w", encoding="utf-8") as out:
-                out.write("simulation,run,sputtered\n-,-,-\n1,1,0\n")
+                out.write("simulation,trajectory,run,sputtered\n-,-,-,-\n1,1,1,0\n")
             done = plot(results, emitted)
             self.assertEqual(done.returncode, 1)
             self.assertIn("has no column analysis_sputtered, reflected", done.stderr)
