@@ -120,7 +120,7 @@ void BM_ForceStep(benchmark::State& bench) {
     bench.PauseTiming();
     slab.Restore();
     bench.ResumeTiming();
-    ForceStep(slab.state, slab.state.AtomCount, dt);
+    ForceStep(slab.state, slab.state.Model, slab.state.AtomCount, dt);
     benchmark::DoNotOptimize(slab.state.PosX.data());
     benchmark::ClobberMemory();
   }

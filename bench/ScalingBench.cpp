@@ -97,10 +97,10 @@ std::vector<Row> Measure(const std::vector<SimulationFiles>& targets, int repeti
         Launched& l = prepared[t]->launched;
         // A step untimed first: within a trajectory the tables are warm from the last one.
         prepared[t]->Restore();
-        ForceStep(l.state, l.n, l.state.InitialTimeStep);
+        ForceStep(l.state, l.state.Model, l.n, l.state.InitialTimeStep);
         prepared[t]->Restore();
         const Clock::time_point start = Clock::now();
-        ForceStep(l.state, l.n, l.state.InitialTimeStep);
+        ForceStep(l.state, l.state.Model, l.n, l.state.InitialTimeStep);
         rows[t].forceStep = std::min(rows[t].forceStep, Seconds(start));
       }
     }

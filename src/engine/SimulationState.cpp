@@ -11,21 +11,20 @@ void SendLog(SimulationState& state, std::string_view text) {
   state.Host.LogLine(state.LogText);
 }
 
-void AllocateParticleArrays(SimulationState& state, int32_t n) {
+void AllocateParticleArrays(ParticleArrays& p, int32_t n) {
   const std::size_t size = static_cast<std::size_t>(n) + 1;
-  state.AtomCount = n;
+  p.AtomCount = n;
   for (std::vector<double>* array :
-       {&state.PosX, &state.PosY, &state.PosZ, &state.VelX, &state.VelY, &state.VelZ,
-        &state.ForceX, &state.ForceY, &state.ForceZ, &state.PredForceX, &state.PredForceY,
-        &state.PredForceZ, &state.PredX, &state.PredY, &state.PredZ}) {
+       {&p.PosX, &p.PosY, &p.PosZ, &p.VelX, &p.VelY, &p.VelZ, &p.ForceX, &p.ForceY, &p.ForceZ,
+        &p.PredForceX, &p.PredForceY, &p.PredForceZ, &p.PredX, &p.PredY, &p.PredZ}) {
     array->assign(size, 0.0);
   }
 }
 
-void AllocateMassAndType(SimulationState& state, int32_t n) {
+void AllocateMassAndType(ParticleArrays& particles, int32_t n) {
   const std::size_t size = static_cast<std::size_t>(n) + 1;
-  state.Mass.assign(size, 0.0);
-  state.AtomType.assign(size, 0);
+  particles.Mass.assign(size, 0.0);
+  particles.AtomType.assign(size, 0);
 }
 
 void AllocatePartnerArrays(SimulationState& state, int32_t rows) {
@@ -50,9 +49,9 @@ void ReleasePartnerArrays(SimulationState& state) {
   state.PartnerSearchCells.Release();
 }
 
-void ReleaseMassAndType(SimulationState& state) {
-  std::vector<double>().swap(state.Mass);
-  std::vector<uint16_t>().swap(state.AtomType);
+void ReleaseMassAndType(ParticleArrays& particles) {
+  std::vector<double>().swap(particles.Mass);
+  std::vector<uint16_t>().swap(particles.AtomType);
 }
 
 void ReleaseParticleArrays(SimulationState& state) {

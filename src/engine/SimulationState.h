@@ -1,7 +1,7 @@
-// All data of one simulation: particle arrays, collision-partner rows, the
-// parameters of the five input files and the counters. One instance per
-// RunSimulation call, passed by reference to every engine routine.
-// Particle 0 is the projectile, particles 1..n the target atoms.
+// All data of one simulation in three parts: the inputs as read, the particle arrays
+// with their collision-partner rows, and the bookkeeping of the trajectories. One
+// instance per RunSimulation call. Particle 0 is the projectile, particles 1..n the
+// target atoms.
 #pragma once
 
 #include <cstddef>
@@ -43,29 +43,9 @@ struct SimulationFiles {
   std::string DynamicalVariablesFile = "dynvars.znt";
 };
 
-struct SimulationState {
-  SimulationState(ProgramContext& program, HostChannel& host) : Program(program), Host(host) {}
-  SimulationState(const SimulationState&) = delete;
-  SimulationState& operator=(const SimulationState&) = delete;
-
-  ProgramContext& Program;
-  HostChannel& Host;
-
-  // --- Particles (n+1 elements each) -----------------------------------------
-  int32_t AtomCount = 0;  // n, target atoms
-  std::vector<double> PosX, PosY, PosZ;                 // m
-  std::vector<double> VelX, VelY, VelZ;                 // m/s
-  std::vector<double> ForceX, ForceY, ForceZ;           // N, start of step
-  std::vector<double> PredForceX, PredForceY, PredForceZ;  // N, at predicted positions
-  std::vector<double> PredX, PredY, PredZ;              // m, predicted positions
-  std::vector<double> Mass;                             // kg
-  std::vector<uint16_t> AtomType;                       // atomic number Z
-
-  // --- Collision partners -------------------------------------------------------
-  PartnerRows Partners;             // k > i for each particle i, with the pair forces
-  PartnerCells PartnerSearchCells;  // workspace of BuildPartnerLists
-  WorkerTeam Workers;  // Program.Threads workers of the force step and the rebuild
-
+// What the five input files say, as read (and, for the model, as set up from it): the
+// parameters a trajectory takes and never changes.
+struct InputsAsRead {
   // --- Run file -------------------------------------------------------------------
   uint16_t SamplingMode = 0;     // bit 0: sample at termination; 2, 3: periodically
   uint16_t SamplingPeriod = 0;   // steps; 0: no initial-conditions file
@@ -94,9 +74,32 @@ struct SimulationState {
   double MsdSurfaceNormal = 0;        // Å²
   double MsdSurfaceParallel = 0;      // Å²
 
-  TargetBox Box;
+  SimulationFiles Files;
+  bool BatchMode = false;
+};
 
-  // --- Bookkeeping -----------------------------------------------------------------------
+// The particles (n+1 elements each; 0 the projectile), their collision partners and the
+// box they started in.
+struct ParticleArrays {
+  int32_t AtomCount = 0;  // n, target atoms
+  std::vector<double> PosX, PosY, PosZ;                 // m
+  std::vector<double> VelX, VelY, VelZ;                 // m/s
+  std::vector<double> ForceX, ForceY, ForceZ;           // N, start of step
+  std::vector<double> PredForceX, PredForceY, PredForceZ;  // N, at predicted positions
+  std::vector<double> PredX, PredY, PredZ;              // m, predicted positions
+  std::vector<double> Mass;                             // kg
+  std::vector<uint16_t> AtomType;                       // atomic number Z
+
+  // --- Collision partners -------------------------------------------------------
+  PartnerRows Partners;             // k > i for each particle i, with the pair forces
+  PartnerCells PartnerSearchCells;  // workspace of BuildPartnerLists
+  WorkerTeam Workers;  // Program.Threads workers of the force step and the rebuild
+
+  TargetBox Box;
+};
+
+// What the simulation counts and keeps track of from one trajectory to the next.
+struct TrajectoryBookkeeping {
   uint16_t RunCount = 0;
   uint16_t FirstRun = 1;  // RunCount of this simulation's first trajectory (a slice's first)
   // The impact point of the trajectory, from 1 as RunCount but without its 16-bit wrap.
@@ -105,13 +108,23 @@ struct SimulationState {
   double SearchRadius = 0, SearchRadiusSq = 0;  // m, m²
   double EnergyErrorSum = 0;                    // %
   std::string LogText;
-  SimulationFiles Files;
-  bool BatchMode = false;
 
   // Each output file's loss is said once per simulation.
   bool InitialConditionsLossReported = false;
   bool DynamicalVariablesLossReported = false;
   bool StatsLossReported = false;
+};
+
+// One simulation: its inputs, its particles and its bookkeeping, with the program it
+// runs in and the host it reports to. A function that needs only one part takes that
+// part (a SimulationState converts to each).
+struct SimulationState : InputsAsRead, ParticleArrays, TrajectoryBookkeeping {
+  SimulationState(ProgramContext& program, HostChannel& host) : Program(program), Host(host) {}
+  SimulationState(const SimulationState&) = delete;
+  SimulationState& operator=(const SimulationState&) = delete;
+
+  ProgramContext& Program;
+  HostChannel& Host;
 };
 
 // Composes a log line in LogText, cuts it to 100 bytes and sends notification 0x401.
@@ -121,11 +134,11 @@ void SendLog(SimulationState& state, std::string_view text);
 // the reverse order. ReleaseParticleArrays also drops the Morse table. The partner
 // rows start empty; their pairs get room at the first rebuild. The workers are
 // started with the partner rows and end with them.
-void AllocateParticleArrays(SimulationState& state, int32_t n);
-void AllocateMassAndType(SimulationState& state, int32_t n);
+void AllocateParticleArrays(ParticleArrays& particles, int32_t n);
+void AllocateMassAndType(ParticleArrays& particles, int32_t n);
 void AllocatePartnerArrays(SimulationState& state, int32_t rows);
 void ReleasePartnerArrays(SimulationState& state);
-void ReleaseMassAndType(SimulationState& state);
+void ReleaseMassAndType(ParticleArrays& particles);
 void ReleaseParticleArrays(SimulationState& state);
 
 }  // namespace zanth

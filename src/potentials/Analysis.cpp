@@ -13,7 +13,7 @@ namespace zanth {
 
 namespace {
 
-double Distance(const SimulationState& s, int32_t i, int32_t j) {
+double Distance(const ParticleArrays& s, int32_t i, int32_t j) {
   const double dx = s.PosX[i] - s.PosX[j];
   const double dy = s.PosY[i] - s.PosY[j];
   const double dz = s.PosZ[i] - s.PosZ[j];
@@ -49,7 +49,7 @@ double TargetPairEnergy(const SimulationState& s, const PairFormParameters& form
   return PairEnergy(forms, PairClass::TargetTarget, s.AtomType[i], s.AtomType[j], Distance(s, i, j));
 }
 
-bool AllTargetAtomsFinite(const SimulationState& s, int32_t n) {
+bool AllTargetAtomsFinite(const ParticleArrays& s, int32_t n) {
   for (int32_t i = 1; i <= n; ++i) {
     if (!std::isfinite(s.PosX[i]) || !std::isfinite(s.PosY[i]) || !std::isfinite(s.PosZ[i])) return false;
   }

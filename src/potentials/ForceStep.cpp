@@ -12,7 +12,7 @@ namespace {
 void Clear(std::vector<double>& a, std::size_t count) { std::fill_n(a.data(), count, 0.0); }
 
 // Prediction of particle i: x_p = x + v·dt + a·dt²/2.
-inline void Predict(SimulationState& s, std::size_t i, double dt, double h2) {
+inline void Predict(ParticleArrays& s, std::size_t i, double dt, double h2) {
   const double q = h2 / s.Mass[i];
   s.PredX[i] = s.VelX[i] * dt + s.PosX[i] + s.ForceX[i] * q;
   s.PredY[i] = s.VelY[i] * dt + s.PosY[i] + s.ForceY[i] * q;
@@ -21,7 +21,7 @@ inline void Predict(SimulationState& s, std::size_t i, double dt, double h2) {
 
 // Correction of particle i: x += v·dt + (2a + a')·dt²/6, v += (a + a')·dt/2, a' at the
 // prediction.
-inline void Correct(SimulationState& s, std::size_t i, double dt) {
+inline void Correct(ParticleArrays& s, std::size_t i, double dt) {
   const double s6 = dt * dt / (6 * s.Mass[i]);
   const double s2 = dt / (2 * s.Mass[i]);
   s.PosX[i] = s.VelX[i] * dt + s.PosX[i] + (2 * s.ForceX[i] + s.PredForceX[i]) * s6;
@@ -32,17 +32,17 @@ inline void Correct(SimulationState& s, std::size_t i, double dt) {
   s.VelZ[i] = s.VelZ[i] + (s.ForceZ[i] + s.PredForceZ[i]) * s2;
 }
 
-PairLoopInput StartPositions(const SimulationState& s) {
-  return PairLoopInput(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.AtomType.data());
+PairLoopInput StartPositions(const ParticleArrays& s, const PotentialModel& model) {
+  return PairLoopInput(model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.AtomType.data());
 }
-PairLoopInput PredictedPositions(const SimulationState& s) {
-  return PairLoopInput(s.Model, s.PredX.data(), s.PredY.data(), s.PredZ.data(), s.AtomType.data());
+PairLoopInput PredictedPositions(const ParticleArrays& s, const PotentialModel& model) {
+  return PairLoopInput(model, s.PredX.data(), s.PredY.data(), s.PredZ.data(), s.AtomType.data());
 }
 
 // One force pass over all rows, each row's pairs applied to both of their atoms once
 // the row is stored.
 template <bool Start>
-void ForcePass(SimulationState& s, int32_t n, const PairLoopInput& in, const ForceArrays& force) {
+void ForcePass(ParticleArrays& s, int32_t n, const PairLoopInput& in, const ForceArrays& force) {
   const TargetRowKernel targetRow = Start ? ChosenTargetRows().Start : ChosenTargetRows().Predicted;
   PartnerRows& rows = s.Partners;
   ProjectileRow<Start>(in, rows.Row(0), rows.RowEnd(0));
@@ -53,25 +53,25 @@ void ForcePass(SimulationState& s, int32_t n, const PairLoopInput& in, const For
   }
 }
 
-void SerialForceStep(SimulationState& s, int32_t n, double dt) {
+void SerialForceStep(ParticleArrays& s, const PotentialModel& model, int32_t n, double dt) {
   const auto count = static_cast<std::size_t>(n) + 1;
   for (std::vector<double>* a :
        {&s.ForceX, &s.ForceY, &s.ForceZ, &s.PredForceX, &s.PredForceY, &s.PredForceZ})
     Clear(*a, count);
   const double h2 = dt * dt * 0.5;
-  ForcePass<true>(s, n, StartPositions(s), {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
+  ForcePass<true>(s, n, StartPositions(s, model), {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
   for (std::size_t i = 0; i < count; ++i) Predict(s, i, dt, h2);
   // The start-of-step force stands in for pairs whose sum of absolute components does
   // not exceed MinimumForce: re-evaluating them costs more than it changes. This also
   // keeps pairs cut off at the start cut off.
-  ForcePass<false>(s, n, PredictedPositions(s),
+  ForcePass<false>(s, n, PredictedPositions(s, model),
                    {s.PredForceX.data(), s.PredForceY.data(), s.PredForceZ.data()});
   for (std::size_t i = 0; i < count; ++i) Correct(s, i, dt);
 }
 
 // The pair forces of the worker's rows, only stored in the rows.
 template <bool Start>
-void StorePairForces(SimulationState& s, const PairLoopInput& in, IndexRange share) {
+void StorePairForces(ParticleArrays& s, const PairLoopInput& in, IndexRange share) {
   const TargetRowKernel targetRow = Start ? ChosenTargetRows().Start : ChosenTargetRows().Predicted;
   PartnerRows& rows = s.Partners;
   int32_t i = share.Begin;
@@ -112,12 +112,12 @@ inline void SumInSerialOrder(const PartnerRows& rows, int32_t k, double& x, doub
 // The same step on the state's workers. Each pair force is computed once, by the
 // worker that owns its row, and each particle's sums are formed by one worker in the
 // order of the serial step, so the results are those of the serial step to the bit.
-void ThreadedForceStep(SimulationState& s, int32_t n, double dt) {
+void ThreadedForceStep(ParticleArrays& s, const PotentialModel& model, int32_t n, double dt) {
   (void)n;  // the shares cover particles 0..n
   const double h2 = dt * dt * 0.5;
   PartnerRows& rows = s.Partners;
   WorkerTeam& team = s.Workers;
-  const PairLoopInput start = StartPositions(s);
+  const PairLoopInput start = StartPositions(s, model);
   team.Run([&](int32_t w) { StorePairForces<true>(s, start, rows.RowShares[w]); });
   team.Run([&](int32_t w) {
     for (int32_t k = rows.ParticleShares[w].Begin; k < rows.ParticleShares[w].End; ++k) {
@@ -125,7 +125,7 @@ void ThreadedForceStep(SimulationState& s, int32_t n, double dt) {
       Predict(s, static_cast<std::size_t>(k), dt, h2);
     }
   });
-  const PairLoopInput predicted = PredictedPositions(s);
+  const PairLoopInput predicted = PredictedPositions(s, model);
   team.Run([&](int32_t w) { StorePairForces<false>(s, predicted, rows.RowShares[w]); });
   team.Run([&](int32_t w) {
     for (int32_t k = rows.ParticleShares[w].Begin; k < rows.ParticleShares[w].End; ++k) {
@@ -137,11 +137,11 @@ void ThreadedForceStep(SimulationState& s, int32_t n, double dt) {
 
 }  // namespace
 
-void ForceStep(SimulationState& s, int32_t n, double dt) {
-  if (s.Workers.Size() > 1) {
-    ThreadedForceStep(s, n, dt);
+void ForceStep(ParticleArrays& particles, const PotentialModel& model, int32_t n, double dt) {
+  if (particles.Workers.Size() > 1) {
+    ThreadedForceStep(particles, model, n, dt);
   } else {
-    SerialForceStep(s, n, dt);
+    SerialForceStep(particles, model, n, dt);
   }
 }
 

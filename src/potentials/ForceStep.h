@@ -7,7 +7,8 @@
 
 namespace zanth {
 
-// Advances particles 0..n by dt (s) using the current partner lists. Allocates nothing.
-void ForceStep(SimulationState& state, int32_t n, double dt);
+// Advances particles 0..n by dt (s) using the current partner lists and the pair forms of
+// the model. Allocates nothing.
+void ForceStep(ParticleArrays& particles, const PotentialModel& model, int32_t n, double dt);
 
 }  // namespace zanth

@@ -48,8 +48,8 @@ uint64_t CountImpactPoints(const std::string& fileName, const ImpactSlice& slice
   return slice.Count != 0 && slice.Count < left ? slice.Count : left;
 }
 
-int32_t RunsInSimulation(const SimulationState& state) {
-  return static_cast<uint16_t>(state.RunCount - state.FirstRun) + 1;
+int32_t RunsInSimulation(const TrajectoryBookkeeping& bookkeeping) {
+  return static_cast<uint16_t>(bookkeeping.RunCount - bookkeeping.FirstRun) + 1;
 }
 
 }  // namespace zanth

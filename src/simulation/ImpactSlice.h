@@ -45,6 +45,6 @@ uint64_t CountImpactPoints(const std::string& fileName, const ImpactSlice& slice
 
 // Trajectories started so far in this simulation (RunCount in a whole run), for the
 // cumulative energy error: a slice averages over its own trajectories.
-int32_t RunsInSimulation(const SimulationState& state);
+int32_t RunsInSimulation(const TrajectoryBookkeeping& bookkeeping);
 
 }  // namespace zanth

@@ -60,7 +60,7 @@ std::string StatsAngle(double radians) {
 }
 
 // The incidence angles in code page 437: theta (0xE9) and phi (0xED) with degree signs.
-std::string IncidenceLine(const SimulationState& state) {
+std::string IncidenceLine(const InputsAsRead& state) {
   return "\xE9 = " + StatsAngle(state.IncidenceTheta) +
          "\xF8; \xED = " + StatsAngle(state.IncidencePhi) + "\xF8\r\n";
 }

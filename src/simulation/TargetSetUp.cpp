@@ -14,18 +14,18 @@ namespace c = constants;
 namespace {
 
 // Extremes of all particles, the projectile's start included, then widened (m).
-void ComputeTargetBox(SimulationState& state) {
-  TargetBox& box = state.Box;
-  box.XMax = box.XMin = state.PosX[1];
-  box.YMax = box.YMin = state.PosY[1];
-  box.ZMax = box.ZMin = state.PosZ[1];
-  for (int32_t j = 0; j <= state.AtomCount; ++j) {
-    if (state.PosX[j] > box.XMax) box.XMax = state.PosX[j];
-    else if (state.PosX[j] < box.XMin) box.XMin = state.PosX[j];
-    if (state.PosY[j] > box.YMax) box.YMax = state.PosY[j];
-    else if (state.PosY[j] < box.YMin) box.YMin = state.PosY[j];
-    if (state.PosZ[j] > box.ZMax) box.ZMax = state.PosZ[j];
-    else if (state.PosZ[j] < box.ZMin) box.ZMin = state.PosZ[j];
+void ComputeTargetBox(ParticleArrays& p) {
+  TargetBox& box = p.Box;
+  box.XMax = box.XMin = p.PosX[1];
+  box.YMax = box.YMin = p.PosY[1];
+  box.ZMax = box.ZMin = p.PosZ[1];
+  for (int32_t j = 0; j <= p.AtomCount; ++j) {
+    if (p.PosX[j] > box.XMax) box.XMax = p.PosX[j];
+    else if (p.PosX[j] < box.XMin) box.XMin = p.PosX[j];
+    if (p.PosY[j] > box.YMax) box.YMax = p.PosY[j];
+    else if (p.PosY[j] < box.YMin) box.YMin = p.PosY[j];
+    if (p.PosZ[j] > box.ZMax) box.ZMax = p.PosZ[j];
+    else if (p.PosZ[j] < box.ZMin) box.ZMin = p.PosZ[j];
   }
   box.ZMax += c::TargetBoxMarginAbove;
   box.ZMin -= c::TargetBoxMarginBelow;

@@ -47,7 +47,7 @@ struct Trajectory {
   int64_t DynamicalRecords = 0;   // appended to the dynamical-variables file, for its report
 };
 
-double SquaredSpeed(const SimulationState& s, int32_t i) {
+double SquaredSpeed(const ParticleArrays& s, int32_t i) {
   return s.VelX[i] * s.VelX[i] + s.VelY[i] * s.VelY[i] + s.VelZ[i] * s.VelZ[i];
 }
 
@@ -228,7 +228,7 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
     } else {
       ++t.RebuildCounter;
     }
-    ForceStep(state, n, t.TimeStep);
+    ForceStep(state, state.Model, n, t.TimeStep);
     t.ElapsedTime = t.ElapsedTime + t.TimeStep;
     ++t.StepCount;
     reporter.Observe(state, t.ElapsedTime);

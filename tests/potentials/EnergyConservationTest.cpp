@@ -40,7 +40,7 @@ Collision Collide(double b, double dt) {
   };
   Collision c{0, 0, separation(), 0};
   for (int step = 1; step <= steps; ++step) {
-    ForceStep(s, 1, dt);
+    ForceStep(s, s.Model, 1, dt);
     c.closestApproach = std::min(c.closestApproach, separation());
     if (step % 10 == 0)
       c.worstDuring = std::max(c.worstDuring, std::fabs(AnalyseConfiguration(s).TotalEnergy - start) / start);

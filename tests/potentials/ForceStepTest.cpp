@@ -111,7 +111,7 @@ TEST(ForceStep, WithoutForcesParticlesFlyStraight) {
     SimulationState& s = f.state;
     const std::vector<double> x = s.PosX, y = s.PosY, z = s.PosZ;
     const std::vector<double> vx = s.VelX, vy = s.VelY, vz = s.VelZ;
-    ForceStep(s, 3, dt);
+    ForceStep(s, s.Model, 3, dt);
     for (int32_t i = 0; i <= 3; ++i) {
       EXPECT_EQ(s.PosX[i], vx[i] * dt + x[i]) << i;
       EXPECT_EQ(s.PosY[i], vy[i] * dt + y[i]) << i;
@@ -139,7 +139,7 @@ TEST(ForceStep, ConstantForceGivesTheExactUniformAcceleration) {
   f.Place(2, 1.5 * Angstrom, 0, 0, 2000, 0, 0);
   f.SetPartners(1, {2});
   const double dt = 0.1 * Femtosecond;
-  ForceStep(s, 2, dt);
+  ForceStep(s, s.Model, 2, dt);
   const struct {
     int32_t i;
     double x, v, f;
@@ -177,7 +177,7 @@ TEST(ForceStep, TotalForceVanishes) {
   f.Place(0, 0.4 * a, 0.5 * a, 1.0 * Angstrom, 0, 0, -60000);
   f.ListAllPairs();
   const long before = testing::AllocationCount();
-  ForceStep(f.state, n, 0.2 * Femtosecond);
+  ForceStep(f.state, f.state.Model, n, 0.2 * Femtosecond);
   EXPECT_EQ(testing::AllocationCount() - before, 0) << "the step allocates nothing";
   const SimulationState& s = f.state;
   for (const auto* arrays : {&s.ForceX, &s.ForceY, &s.ForceZ, &s.PredForceX, &s.PredForceY, &s.PredForceZ}) {
@@ -202,7 +202,7 @@ TEST(ForceStep, PairCutOffAtTheStartStaysCutOff) {
     f.Place(2, 0, 0, 0);
     f.SetPartners(i, {2});
     const double dt = 1 * Femtosecond;  // predicted gap 2.0 Å
-    ForceStep(f.state, 2, dt);
+    ForceStep(f.state, f.state.Model, 2, dt);
     EXPECT_EQ(f.state.PosZ[i], -1e5 * dt + gap) << i;
     EXPECT_EQ(f.state.VelZ[i], -1e5) << i;
     EXPECT_EQ(f.state.PredForceZ[i], 0) << i;
@@ -230,7 +230,7 @@ TEST(ForceStep, MinimumForceDecidesWhichPairsAreReevaluated) {
     const Force3 start = PairForce(f.state.Model, f.state.AtomType.data(), 1, 2, 0, 0, 0, d, d, d);
     const double length = std::sqrt(start.X * start.X + start.Y * start.Y + start.Z * start.Z);
     f.state.Model.MinimumForce = c.minimumOverLength * length;
-    ForceStep(f.state, 2, 2 * Femtosecond);
+    ForceStep(f.state, f.state.Model, 2, 2 * Femtosecond);
     const SimulationState& s = f.state;
     EXPECT_EQ(s.ForceX[1], start.X);
     const Force3 predicted = PairForce(s.Model, s.AtomType.data(), 1, 2, s.PredX[1], s.PredY[1],
@@ -254,7 +254,7 @@ TEST(ForceStep, CoincidentAtomsStayFinite) {
   f.Place(2, 0, 0, 0, 100, 0, 0);
   f.Place(3, 2.5e-10, 0, 0);
   f.ListAllPairs();
-  for (int step = 0; step < 5; ++step) ForceStep(f.state, 3, 0.5 * Femtosecond);
+  for (int step = 0; step < 5; ++step) ForceStep(f.state, f.state.Model, 3, 0.5 * Femtosecond);
   for (int32_t i = 0; i <= 3; ++i) {
     EXPECT_TRUE(std::isfinite(f.state.PosX[i]) && std::isfinite(f.state.PosZ[i])) << i;
     EXPECT_TRUE(std::isfinite(f.state.VelX[i]) && std::isfinite(f.state.VelZ[i])) << i;
