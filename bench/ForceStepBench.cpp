@@ -11,9 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "SilentHost.h"
 #include "engine/Constants.h"
 #include "engine/PartnerSearch.h"
-#include "SilentHost.h"
 #include "engine/SimulationState.h"
 #include "potentials/ForceStep.h"
 #include "potentials/MorseSetUp.h"
@@ -92,7 +92,7 @@ struct Slab {
     const auto [xMin, xMax] = std::minmax_element(state.PosX.begin(), state.PosX.end());
     const auto [yMin, yMax] = std::minmax_element(state.PosY.begin(), state.PosY.end());
     const auto [zMin, zMax] = std::minmax_element(state.PosZ.begin(), state.PosZ.end());
-    state.Box = {*xMax + 1.5 * Angstrom, *xMin - 1.5 * Angstrom, *yMax + 1.5 * Angstrom,
+    state.Box = {*xMax + 1.5 * Angstrom, *xMin - 1.5 * Angstrom,  *yMax + 1.5 * Angstrom,
                  *yMin - 1.5 * Angstrom, *zMax + 2.01 * Angstrom, *zMin - 1.5 * Angstrom};
     state.SearchRadius = m.CutoffRadius;
     state.SearchRadiusSq = m.CutoffRadius * m.CutoffRadius;

@@ -3,6 +3,7 @@
 // main window does while the graph window is shown, against the same run undrawn.
 // Usage: GraphShareBench [EXAMPLE_DIR or ""] [Icons1|Circles1|Points1]; the example is
 // cu100-ar1kev at normal incidence.
+#include <unistd.h>
 #include <QAction>
 #include <QApplication>
 #include <chrono>
@@ -12,7 +13,6 @@
 #include <fstream>
 #include <iostream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "SilentHost.h"

@@ -31,12 +31,13 @@ constexpr double TableInner = 0.05;  // Å: closer than any pair of a keV cascad
 // The energy (J) of a pair at r (m) by the form the final-state analysis gives it just
 // inside the cut-off, which the table's last point, at the cut-off itself, keeps too.
 double PairEnergy(const PotentialModel& m, PairClass pair, double r, uint16_t zi, uint16_t zk) {
-  return EvaluatePairForm<Terms::Energy>(AnalysisFormInside(m, pair, r), {m}, pair, zi, zk, r).Energy;
+  return EvaluatePairForm<Terms::Energy>(AnalysisFormInside(m, pair, r), {m}, pair, zi, zk, r)
+      .Energy;
 }
 
 // One table section: r (Å), energy (eV) and force (eV/Å) of a pair class.
-void WriteTable(std::ofstream& out, const std::string& name, const PotentialModel& m, PairClass pair,
-                uint16_t zi, uint16_t zk, bool none) {
+void WriteTable(std::ofstream& out, const std::string& name, const PotentialModel& m,
+                PairClass pair, uint16_t zi, uint16_t zk, bool none) {
   const double rc = m.CutoffRadius * c::AngstromsPerMetre;
   out << name << "\nN " << TablePoints << " R " << TableInner << " " << rc << "\n\n";
   for (int p = 0; p < TablePoints; ++p) {
@@ -62,8 +63,13 @@ int Main(int argc, char** argv) {
   }
   const std::filesystem::path dir = argv[7];
   std::filesystem::create_directories(dir);
-  const SimulationFiles files{argv[1], argv[2], argv[3], argv[4], argv[5],
-                              (dir / "ini.znt").string(), (dir / "dyn.znt").string()};
+  const SimulationFiles files{argv[1],
+                              argv[2],
+                              argv[3],
+                              argv[4],
+                              argv[5],
+                              (dir / "ini.znt").string(),
+                              (dir / "dyn.znt").string()};
   Launched launched(files);
   launched.SetFirstSearchRadius();
   const SimulationState& s = launched.state;
@@ -82,11 +88,14 @@ int Main(int argc, char** argv) {
   double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
   for (int32_t i = 0; i <= n; ++i) {
     const double p[3] = {s.PosX[i], s.PosY[i], s.PosZ[i]};
-    for (int a = 0; a < 3; ++a) lo[a] = std::min(lo[a], p[a] * c::AngstromsPerMetre), hi[a] = std::max(hi[a], p[a] * c::AngstromsPerMetre);
+    for (int a = 0; a < 3; ++a)
+      lo[a] = std::min(lo[a], p[a] * c::AngstromsPerMetre),
+      hi[a] = std::max(hi[a], p[a] * c::AngstromsPerMetre);
   }
   const char* axis[3] = {"x", "y", "z"};
   for (int a = 0; a < 3; ++a) {
-    std::snprintf(line, sizeof line, "%.6f %.6f %slo %shi\n", lo[a] - 10, hi[a] + 10, axis[a], axis[a]);
+    std::snprintf(line, sizeof line, "%.6f %.6f %slo %shi\n", lo[a] - 10, hi[a] + 10, axis[a],
+                  axis[a]);
     data << line;
   }
   data << "\nMasses\n\n";
@@ -102,15 +111,18 @@ int Main(int argc, char** argv) {
   }
   data << "\nAtoms # atomic\n\n";
   for (int32_t i = 0; i <= n; ++i) {
-    std::snprintf(line, sizeof line, "%d %d %.12g %.12g %.12g\n", i + 1, i == 0 ? 1 : typeOf[s.AtomType[i]],
-                  s.PosX[i] * c::AngstromsPerMetre, s.PosY[i] * c::AngstromsPerMetre, s.PosZ[i] * c::AngstromsPerMetre);
+    std::snprintf(line, sizeof line, "%d %d %.12g %.12g %.12g\n", i + 1,
+                  i == 0 ? 1 : typeOf[s.AtomType[i]], s.PosX[i] * c::AngstromsPerMetre,
+                  s.PosY[i] * c::AngstromsPerMetre, s.PosZ[i] * c::AngstromsPerMetre);
     data << line;
   }
   data << "\nVelocities\n\n";
   constexpr double AngstromPerPicosecondPerMetrePerSecond = 0.01;
   for (int32_t i = 0; i <= n; ++i) {
-    std::snprintf(line, sizeof line, "%d %.12g %.12g %.12g\n", i + 1, s.VelX[i] * AngstromPerPicosecondPerMetrePerSecond,
-                  s.VelY[i] * AngstromPerPicosecondPerMetrePerSecond, s.VelZ[i] * AngstromPerPicosecondPerMetrePerSecond);
+    std::snprintf(line, sizeof line, "%d %.12g %.12g %.12g\n", i + 1,
+                  s.VelX[i] * AngstromPerPicosecondPerMetrePerSecond,
+                  s.VelY[i] * AngstromPerPicosecondPerMetrePerSecond,
+                  s.VelZ[i] * AngstromPerPicosecondPerMetrePerSecond);
     data << line;
   }
 

@@ -14,8 +14,8 @@
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
-#include "simulation/TargetSetUp.h"
 #include "inputs/TextFileReader.h"
+#include "simulation/TargetSetUp.h"
 
 namespace zanth {
 
@@ -28,8 +28,12 @@ namespace zanth {
 // Counts the steps and says what went wrong.
 class QuietHost : public StepCountingHost {
  public:
-  void ShowError(std::string_view text) override { std::fprintf(stderr, "Error: %.*s\n", int(text.size()), text.data()); }
-  void ShowWarning(std::string_view text) override { std::fprintf(stderr, "Warning: %.*s\n", int(text.size()), text.data()); }
+  void ShowError(std::string_view text) override {
+    std::fprintf(stderr, "Error: %.*s\n", int(text.size()), text.data());
+  }
+  void ShowWarning(std::string_view text) override {
+    std::fprintf(stderr, "Warning: %.*s\n", int(text.size()), text.data());
+  }
 };
 
 // A fresh program with the state of the first trajectory just launched, as the driver
@@ -44,7 +48,8 @@ struct Launched {
     program.Threads = threads;
     state.Files = files;
     n = CountTargetLines(state, files.TargetFile);
-    if (n < 1 || ReadProjectileFile(state, files.ProjectileFile) || ReadRunFile(state, files.RunFile)) {
+    if (n < 1 || ReadProjectileFile(state, files.ProjectileFile) ||
+        ReadRunFile(state, files.RunFile)) {
       Fail("the input files cannot be read");
     }
     AllocateParticleArrays(state, n);
@@ -67,7 +72,6 @@ struct Launched {
     state.SearchRadius = 2.0 / 3.0 * start + 1.0 / 3.0 * (0.7 * span + state.Model.CutoffRadius);
     state.SearchRadiusSq = state.SearchRadius * state.SearchRadius;
   }
-
 };
 
 }  // namespace zanth

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "CopperSlab.h"
-#include "engine/PartnerSearch.h"
 #include "SilentHost.h"
+#include "engine/PartnerSearch.h"
 
 namespace {
 
@@ -59,11 +59,21 @@ double Fastest(const std::vector<double>& times) {
   return *std::min_element(times.begin(), times.end());
 }
 BENCHMARK_TEMPLATE(Rebuild, BuildPartnerListsDirect)
-    ->Arg(500)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ComputeStatistics("min", Fastest);
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest);
 BENCHMARK_TEMPLATE(Rebuild, BuildPartnerLists)
-    ->Arg(500)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ComputeStatistics("min", Fastest);
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", Fastest);
 
 // Keeps each benchmark's fastest repetition to report how the binned search grows.
 class GrowthReporter : public benchmark::ConsoleReporter {

@@ -20,17 +20,17 @@
 #include <string_view>
 #include <vector>
 
+#include "LaunchedTrajectory.h"
 #include "engine/Constants.h"
 #include "engine/PartnerSearch.h"
-#include "LaunchedTrajectory.h"
 #include "engine/SimulationState.h"
 #include "engine/TargetPreparation.h"
-#include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
 #include "inputs/TextFileReader.h"
 #include "potentials/ForceStep.h"
+#include "simulation/Trajectory.h"
 
 namespace zanth {
 namespace {
@@ -44,11 +44,11 @@ double Seconds(Clock::time_point since) {
 struct Row {
   int32_t atoms = 0;
   long pairs = 0;
-  double rebuild = 1e300;     // s, the binned search the trajectory loop uses
-  double direct = 1e300;      // s, the direct search over all pairs
-  double forceStep = 1e300;   // s per step
+  double rebuild = 1e300;    // s, the binned search the trajectory loop uses
+  double direct = 1e300;     // s, the direct search over all pairs
+  double forceStep = 1e300;  // s per step
   long steps = 0;
-  double atomStep = 1e300;    // s per atom-step of a whole trajectory
+  double atomStep = 1e300;  // s per atom-step of a whole trajectory
 };
 
 // The launched state of one target, with its partner rows built and the positions and
@@ -70,11 +70,13 @@ struct Prepared {
 
 // The repetitions run in turns over all targets, so that a busy spell of the machine
 // falls on every target alike and the ratios between them hold within one run.
-std::vector<Row> Measure(const std::vector<SimulationFiles>& targets, int repetitions, int32_t threads) {
+std::vector<Row> Measure(const std::vector<SimulationFiles>& targets, int repetitions,
+                         int32_t threads) {
   std::vector<Row> rows(targets.size());
   {
     std::vector<std::unique_ptr<Prepared>> prepared;
-    for (const SimulationFiles& files : targets) prepared.push_back(std::make_unique<Prepared>(files, threads));
+    for (const SimulationFiles& files : targets)
+      prepared.push_back(std::make_unique<Prepared>(files, threads));
     for (std::size_t t = 0; t < targets.size(); ++t) {
       const SimulationState& s = prepared[t]->launched.state;
       rows[t].atoms = prepared[t]->launched.n;
@@ -114,7 +116,8 @@ std::vector<Row> Measure(const std::vector<SimulationFiles>& targets, int repeti
       const double elapsed = Seconds(start);
       Row& row = rows[t];
       row.steps = launched.host.steps;
-      row.atomStep = std::min(row.atomStep, elapsed / (static_cast<double>(row.steps) * (launched.n + 1)));
+      row.atomStep =
+          std::min(row.atomStep, elapsed / (static_cast<double>(row.steps) * (launched.n + 1)));
     }
   }
   return rows;
@@ -133,7 +136,8 @@ int main(int argc, char** argv) {
     words.erase(words.begin(), words.begin() + 2);
   }
   if (words.size() < 5) {
-    std::fprintf(stderr, "usage: scaling_bench [--repetitions N] [--threads N] PRJ MDL RUN IMP TRG...\n");
+    std::fprintf(stderr,
+                 "usage: scaling_bench [--repetitions N] [--threads N] PRJ MDL RUN IMP TRG...\n");
     return 2;
   }
   const std::filesystem::path scratch = std::filesystem::temp_directory_path();
@@ -149,7 +153,8 @@ int main(int argc, char** argv) {
   for (const Row& row : rows) {
     std::printf("%7d %8ld %12.3f %11.2f %15.3f %14.1f %7ld %16.1f\n", row.atoms, row.pairs,
                 row.rebuild * 1e3, row.direct * 1e3, row.forceStep * 1e3,
-                row.forceStep / static_cast<double>(row.pairs) * 1e9, row.steps, row.atomStep * 1e9);
+                row.forceStep / static_cast<double>(row.pairs) * 1e9, row.steps,
+                row.atomStep * 1e9);
   }
   // The slabs nearest 2000 and 8000 atoms give the growth of the rebuild.
   auto nearest = [&](int32_t atoms) {
@@ -160,8 +165,8 @@ int main(int argc, char** argv) {
   const Row small = nearest(2000), large = nearest(8000);
   if (small.atoms != large.atoms) {
     std::printf("rebuild(%d)/rebuild(%d) = %.2f, direct search %.2f (linear growth: %.2f)\n",
-                large.atoms, small.atoms, large.rebuild / small.rebuild, large.direct / small.direct,
-                static_cast<double>(large.atoms) / small.atoms);
+                large.atoms, small.atoms, large.rebuild / small.rebuild,
+                large.direct / small.direct, static_cast<double>(large.atoms) / small.atoms);
   }
   return 0;
 }

@@ -7,15 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "engine/SimulationState.h"
 #include "SilentHost.h"
+#include "engine/SimulationState.h"
 #include "engine/TargetPreparation.h"
-#include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
-#include "simulation/TargetSetUp.h"
 #include "inputs/TextFileReader.h"
+#include "simulation/TargetSetUp.h"
+#include "simulation/Trajectory.h"
 
 namespace zanth {
 namespace {

@@ -32,8 +32,8 @@ void CheckAccepted(const zanth::SimulationState& s) {
     const double r = step * 1e-12;
     FUZZ_CHECK(std::isfinite(
         zanth::PairForceOverR(m, zanth::PairClass::ProjectileTarget, Argon, Copper, r)));
-    FUZZ_CHECK(std::isfinite(
-        zanth::PairForceOverR(m, zanth::PairClass::TargetTarget, Copper, Copper, r)));
+    FUZZ_CHECK(
+        std::isfinite(zanth::PairForceOverR(m, zanth::PairClass::TargetTarget, Copper, Copper, r)));
   }
 }
 

@@ -20,7 +20,8 @@ void CheckAccepted(const zanth::SimulationState& s) {
   FUZZ_CHECK(s.SamplingMode <= 3);
   FUZZ_CHECK(s.OutputSelector != nullptr);
   FUZZ_CHECK(s.MaxPartners >= 1 && s.MaxPartners <= c::MaxPartnersAllowed);
-  FUZZ_CHECK(s.PartnerRefreshInterval >= 0 && s.PartnerRefreshInterval <= c::MaxPartnerRefreshInterval);
+  FUZZ_CHECK(s.PartnerRefreshInterval >= 0 &&
+             s.PartnerRefreshInterval <= c::MaxPartnerRefreshInterval);
   FUZZ_CHECK(std::isfinite(s.InitialTimeStep) && s.InitialTimeStep > 0);
   FUZZ_CHECK(std::isfinite(s.TerminationTime) && s.TerminationTime > 0);
   FUZZ_CHECK(s.IncidenceTheta > 0 && s.IncidenceTheta < std::numbers::pi);

@@ -53,9 +53,8 @@ bool ParseImpacts(std::string_view text, ImpactSlice& slice) {
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& given) {
-  const std::vector<std::string> arguments =
-      SplitOptionValues(given, {"--batch", "--impacts", "--results", "--emitted",
-                                "--escape-height", "--threads"});
+  const std::vector<std::string> arguments = SplitOptionValues(
+      given, {"--batch", "--impacts", "--results", "--emitted", "--escape-height", "--threads"});
   CommandLine line;
   bool batch = false;
   bool help = false;
@@ -134,12 +133,12 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
     if (files.size() > AllFiles) return Invalid("too many file names");
     SimulationFiles& f = line.Files;
     std::string* fields[AllFiles] = {&f.ProjectileFile,
-                                      &f.TargetFile,
-                                      &f.ModelFile,
-                                      &f.RunFile,
-                                      &f.ImpactFile,
-                                      &f.InitialConditionsFile,
-                                      &f.DynamicalVariablesFile};
+                                     &f.TargetFile,
+                                     &f.ModelFile,
+                                     &f.RunFile,
+                                     &f.ImpactFile,
+                                     &f.InitialConditionsFile,
+                                     &f.DynamicalVariablesFile};
     for (std::size_t k = 0; k < files.size(); ++k) *fields[k] = files[k];
     line.What = CommandLine::Action::Simulate;
     // The tables record each input's name on one comment line; a line break in it would

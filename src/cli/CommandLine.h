@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "simulation/ImpactSlice.h"
 #include "engine/SimulationState.h"
+#include "simulation/ImpactSlice.h"
 
 namespace zanth::cli {
 
@@ -20,11 +20,11 @@ struct CommandLine {
   SimulationFiles Files;
   ImpactSlice Slice;  // --impacts FIRST:COUNT; the whole impact file by default
   std::string BatchFile;
-  std::string ResultsFile;  // one row per trajectory; "" when not asked for
-  std::string EmittedFile;  // one row per emitted atom; "" when not asked for
+  std::string ResultsFile;             // one row per trajectory; "" when not asked for
+  std::string EmittedFile;             // one row per emitted atom; "" when not asked for
   std::optional<double> EscapeHeight;  // Å above the initial lattice; the cut-off by default
-  int32_t Threads = 1;      // workers of the force step and the partner rebuild
-  std::string Problem;  // why the arguments are invalid
+  int32_t Threads = 1;                 // workers of the force step and the partner rebuild
+  std::string Problem;                 // why the arguments are invalid
 };
 
 // Options may stand anywhere before "--"; after it every argument is a file name.

@@ -11,8 +11,8 @@
 
 namespace zanth::cli {
 
-inline std::vector<std::string> SplitOptionValues(std::vector<std::string> arguments,
-                                                  std::initializer_list<std::string_view> withValue) {
+inline std::vector<std::string> SplitOptionValues(
+    std::vector<std::string> arguments, std::initializer_list<std::string_view> withValue) {
   std::vector<std::string> split;
   split.reserve(arguments.size());
   bool optionsEnded = false;

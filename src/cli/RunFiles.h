@@ -8,8 +8,8 @@
 
 #include "cli/CommandLine.h"
 #include "engine/InputProblem.h"
-#include "simulation/FileClash.h"
 #include "inputs/BatchFile.h"
+#include "simulation/FileClash.h"
 
 namespace zanth::cli {
 
@@ -26,7 +26,6 @@ bool ReadBatchItems(const std::string& batchFile, std::vector<BatchItem>& items,
 // STATS.TXT against each other, and the tables against the inputs of every item, since
 // the tables are created before the first item runs. The clash of an item's own files
 // only skips that item (RunBatch).
-std::optional<FileClash> FindRunClash(const CommandLine& line,
-                                      const std::vector<BatchItem>& items);
+std::optional<FileClash> FindRunClash(const CommandLine& line, const std::vector<BatchItem>& items);
 
 }  // namespace zanth::cli

@@ -98,9 +98,8 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
       host.Note(skipped + DescribeClash(*clash));
       continue;
     }
-    const int itemStatus =
-        Recorded(program, host, "Summary of batch item " + std::to_string(k + 1), item.Files,
-                 ImpactSlice{}, k + 1, items.size());
+    const int itemStatus = Recorded(program, host, "Summary of batch item " + std::to_string(k + 1),
+                                    item.Files, ImpactSlice{}, k + 1, items.size());
     if (Severity(itemStatus) > Severity(status)) status = itemStatus;
   }
   return WithOutputLosses(status, host);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cli/ConsoleHost.h"
-#include "simulation/FileClash.h"
 #include "engine/ProgramContext.h"
 #include "inputs/BatchFile.h"
+#include "simulation/FileClash.h"
 #include "simulation/Simulation.h"
 
 namespace zanth::cli {

@@ -126,7 +126,8 @@ int main(int argc, char** argv) {
 
   zanth::ProgramContext program;
   program.VerboseMode = !line.Terse;
-  if (line.EscapeHeight) program.EscapeHeight = *line.EscapeHeight * zanth::constants::MetresPerAngstrom;
+  if (line.EscapeHeight)
+    program.EscapeHeight = *line.EscapeHeight * zanth::constants::MetresPerAngstrom;
   program.Threads = line.Threads;
   HaltOnSignals(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
@@ -151,8 +152,9 @@ int main(int argc, char** argv) {
   zanth::results::ResultsRecorder recorder;
   if (!line.ResultsFile.empty() || !line.EmittedFile.empty()) {
     std::string error;
-    const std::string provenance = zanth::results::ProvenanceLines(zanth::results::CurrentProvenance(
-        "zanth-run", std::vector<std::string>(argv, argv + argc)));
+    const std::string provenance =
+        zanth::results::ProvenanceLines(zanth::results::CurrentProvenance(
+            "zanth-run", std::vector<std::string>(argv, argv + argc)));
     if (!recorder.Create(line.ResultsFile, line.EmittedFile, provenance, error)) {
       std::fprintf(stderr, "zanth-run: %s\n", error.c_str());
       return zanth::cli::ExitBadArguments;

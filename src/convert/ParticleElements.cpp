@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "convert/Elements.h"
-#include "engine/DeviceFiles.h"
 #include "engine/Constants.h"
+#include "engine/DeviceFiles.h"
 #include "inputs/TextFileReader.h"
 
 namespace zanth::convert {

@@ -26,8 +26,7 @@ bool ReadTargetAtomicNumbers(const std::string& fileName, std::vector<int>& atom
 
 // The projectile file's atomic number (its second value). False with an error text
 // when the file cannot be read or Z lies outside 1..100.
-bool ReadProjectileAtomicNumber(const std::string& fileName, int& atomicNumber,
-                                std::string& error);
+bool ReadProjectileAtomicNumber(const std::string& fileName, int& atomicNumber, std::string& error);
 
 class SpeciesTable {
  public:

@@ -12,7 +12,7 @@ namespace zanth::constants {
 inline constexpr double MetresPerAngstrom = 1e-10;
 inline constexpr double AngstromsPerMetre = 1e10;
 inline constexpr double KilogramsPerAmu = 1.66053e-27;
-inline constexpr double JoulesPerEV = 1.602192e-19;         // input conversion of energies
+inline constexpr double JoulesPerEV = 1.602192e-19;            // input conversion of energies
 inline constexpr double EVPerJoule = 6.241449214576030838e18;  // 1/1.602192e-19, report lines
 inline constexpr double SecondsPerFemtosecond = 1e-15;
 inline constexpr double FemtosecondsPerSecond = 1e15;
@@ -20,8 +20,8 @@ inline constexpr double PiOfDegrees = 3.141592654;  // degrees × 2 × PiOfDegre
 inline constexpr double TwiceJoulesPerKeV = 3.204384e-16;  // 2 × 1.602192e-16 J per keV
 inline constexpr double OutputJoulesPerEV = 1.60219e-19;   // thresholds of the record writers
 inline constexpr double OutputJoulesPerHundredEV = 1.60219e-17;
-inline constexpr int AngstromsPerMetreExponent = 10;        // 1e10: a shift of the decimal point
-inline constexpr int FemtosecondsPerSecondExponent = 15;    // 1e15
+inline constexpr int AngstromsPerMetreExponent = 10;      // 1e10: a shift of the decimal point
+inline constexpr int FemtosecondsPerSecondExponent = 15;  // 1e15
 
 // --- Limits ----------------------------------------------------------------
 inline constexpr int32_t MaxTargetAtoms = 8190;
@@ -37,11 +37,11 @@ inline constexpr double TargetMassTolerance = 0.1;  // amu, atom 1's mass agains
 inline constexpr double MinimumAtomDistance = 0.5;
 
 // --- Input file codes ------------------------------------------------------
-inline constexpr int32_t ScreeningKindCount = 3;       // 0 universal, 1 Lindhard, 2 Firsov
-inline constexpr int ModelFreeLines = 3;               // .MDL lines 13-15, never read
-inline constexpr uint16_t SamplingModeCount = 4;       // .RUN sampling modes 0..3
+inline constexpr int32_t ScreeningKindCount = 3;           // 0 universal, 1 Lindhard, 2 Firsov
+inline constexpr int ModelFreeLines = 3;                   // .MDL lines 13-15, never read
+inline constexpr uint16_t SamplingModeCount = 4;           // .RUN sampling modes 0..3
 inline constexpr uint16_t UserDefinedOutputSelection = 6;  // refused with its own box
-inline constexpr double MaxThetaDegrees = 180;         // theta lies strictly inside (0, 180)
+inline constexpr double MaxThetaDegrees = 180;             // theta lies strictly inside (0, 180)
 
 // --- Pair potentials -------------------------------------------------------
 inline constexpr double CoulombK = 2.3071290524035386e-28;  // e²/(4πε0), J·m
@@ -60,10 +60,10 @@ inline constexpr int32_t MorseTableLastIndex = 8000;
 inline constexpr int32_t MorseTableSize = 7013;
 inline constexpr double MorseGridPerMetre = 9.88e12;
 inline constexpr double MorseGridSpacing = 1.012145748987854250990825e-13;  // m, 1/9.88e12
-inline constexpr double MorseLowestSplineOuter = 1e-10;   // m
-inline constexpr double MorseHighestCutoff = 8e-10;       // m
-inline constexpr double MorseCheckStep = 1e-11;           // m
-inline constexpr double MorseCheckEndMargin = 2e-11;      // m
+inline constexpr double MorseLowestSplineOuter = 1e-10;                     // m
+inline constexpr double MorseHighestCutoff = 8e-10;                         // m
+inline constexpr double MorseCheckStep = 1e-11;                             // m
+inline constexpr double MorseCheckEndMargin = 2e-11;                        // m
 inline constexpr double MorseRatioLow = 0.9999;
 inline constexpr double MorseRatioHigh = 1.0001;
 inline constexpr double MinimumForceFraction = 0.1;
@@ -75,8 +75,8 @@ inline constexpr double SearchRadiusKeep = 2.0 / 3.0;
 inline constexpr double SearchRadiusRelax = 1.0 / 3.0;
 inline constexpr double SearchRadiusSpeedShare = 0.7;
 inline constexpr int32_t TimeStepAdaptPeriod = 3;
-inline constexpr double TimeStepKeep = 2;          // weight of the current step
-inline constexpr double TimeStepRelax = 1.0 / 3.0;  // share moved towards the target step
+inline constexpr double TimeStepKeep = 2;            // weight of the current step
+inline constexpr double TimeStepRelax = 1.0 / 3.0;   // share moved towards the target step
 inline constexpr double EmissionHeight = 2e-10;      // m above ZMax
 inline constexpr double EmissionSpeed = 100;         // m/s outward
 inline constexpr uint16_t NoSamplingPeriod = 65535;  // period used when SamplingPeriod is 0
@@ -97,12 +97,12 @@ inline constexpr uint32_t RandomMultiplier = 134775813;
 inline constexpr uint32_t RandomIncrement = 1;
 inline constexpr uint64_t ThermalDeviatesPerAtom = 3;  // x, y, z
 inline constexpr uint64_t UniformDrawsPerDeviate = 3;  // sign, angle, radius
-inline constexpr double TargetBoxMarginXY = 1.5e-10;  // m
+inline constexpr double TargetBoxMarginXY = 1.5e-10;   // m
 inline constexpr double TargetBoxMarginBelow = 1.5e-10;
 inline constexpr double TargetBoxMarginAbove = 2.01e-10;
 
 // --- Output records ------------------------------------------------------------
-inline constexpr double EmittedRecordHeight = 5e-11;   // m above z = 0
+inline constexpr double EmittedRecordHeight = 5e-11;  // m above z = 0
 inline constexpr double TanFiveDegrees = 0.0874887;
 
 // --- Final-state analysis --------------------------------------------------------

@@ -27,8 +27,7 @@ std::string FixedText(float f, int decimals) {
   if (!std::isfinite(f)) return NonFinite(f);
   if (f == 0) f = 0;
   char text[8 + 39 + MaxDecimals];  // sign, point, 39 integer digits of FLT_MAX
-  const auto result = std::to_chars(std::begin(text), std::end(text), f,
-                                    std::chars_format::fixed,
+  const auto result = std::to_chars(std::begin(text), std::end(text), f, std::chars_format::fixed,
                                     std::clamp(decimals, 0, MaxDecimals));
   return std::string(text, result.ptr);
 }
@@ -50,8 +49,8 @@ std::string FormatScientific(double x) {
   // to_chars rounds to two significant digits and carries into the exponent:
   // "-9.96" becomes "-1.0e+01".
   char text[32];
-  const auto result = std::to_chars(std::begin(text), std::end(text), f,
-                                    std::chars_format::scientific, 1);
+  const auto result =
+      std::to_chars(std::begin(text), std::end(text), f, std::chars_format::scientific, 1);
   const std::string_view digits(text, static_cast<std::size_t>(result.ptr - text));
   const std::size_t mark = digits.find('e');
   std::string_view exponent = digits.substr(mark + 2);

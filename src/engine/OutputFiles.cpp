@@ -16,8 +16,8 @@ void PutLittleEndian(unsigned char* out, uint32_t value, int bytes) {
 
 // Appends the record of particle i; positions in m, momenta in kg m/s, time in s,
 // mass in kg, each rounded to the nearest float.
-void PutRecord(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
-               double z, double px, double py, double pz, double time, double mass) {
+void PutRecord(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y, double z,
+               double px, double py, double pz, double time, double mass) {
   ParticleRecord record{};
   record.X = static_cast<float>(x);
   record.Y = static_cast<float>(y);
@@ -38,9 +38,7 @@ bool KineticEnergyAbove(double px, double py, double pz, double mass, double jou
 }
 
 // Above the plane z = 0 (m) and moving away from the surface.
-bool LeavingSurface(double z, double pz) {
-  return z > constants::EmittedRecordHeight && pz > 0;
-}
+bool LeavingSurface(double z, double pz) { return z > constants::EmittedRecordHeight && pz > 0; }
 
 }  // namespace
 
@@ -118,15 +116,14 @@ bool WriteAboveHundredEV(ParticleRecordFile& file, int32_t i, uint16_t run, doub
   return true;
 }
 
-bool WriteEmitted(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
-                  double z, double px, double py, double pz, double time, double mass) {
+bool WriteEmitted(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y, double z,
+                  double px, double py, double pz, double time, double mass) {
   if (LeavingSurface(z, pz)) PutRecord(file, i, run, x, y, z, px, py, pz, time, mass);
   return true;
 }
 
-bool WriteEmittedNearNormal(ParticleRecordFile& file, int32_t i, uint16_t run, double x,
-                            double y, double z, double px, double py, double pz, double time,
-                            double mass) {
+bool WriteEmittedNearNormal(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
+                            double z, double px, double py, double pz, double time, double mass) {
   // pz > 0 is tested first, so the ratio never divides by zero.
   if (LeavingSurface(z, pz) && std::sqrt(px * px + py * py) / pz < constants::TanFiveDegrees) {
     PutRecord(file, i, run, x, y, z, px, py, pz, time, mass);
@@ -135,9 +132,9 @@ bool WriteEmittedNearNormal(ParticleRecordFile& file, int32_t i, uint16_t run, d
 }
 
 OutputWriter OutputWriterFor(uint16_t code) {
-  static constexpr OutputWriter Writers[] = {WriteAllParticles,   WriteProjectileOnly,
-                                             WriteAboveOneEV,     WriteAboveHundredEV,
-                                             WriteEmitted,        WriteEmittedNearNormal};
+  static constexpr OutputWriter Writers[] = {WriteAllParticles, WriteProjectileOnly,
+                                             WriteAboveOneEV,   WriteAboveHundredEV,
+                                             WriteEmitted,      WriteEmittedNearNormal};
   return code < std::size(Writers) ? Writers[code] : nullptr;
 }
 

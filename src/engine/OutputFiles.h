@@ -57,11 +57,10 @@ bool WriteAboveOneEV(ParticleRecordFile& file, int32_t i, uint16_t run, double x
                      double z, double px, double py, double pz, double time, double mass);
 bool WriteAboveHundredEV(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
                          double z, double px, double py, double pz, double time, double mass);
-bool WriteEmitted(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
-                  double z, double px, double py, double pz, double time, double mass);
-bool WriteEmittedNearNormal(ParticleRecordFile& file, int32_t i, uint16_t run, double x,
-                            double y, double z, double px, double py, double pz, double time,
-                            double mass);
+bool WriteEmitted(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y, double z,
+                  double px, double py, double pz, double time, double mass);
+bool WriteEmittedNearNormal(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
+                            double z, double px, double py, double pz, double time, double mass);
 
 // The writer of an output selection code 0..5; nullptr for any other code.
 OutputWriter OutputWriterFor(uint16_t code);

@@ -38,13 +38,13 @@ struct RowBuilder {
 };
 
 struct PartnerCells {
-  std::vector<int32_t> CellStart;  // cell c holds Members[CellStart[c] .. CellStart[c+1])
-  std::vector<int32_t> FirstAbove;  // per cell: first member above the row being built
-  std::vector<int32_t> Members;    // finite particles ordered by cell, then by index
-  std::vector<double> X, Y, Z;     // m, their positions in the same order
-  std::vector<int32_t> CellOf;     // cell of each particle; -1 for a non-finite one
-  std::vector<int32_t> NonFinite;  // particles with a coordinate that is NaN or infinite
-  std::vector<int32_t> Accepted;   // partners of the row being built, before sorting
+  std::vector<int32_t> CellStart;    // cell c holds Members[CellStart[c] .. CellStart[c+1])
+  std::vector<int32_t> FirstAbove;   // per cell: first member above the row being built
+  std::vector<int32_t> Members;      // finite particles ordered by cell, then by index
+  std::vector<double> X, Y, Z;       // m, their positions in the same order
+  std::vector<int32_t> CellOf;       // cell of each particle; -1 for a non-finite one
+  std::vector<int32_t> NonFinite;    // particles with a coordinate that is NaN or infinite
+  std::vector<int32_t> Accepted;     // partners of the row being built, before sorting
   std::vector<RowBuilder> Builders;  // one per worker of a rebuild
 
   // Room for `particles` particles, at most CellCapacity() cells and `workers`

@@ -59,16 +59,20 @@ void Split(int32_t count, Cumulative cumulative, std::vector<IndexRange>& shares
 // particle's own prediction and correction count like a few pairs).
 void ShareWork(PartnerRows& rows, int32_t n) {
   const int32_t particles = n + 1;
-  Split(particles, [&](int32_t i) { return static_cast<int64_t>(rows.RowStart[i]) + i; }, rows.RowShares);
+  Split(
+      particles, [&](int32_t i) { return static_cast<int64_t>(rows.RowStart[i]) + i; },
+      rows.RowShares);
   if (rows.EarlierStart.empty()) {  // one worker: it takes them all
     rows.ParticleShares.assign(1, {0, particles});
     return;
   }
-  Split(particles,
-        [&](int32_t k) {
-          return static_cast<int64_t>(rows.RowStart[k]) + rows.EarlierStart[k] + 4 * static_cast<int64_t>(k);
-        },
-        rows.ParticleShares);
+  Split(
+      particles,
+      [&](int32_t k) {
+        return static_cast<int64_t>(rows.RowStart[k]) + rows.EarlierStart[k] +
+               4 * static_cast<int64_t>(k);
+      },
+      rows.ParticleShares);
 }
 
 }  // namespace
@@ -93,14 +97,16 @@ PartnerSearchResult PackStagedRows(SimulationState& state, int32_t n) {
     for (; pair != end; ++pair) pair->Partner = *staged++;
     if (!transposed) return;
     std::fill_n(builder.EarlierCounts.begin(), n + 1, 0);
-    for (pair = rows.Row(builder.FirstRow); pair != end; ++pair) ++builder.EarlierCounts[pair->Partner];
+    for (pair = rows.Row(builder.FirstRow); pair != end; ++pair)
+      ++builder.EarlierCounts[pair->Partner];
   });
   if (transposed) {
     PlaceEarlierPairs(rows, builders, n);
     state.Workers.Run([&](int32_t w) {
       RowBuilder& builder = builders[static_cast<std::size_t>(w)];
       for (int32_t e = rows.RowStart[builder.FirstRow]; e < rows.RowStart[builder.EndRow]; ++e) {
-        rows.TransposedSlot[static_cast<std::size_t>(e)] = builder.EarlierCounts[rows.Pairs[e].Partner]++;
+        rows.TransposedSlot[static_cast<std::size_t>(e)] =
+            builder.EarlierCounts[rows.Pairs[e].Partner]++;
       }
     });
   }

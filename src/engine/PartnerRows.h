@@ -34,7 +34,7 @@ struct PartnerRows {
   // the pairs of the rows before its own, as the serial step applies them to it. The
   // forces are copied there as the rows are computed, so that the sums read them
   // front to back.
-  std::vector<int32_t> EarlierStart;   // n+2 offsets into EarlierForces
+  std::vector<int32_t> EarlierStart;    // n+2 offsets into EarlierForces
   std::vector<int32_t> TransposedSlot;  // per pair of the rows: its place in EarlierForces
   std::vector<PairForce3> EarlierForces;
 
@@ -43,7 +43,9 @@ struct PartnerRows {
   std::vector<IndexRange> RowShares;
   std::vector<IndexRange> ParticleShares;
 
-  std::size_t PairCount() const { return RowStart.empty() ? 0 : static_cast<std::size_t>(RowStart.back()); }
+  std::size_t PairCount() const {
+    return RowStart.empty() ? 0 : static_cast<std::size_t>(RowStart.back());
+  }
   int32_t Length(int32_t i) const { return RowStart[i + 1] - RowStart[i]; }
   PartnerPair* Row(int32_t i) { return Pairs.data() + RowStart[i]; }
   const PartnerPair* Row(int32_t i) const { return Pairs.data() + RowStart[i]; }

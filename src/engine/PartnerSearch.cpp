@@ -134,8 +134,7 @@ int32_t SortIntoCells(PartnerCells& cells, const Positions& p, int32_t n, const 
   }
   for (std::size_t c = 0; c < cellCount; ++c) cells.CellStart[c + 1] += cells.CellStart[c];
   // FirstAbove serves as each cell's fill cursor, then starts the rows at the cell's start.
-  std::copy(cells.CellStart.begin(), cells.CellStart.begin() + cellCount,
-            cells.FirstAbove.begin());
+  std::copy(cells.CellStart.begin(), cells.CellStart.begin() + cellCount, cells.FirstAbove.begin());
   for (int32_t i = 0; i <= n; ++i) {
     const int32_t c = cells.CellOf[i];
     if (c < 0) continue;
@@ -145,8 +144,7 @@ int32_t SortIntoCells(PartnerCells& cells, const Positions& p, int32_t n, const 
     cells.Y[m] = p.Y[i];
     cells.Z[m] = p.Z[i];
   }
-  std::copy(cells.CellStart.begin(), cells.CellStart.begin() + cellCount,
-            cells.FirstAbove.begin());
+  std::copy(cells.CellStart.begin(), cells.CellStart.begin() + cellCount, cells.FirstAbove.begin());
   return nonFinite;
 }
 
@@ -190,7 +188,8 @@ int32_t GatherFromCells(const PartnerCells& cells, const Positions& p, int32_t i
 // Makes room in a builder for one more row of candidates after `filled` partners.
 int32_t* RoomForRow(RowBuilder& builder, std::size_t filled, std::size_t particles) {
   if (builder.Staged.size() < filled + particles) {
-    builder.Staged.resize(std::max(filled + particles, builder.Staged.size() + builder.Staged.size() / 2));
+    builder.Staged.resize(
+        std::max(filled + particles, builder.Staged.size() + builder.Staged.size() / 2));
   }
   return builder.Staged.data() + filled;
 }
@@ -238,8 +237,13 @@ PartnerSearchResult BuildPartnerListsDirect(SimulationState& state, int32_t n) {
 }
 
 NeighbourRows::NeighbourRows(SimulationState& state, int32_t n, double rSq)
-    : x_(state.PosX.data()), y_(state.PosY.data()), z_(state.PosZ.data()),
-      cells_(state.PartnerSearchCells), n_(n), rSq_(rSq), r_(std::sqrt(rSq)) {
+    : x_(state.PosX.data()),
+      y_(state.PosY.data()),
+      z_(state.PosZ.data()),
+      cells_(state.PartnerSearchCells),
+      n_(n),
+      rSq_(rSq),
+      r_(std::sqrt(rSq)) {
   const Positions p{x_, y_, z_};
   // Done with the partner rows: a no-op.
   cells_.Reserve(static_cast<std::size_t>(n) + 1, std::max<std::size_t>(cells_.Builders.size(), 1));
@@ -287,8 +291,8 @@ PartnerSearchResult BuildPartnerLists(SimulationState& state, int32_t n) {
     std::size_t filled = 0;
     for (int32_t i = builder.FirstRow; i < builder.EndRow; ++i) {
       int32_t* row = RoomForRow(builder, filled, particles);
-      const int32_t j =
-          CutRow(rows.GatherInto(i, builder.FirstAbove.data(), row), maxPartners, builder.Overflowed);
+      const int32_t j = CutRow(rows.GatherInto(i, builder.FirstAbove.data(), row), maxPartners,
+                               builder.Overflowed);
       rowLength[i] = j;
       filled += static_cast<std::size_t>(j);
       builder.Longest = std::max(builder.Longest, j);

@@ -3,7 +3,6 @@
 #include "engine/Constants.h"
 #include "engine/PartnerPacking.h"
 
-
 namespace zanth {
 
 void SendLog(SimulationState& state, std::string_view text) {
@@ -38,7 +37,8 @@ void AllocatePartnerArrays(SimulationState& state, int32_t rows) {
   if (workers > 1) state.Partners.EarlierStart.assign(r + 1, 0);
   state.PartnerSearchCells.Reserve(r, workers);
   // Packing the empty rows gives the workers their shares from the start.
-  for (RowBuilder& builder : state.PartnerSearchCells.Builders) builder.FirstRow = builder.EndRow = rows;
+  for (RowBuilder& builder : state.PartnerSearchCells.Builders)
+    builder.FirstRow = builder.EndRow = rows;
   state.PartnerSearchCells.Builders[0].FirstRow = 0;
   PackStagedRows(state, rows - 1);
 }
@@ -56,9 +56,9 @@ void ReleaseMassAndType(ParticleArrays& particles) {
 
 void ReleaseParticleArrays(SimulationState& state) {
   for (std::vector<double>* array :
-       {&state.PosX, &state.PosY, &state.PosZ, &state.VelX, &state.VelY, &state.VelZ,
-        &state.ForceX, &state.ForceY, &state.ForceZ, &state.PredForceX, &state.PredForceY,
-        &state.PredForceZ, &state.PredX, &state.PredY, &state.PredZ}) {
+       {&state.PosX, &state.PosY, &state.PosZ, &state.VelX, &state.VelY, &state.VelZ, &state.ForceX,
+        &state.ForceY, &state.ForceZ, &state.PredForceX, &state.PredForceY, &state.PredForceZ,
+        &state.PredX, &state.PredY, &state.PredZ}) {
     std::vector<double>().swap(*array);
   }
   std::vector<float>().swap(state.Model.MorseTable);

@@ -13,8 +13,8 @@
 #include "engine/HostChannel.h"
 #include "engine/PartnerCells.h"
 #include "engine/PartnerRows.h"
-#include "engine/ProgramContext.h"
 #include "engine/PotentialModel.h"
+#include "engine/ProgramContext.h"
 #include "engine/WorkerTeam.h"
 
 namespace zanth {
@@ -23,9 +23,8 @@ class ParticleRecordFile;
 
 // Record writer chosen by the output selection: appends a record or not, and says
 // whether the frame goes on with the next particle.
-using OutputWriter = bool (*)(ParticleRecordFile& file, int32_t i, uint16_t run, double x,
-                              double y, double z, double px, double py, double pz,
-                              double time, double mass);
+using OutputWriter = bool (*)(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
+                              double z, double px, double py, double pz, double time, double mass);
 
 // Extremes of all particle positions (m), widened; "inside" is strict on all axes.
 struct TargetBox {
@@ -47,15 +46,15 @@ struct SimulationFiles {
 // parameters a trajectory takes and never changes.
 struct InputsAsRead {
   // --- Run file -------------------------------------------------------------------
-  uint16_t SamplingMode = 0;     // bit 0: sample at termination; 2, 3: periodically
-  uint16_t SamplingPeriod = 0;   // steps; 0: no initial-conditions file
-  uint16_t OutputSelection = 0;  // 0..5
-  double IncidenceTheta = 0;     // rad from the surface plane
-  double IncidencePhi = 0;       // rad, azimuth from +x towards +y
-  double InitialTimeStep = 0;    // s
+  uint16_t SamplingMode = 0;           // bit 0: sample at termination; 2, 3: periodically
+  uint16_t SamplingPeriod = 0;         // steps; 0: no initial-conditions file
+  uint16_t OutputSelection = 0;        // 0..5
+  double IncidenceTheta = 0;           // rad from the surface plane
+  double IncidencePhi = 0;             // rad, azimuth from +x towards +y
+  double InitialTimeStep = 0;          // s
   int32_t PartnerRefreshInterval = 0;  // K: rebuild every K+1 steps
-  double TerminationTime = 0;    // s
-  int32_t MaxPartners = 0;       // a row reaching this many partners overflows
+  double TerminationTime = 0;          // s
+  int32_t MaxPartners = 0;             // a row reaching this many partners overflows
   OutputWriter OutputSelector = nullptr;
 
   // --- Projectile and impact point -------------------------------------------------
@@ -67,12 +66,12 @@ struct InputsAsRead {
 
   // --- Model file --------------------------------------------------------------------
   PotentialModel Model;
-  int32_t StaticLattice = 0;          // 0: thermal displacements applied
-  double SurfaceBindingEnergy = 0;    // J
-  double TerminationEnergy = 0;       // J
-  double MsdBulk = 0;                 // Å²
-  double MsdSurfaceNormal = 0;        // Å²
-  double MsdSurfaceParallel = 0;      // Å²
+  int32_t StaticLattice = 0;        // 0: thermal displacements applied
+  double SurfaceBindingEnergy = 0;  // J
+  double TerminationEnergy = 0;     // J
+  double MsdBulk = 0;               // Å²
+  double MsdSurfaceNormal = 0;      // Å²
+  double MsdSurfaceParallel = 0;    // Å²
 
   SimulationFiles Files;
   bool BatchMode = false;
@@ -81,19 +80,19 @@ struct InputsAsRead {
 // The particles (n+1 elements each; 0 the projectile), their collision partners and the
 // box they started in.
 struct ParticleArrays {
-  int32_t AtomCount = 0;  // n, target atoms
-  std::vector<double> PosX, PosY, PosZ;                 // m
-  std::vector<double> VelX, VelY, VelZ;                 // m/s
-  std::vector<double> ForceX, ForceY, ForceZ;           // N, start of step
+  int32_t AtomCount = 0;                                   // n, target atoms
+  std::vector<double> PosX, PosY, PosZ;                    // m
+  std::vector<double> VelX, VelY, VelZ;                    // m/s
+  std::vector<double> ForceX, ForceY, ForceZ;              // N, start of step
   std::vector<double> PredForceX, PredForceY, PredForceZ;  // N, at predicted positions
-  std::vector<double> PredX, PredY, PredZ;              // m, predicted positions
-  std::vector<double> Mass;                             // kg
-  std::vector<uint16_t> AtomType;                       // atomic number Z
+  std::vector<double> PredX, PredY, PredZ;                 // m, predicted positions
+  std::vector<double> Mass;                                // kg
+  std::vector<uint16_t> AtomType;                          // atomic number Z
 
   // --- Collision partners -------------------------------------------------------
   PartnerRows Partners;             // k > i for each particle i, with the pair forces
   PartnerCells PartnerSearchCells;  // workspace of BuildPartnerLists
-  WorkerTeam Workers;  // Program.Threads workers of the force step and the rebuild
+  WorkerTeam Workers;               // Program.Threads workers of the force step and the rebuild
 
   TargetBox Box;
 };

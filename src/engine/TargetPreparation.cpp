@@ -19,8 +19,10 @@ void PlaceProjectile(SimulationState& state) {
   // Lateral distance covered while descending h along the line of flight.
   const double lateral = h * std::cos(state.IncidenceTheta) / std::sin(state.IncidenceTheta);
 
-  state.PosX[0] = lateral * std::cos(state.IncidencePhi) + x1 + c::MetresPerAngstrom * state.ImpactX;
-  state.PosY[0] = lateral * std::sin(state.IncidencePhi) + y1 + c::MetresPerAngstrom * state.ImpactY;
+  state.PosX[0] =
+      lateral * std::cos(state.IncidencePhi) + x1 + c::MetresPerAngstrom * state.ImpactX;
+  state.PosY[0] =
+      lateral * std::sin(state.IncidencePhi) + y1 + c::MetresPerAngstrom * state.ImpactY;
   state.PosZ[0] = z1 + h;
 }
 

@@ -31,9 +31,9 @@ struct EmittedAtom {
   double VelX = 0, VelY = 0, VelZ = 0;              // m/s, final, after the surface barrier
   double VelZBeforeBarrier = 0;                     // m/s
   double Mass = 0;                                  // kg
-  bool Sputtered = false;          // left through the surface
-  bool LeftThroughBottom = false;  // left through the bottom
-  bool CountedByAnalysis = false;  // the final analysis' rule
+  bool Sputtered = false;                           // left through the surface
+  bool LeftThroughBottom = false;                   // left through the bottom
+  bool CountedByAnalysis = false;                   // the final analysis' rule
   // s: first crossing of the limit it left through; for one that left through neither,
   // of the upper limit moving outward (an atom that came back). NaN when none.
   double CrossingTime = std::numeric_limits<double>::quiet_NaN();
@@ -41,15 +41,15 @@ struct EmittedAtom {
 };
 
 struct TrajectoryReport {
-  uint16_t Run = 0;                  // RunCount of the trajectory
-  uint64_t Trajectory = 0;           // its impact point, from 1, without the 16-bit wrap
-  double ImpactX = 0, ImpactY = 0;   // Å from atom 1
+  uint16_t Run = 0;                           // RunCount of the trajectory
+  uint64_t Trajectory = 0;                    // its impact point, from 1, without the 16-bit wrap
+  double ImpactX = 0, ImpactY = 0;            // Å from atom 1
   double ImpactPointX = 0, ImpactPointY = 0;  // m: where the line of flight meets atom 1's height
   int32_t StepCount = 0;
-  double ElapsedTime = 0;            // s
-  double InitialEnergy = 0;          // eV
-  double FinalEnergy = 0;            // eV
-  double EnergyError = 0;            // %, (final - initial) · 100 / initial; 0 for a zero start
+  double ElapsedTime = 0;              // s
+  double InitialEnergy = 0;            // eV
+  double FinalEnergy = 0;              // eV
+  double EnergyError = 0;              // %, (final - initial) · 100 / initial; 0 for a zero start
   double ProjectileInitialEnergy = 0;  // eV, as launched
   double SurfaceBindingEnergy = 0;     // eV, the planar barrier of the model file
   // The final analysis' count, fraction and mean: above 1 Å moving outward.
@@ -63,14 +63,14 @@ struct TrajectoryReport {
   bool ProjectileReflected = false;    // the projectile left through the surface
   bool ProjectileTransmitted = false;  // the projectile left through the bottom
   double ProjectileCrossingTime = std::numeric_limits<double>::quiet_NaN();  // s, of that limit
-  int32_t LargestPartnerRow = 0;     // longest partner row built in this trajectory
+  int32_t LargestPartnerRow = 0;  // longest partner row built in this trajectory
   TrajectoryStop EndedBy = TrajectoryStop::Time;
   // Records appended to the dynamical-variables file (frames of this run; lost ones too).
   int64_t DynamicalVariablesRecords = 0;
   double ProjectileX = 0, ProjectileY = 0, ProjectileZ = 0;           // m, final
   double ProjectileVelX = 0, ProjectileVelY = 0, ProjectileVelZ = 0;  // m/s, final
   double ProjectileMass = 0;                                          // kg
-  std::vector<EmittedAtom> Emitted;  // in increasing index
+  std::vector<EmittedAtom> Emitted;                                   // in increasing index
 };
 
 }  // namespace zanth

@@ -84,7 +84,8 @@ void WorkerTeam::TakeParts(int32_t worker, uint64_t job) {
     uint64_t last = taken.load(std::memory_order_relaxed);
     // Every part of an earlier job has been taken in it or later: a worker that is
     // late for a job finds nothing left of it.
-    if (last >= number || !taken.compare_exchange_strong(last, number, std::memory_order_relaxed)) continue;
+    if (last >= number || !taken.compare_exchange_strong(last, number, std::memory_order_relaxed))
+      continue;
     // This job is not over while the part runs: the call is still this job's.
     call_.load(std::memory_order_relaxed)(arguments_.load(std::memory_order_relaxed), p);
     if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == parts) done_.notify_one();

@@ -19,8 +19,7 @@ constexpr int Written = 0;
 constexpr int Failed = 1;
 constexpr int BadArguments = 2;
 
-constexpr char Usage[] =
-    "usage: zanth-histograms [--refracted] [-o DIR] RESULTS.csv EMITTED.csv\n";
+constexpr char Usage[] = "usage: zanth-histograms [--refracted] [-o DIR] RESULTS.csv EMITTED.csv\n";
 
 constexpr char Help[] =
     "\n"
@@ -68,7 +67,8 @@ int main(int argc, char** argv) {
       refracted = true;
     } else if (argument == "-o" || argument == "--output-dir") {
       if (!folder.empty()) return Bad(argument + " given twice");
-      if (k + 1 == arguments.size() || arguments[k + 1].empty()) return Bad(argument + " needs a folder");
+      if (k + 1 == arguments.size() || arguments[k + 1].empty())
+        return Bad(argument + " needs a folder");
       folder = arguments[++k];
     } else if (argument.size() > 1 && argument[0] == '-') {
       return Bad("unknown option " + argument);

@@ -20,10 +20,11 @@ double MatchedShare(const std::vector<convert::TargetAtom>& layer, const Vector&
   int matched = 0;
   for (const convert::TargetAtom& atom : layer) {
     const double x = atom.X + d.x, y = atom.Y + d.y;
-    const bool found = std::any_of(layer.begin(), layer.end(), [&](const convert::TargetAtom& other) {
-      return other.AtomicNumber == atom.AtomicNumber &&
-             std::hypot(other.X - x, other.Y - y) < PositionTolerance;
-    });
+    const bool found =
+        std::any_of(layer.begin(), layer.end(), [&](const convert::TargetAtom& other) {
+          return other.AtomicNumber == atom.AtomicNumber &&
+                 std::hypot(other.X - x, other.Y - y) < PositionTolerance;
+        });
     matched += found;
   }
   return static_cast<double>(matched) / static_cast<double>(layer.size());
@@ -41,10 +42,9 @@ bool FindSurfaceCell(const std::vector<convert::TargetAtom>& atoms, SurfaceCell&
     error = "the target file holds no atoms";
     return false;
   }
-  const double top =
-      std::max_element(atoms.begin(), atoms.end(), [](const auto& a, const auto& b) {
-        return a.Z < b.Z;
-      })->Z;
+  const double top = std::max_element(atoms.begin(), atoms.end(), [](const auto& a, const auto& b) {
+                       return a.Z < b.Z;
+                     })->Z;
   std::vector<convert::TargetAtom> layer;
   for (const convert::TargetAtom& atom : atoms) {
     if (atom.Z > top - TopLayerThickness) layer.push_back(atom);
@@ -65,8 +65,8 @@ bool FindSurfaceCell(const std::vector<convert::TargetAtom>& atoms, SurfaceCell&
   for (const convert::TargetAtom& atom : layer) cx += atom.X, cy += atom.Y;
   cx /= static_cast<double>(layer.size());
   cy /= static_cast<double>(layer.size());
-  const convert::TargetAtom& centre = *std::min_element(
-      layer.begin(), layer.end(), [&](const auto& a, const auto& b) {
+  const convert::TargetAtom& centre =
+      *std::min_element(layer.begin(), layer.end(), [&](const auto& a, const auto& b) {
         return std::hypot(a.X - cx, a.Y - cy) < std::hypot(b.X - cx, b.Y - cy);
       });
   std::vector<Vector> candidates;

@@ -71,7 +71,9 @@ int Parse(const std::vector<std::string>& argv, Arguments& arguments) {
   for (std::size_t k = 0; k < argv.size(); ++k) {
     const std::string& argument = argv[k];
     // The option's value, or nullptr when it is the last argument.
-    auto value = [&]() -> const std::string* { return k + 1 == argv.size() ? nullptr : &argv[++k]; };
+    auto value = [&]() -> const std::string* {
+      return k + 1 == argv.size() ? nullptr : &argv[++k];
+    };
     if (argument == "--help" || argument == "-h") {
       std::fputs(Usage, stdout);
       std::fputs(Help, stdout);

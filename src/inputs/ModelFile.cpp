@@ -70,7 +70,8 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   const double targetMass = lines.Real("target mass");  // amu
 
   // Negated comparison: a difference that is not a number warns too.
-  if (state.StaticLattice == 0 && !(std::abs(targetMass - state.Mass[1]) <= c::TargetMassTolerance)) {
+  if (state.StaticLattice == 0 &&
+      !(std::abs(targetMass - state.Mass[1]) <= c::TargetMassTolerance)) {
     state.Host.ShowWarning("Masses specified in .TRG & .MDL files differ by > 0.1 amu.");
   }
 
@@ -84,9 +85,9 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   file.SkipLine();
 
   // A negative variance would make the thermal displacements NaN.
-  const bool negativeVariance = state.StaticLattice == 0 &&
-                                !(state.MsdBulk >= 0 && state.MsdSurfaceNormal >= 0 &&
-                                  state.MsdSurfaceParallel >= 0);
+  const bool negativeVariance =
+      state.StaticLattice == 0 &&
+      !(state.MsdBulk >= 0 && state.MsdSurfaceNormal >= 0 && state.MsdSurfaceParallel >= 0);
   const int status = file.TakeStatus();
   if (status != 0 || negativeVariance) {
     state.Host.ShowError("Format error in " + fileName + ".");
@@ -134,12 +135,12 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   }
 
   if (!SetUpMorse(state)) {
-    ReportInputProblem(state, fileName, 0,
-                       model.MorseOption == 0 || model.MorseOption == 1
-                           ? "the splice and the Morse table cannot be made from its values"
-                             " and the run file's cut-off (the log and the boxes say why)"
-                           : "Morse option " + std::to_string(model.MorseOption) +
-                                 " is not 0 or 1");
+    ReportInputProblem(
+        state, fileName, 0,
+        model.MorseOption == 0 || model.MorseOption == 1
+            ? "the splice and the Morse table cannot be made from its values"
+              " and the run file's cut-off (the log and the boxes say why)"
+            : "Morse option " + std::to_string(model.MorseOption) + " is not 0 or 1");
     return false;
   }
   PrepareExponentFactors(model);

@@ -27,7 +27,8 @@ bool ShowParameterSummary(SimulationState& state) {
       SendLog(state, ": Sampling at termination");
       break;
     case 2:
-      SendLog(state, ": Sampling periodically (every " + period + " timesteps) but not at termination");
+      SendLog(state,
+              ": Sampling periodically (every " + period + " timesteps) but not at termination");
       break;
     case 3:
       SendLog(state, ": Sampling periodically (every " + period + " timesteps) and at termination");
@@ -39,12 +40,14 @@ bool ShowParameterSummary(SimulationState& state) {
   SendLog(state, ": Projectile: " + FormatFixed(state.ProjectileEnergy, 3) + " keV " +
                      state.ProjectileName + "+ (Z=" + FormatInteger(state.ProjectileZ) +
                      ", mass=" + FormatFixed8(state.ProjectileMass) + ")");
-  SendLog(state, ": Incident angles (deg.): theta = " + FormatFixed(Degrees(state.IncidenceTheta), 2) +
-                     "; phi = " + FormatFixed(Degrees(state.IncidencePhi), 2));
+  SendLog(state,
+          ": Incident angles (deg.): theta = " + FormatFixed(Degrees(state.IncidenceTheta), 2) +
+              "; phi = " + FormatFixed(Degrees(state.IncidencePhi), 2));
   SendLog(state, ": Number of atoms in target: " + FormatInteger(state.AtomCount));
   SendLog(state, ": General parameters: ");
   SendLog(state, ":  - Calculations will start with " +
-                     FormatFixed(state.InitialTimeStep * c::FemtosecondsPerSecond, 4) + " fs timestep");
+                     FormatFixed(state.InitialTimeStep * c::FemtosecondsPerSecond, 4) +
+                     " fs timestep");
   SendLog(state, ":  - Time before compulsory termination: " +
                      FormatFixed(state.TerminationTime * c::FemtosecondsPerSecond, 2) + " fs");
   SendLog(state, ":  - Potential cuts off at " +

@@ -17,13 +17,20 @@ namespace {
 
 const char* OutputLine(uint16_t selection) {
   switch (selection) {
-    case 0: return ": Outputting coordinates for all particles";
-    case 1: return ": Outputting coordinates for projectile only";
-    case 2: return ": Outputting coordinates for all particles with KE > 1 eV";
-    case 3: return ": Outputting coordinates for all particles with KE > 100 eV";
-    case 4: return ": Outputting coordinates for all particles emitted from surface";
-    case 5: return ": Outputting coordinates for all particles emitted within 5\xF8 of surface normal";
-    default: return ": Parameter error in .RUN file";
+    case 0:
+      return ": Outputting coordinates for all particles";
+    case 1:
+      return ": Outputting coordinates for projectile only";
+    case 2:
+      return ": Outputting coordinates for all particles with KE > 1 eV";
+    case 3:
+      return ": Outputting coordinates for all particles with KE > 100 eV";
+    case 4:
+      return ": Outputting coordinates for all particles emitted from surface";
+    case 5:
+      return ": Outputting coordinates for all particles emitted within 5\xF8 of surface normal";
+    default:
+      return ": Parameter error in .RUN file";
   }
 }
 
@@ -32,7 +39,6 @@ void LogError(SimulationState& state, const std::string& line) {
   SendLog(state, line);
 }
 
-
 // Values the partner tables and the trajectory loop cannot work with. thetaDegrees is
 // theta as read. True when one was found.
 bool CheckRunValues(SimulationState& state, const std::string& file, double thetaDegrees) {
@@ -40,8 +46,9 @@ bool CheckRunValues(SimulationState& state, const std::string& file, double thet
   // A sine that underflows puts the projectile's start infinitely far to the side.
   if (!(thetaDegrees > 0 && thetaDegrees < c::MaxThetaDegrees) ||
       !std::isnormal(std::sin(state.IncidenceTheta))) {
-    LogValueError(state, file, ".RUN", ": Angle of incidence theta (set at " + FormatFixed(thetaDegrees, 2) +
-                        ") in .RUN file must lie between 0 and 180 degrees");
+    LogValueError(state, file, ".RUN",
+                  ": Angle of incidence theta (set at " + FormatFixed(thetaDegrees, 2) +
+                      ") in .RUN file must lie between 0 and 180 degrees");
     error = true;
   }
   // Beyond about 1e308 degrees the conversion to radians overflows.
@@ -49,32 +56,39 @@ bool CheckRunValues(SimulationState& state, const std::string& file, double thet
     LogValueError(state, file, ".RUN", ": Azimuth of incidence phi in .RUN file is too large");
     error = true;
   }
-  if (state.PartnerRefreshInterval < 0 || state.PartnerRefreshInterval > c::MaxPartnerRefreshInterval) {
-    LogValueError(state, file, ".RUN", ": Partner refresh interval (set at " + FormatInteger(state.PartnerRefreshInterval) +
-                        ") in .RUN file must lie between 0 and 65535");
+  if (state.PartnerRefreshInterval < 0 ||
+      state.PartnerRefreshInterval > c::MaxPartnerRefreshInterval) {
+    LogValueError(state, file, ".RUN",
+                  ": Partner refresh interval (set at " +
+                      FormatInteger(state.PartnerRefreshInterval) +
+                      ") in .RUN file must lie between 0 and 65535");
     error = true;
   }
   if (state.MaxPartners < 1) {
-    LogValueError(state, file, ".RUN", ": No. of partners parameter (set at " + FormatInteger(state.MaxPartners) +
-                        ") in .RUN file must be at least 1");
+    LogValueError(state, file, ".RUN",
+                  ": No. of partners parameter (set at " + FormatInteger(state.MaxPartners) +
+                      ") in .RUN file must be at least 1");
     error = true;
   }
   if (!(state.InitialTimeStep > 0)) {
-    LogValueError(state, file, ".RUN", ": Initial time step (set at " + FormatScientific(state.InitialTimeStep) +
-                        " s) in .RUN file must be positive");
+    LogValueError(state, file, ".RUN",
+                  ": Initial time step (set at " + FormatScientific(state.InitialTimeStep) +
+                      " s) in .RUN file must be positive");
     error = true;
   }
   if (!(state.TerminationTime > 0)) {
-    LogValueError(state, file, ".RUN", ": Time before compulsory termination (set at " +
-                        FormatFixed(state.TerminationTime * c::FemtosecondsPerSecond, 2) +
-                        " fs) in .RUN file must be positive");
+    LogValueError(state, file, ".RUN",
+                  ": Time before compulsory termination (set at " +
+                      FormatFixed(state.TerminationTime * c::FemtosecondsPerSecond, 2) +
+                      " fs) in .RUN file must be positive");
     error = true;
   }
   // A cut-off at or below 0 leaves every pair outside it: no forces, NaN energies.
   if (!(state.Model.CutoffRadius > 0)) {
-    LogValueError(state, file, ".RUN", ": Potential cut-off distance (set at " +
-                        FormatFixed(state.Model.CutoffRadius * c::AngstromsPerMetre, 2) +
-                        " A) in .RUN file must be positive");
+    LogValueError(state, file, ".RUN",
+                  ": Potential cut-off distance (set at " +
+                      FormatFixed(state.Model.CutoffRadius * c::AngstromsPerMetre, 2) +
+                      " A) in .RUN file must be positive");
     error = true;
   }
   return error;
@@ -124,22 +138,25 @@ bool ReadRunFile(SimulationState& state, const std::string& fileName) {
   state.OutputSelector = OutputWriterFor(state.OutputSelection);
   if (state.OutputSelection == c::UserDefinedOutputSelection) {
     state.Host.ShowError("Error in .RUN file:\rUser-defined output not supported in ZANTH 2.0.");
-    ReportInputProblem(state, fileName, 0, "output selection 6 (user-defined output) is not supported");
+    ReportInputProblem(state, fileName, 0,
+                       "output selection 6 (user-defined output) is not supported");
     error = true;
   } else if (state.OutputSelector == nullptr) {
     LogError(state, ": Parameter error in .RUN file");
-    ReportInputProblem(state, fileName, 0,
-                       "output selection " + FormatInteger(state.OutputSelection) +
-                           " is not one of 0 to 5");
+    ReportInputProblem(
+        state, fileName, 0,
+        "output selection " + FormatInteger(state.OutputSelection) + " is not one of 0 to 5");
     error = true;
   }
 
-  SendLog(state, state.SamplingMode == 0 ? ": No output specified." : OutputLine(state.OutputSelection));
+  SendLog(state,
+          state.SamplingMode == 0 ? ": No output specified." : OutputLine(state.OutputSelection));
 
   if (state.SamplingMode >= c::SamplingModeCount) {
     LogError(state, ": logic error in .RUN file");
-    ReportInputProblem(state, fileName, 0,
-                       "sampling mode " + FormatInteger(state.SamplingMode) + " is not one of 0 to 3");
+    ReportInputProblem(
+        state, fileName, 0,
+        "sampling mode " + FormatInteger(state.SamplingMode) + " is not one of 0 to 3");
     error = true;
   }
 

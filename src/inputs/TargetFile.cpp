@@ -11,7 +11,8 @@ namespace c = constants;
 namespace {
 
 void ShowLineError(SimulationState& state, int32_t line) {
-  state.Host.ShowError("File format error in .TRG file at line " + FormatInteger(line) + " - aborting");
+  state.Host.ShowError("File format error in .TRG file at line " + FormatInteger(line) +
+                       " - aborting");
 }
 
 // Why the atom cannot be used, or "" when it can.
@@ -76,8 +77,7 @@ TargetFileReader::TargetFileReader(SimulationState& state) : state_(state) {
 }
 
 // The box of the atom's line, and the file, its line and the reason for the host.
-void TargetFileReader::Refuse(int32_t i, int fileLine, bool readFailed,
-                              const std::string& reason) {
+void TargetFileReader::Refuse(int32_t i, int fileLine, bool readFailed, const std::string& reason) {
   ShowLineError(state_, i);
   if (readFailed) {
     ReportReadFailure(state_, state_.Files.TargetFile, file_);
@@ -110,10 +110,10 @@ std::optional<TargetAtom> TargetFileReader::Next() {
   }
   const bool readFailed = file_.TakeStatus() != 0;
   // A file shorter than it was counted has changed since the simulation began.
-  const std::string refusal =
-      fileEnded ? "the file ends before atom " + FormatInteger(i) + " of the " +
-                      FormatInteger(state_.AtomCount) + " it held when the simulation began"
-                : AtomRefusal(atom);
+  const std::string refusal = fileEnded ? "the file ends before atom " + FormatInteger(i) +
+                                              " of the " + FormatInteger(state_.AtomCount) +
+                                              " it held when the simulation began"
+                                        : AtomRefusal(atom);
   if (readFailed || !refusal.empty()) {
     Refuse(i, atomLine, readFailed, refusal);
     return std::nullopt;

@@ -1,12 +1,12 @@
 #include "inputs/TextFileReader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "engine/DeviceFiles.h"
 
@@ -257,8 +257,7 @@ int32_t TextFileReader::ReadInteger() {
   const int tokenLine = line_;
   const std::string token = ReadToken(IntegerTokenLength);
   int32_t value = 0;
-  const bool valid =
-      token[0] == '$' ? ParseHexadecimal(token, value) : ParseDecimal(token, value);
+  const bool valid = token[0] == '$' ? ParseHexadecimal(token, value) : ParseDecimal(token, value);
   if (!valid) {
     Fail(InvalidNumericFormat, tokenLine, token, true);
     return 0;

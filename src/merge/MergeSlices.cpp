@@ -225,8 +225,8 @@ bool FindWholeRunEnd(const std::vector<Slice*>& order, std::size_t& kept, Simula
   }
   if (!over) {
     const Slice& last = *order.back();
-    error = "the impact file goes on after impact point " + std::to_string(last.End() - 1) +
-            " (" + last.Results.FileName + "): the slices from " + std::to_string(last.End()) +
+    error = "the impact file goes on after impact point " + std::to_string(last.End() - 1) + " (" +
+            last.Results.FileName + "): the slices from " + std::to_string(last.End()) +
             " on are missing";
     return false;
   }
@@ -261,8 +261,7 @@ bool CheckEmitted(const Slice& slice, std::vector<std::vector<results::SummaryRo
     if (row.Simulation != slice.Results.Record.Simulation || k >= slice.Trajectories() ||
         k < previous || row.Run != static_cast<uint16_t>(row.Trajectory)) {
       error = slice.Emitted.FileName + ": a row of trajectory " + std::to_string(row.Trajectory) +
-              " (run " + std::to_string(row.Run) + ") is not one of " + slice.Name() +
-              " in order";
+              " (run " + std::to_string(row.Run) + ") is not one of " + slice.Name() + " in order";
       return false;
     }
     if (!row.Sputtered && !row.BottomSputtered && !row.AnalysisSputtered) {
@@ -282,13 +281,13 @@ bool CheckEmitted(const Slice& slice, std::vector<std::vector<results::SummaryRo
       const char* Name;
       int32_t Emitted, Counted;
     };
-    for (const Kind& kind : {Kind{"sputtered", counts[k].Sputtered, result.Summary.Sputtered},
-                             Kind{"bottom_sputtered", counts[k].Bottom, result.BottomSputtered},
-                             Kind{"analysis_sputtered", counts[k].Analysis,
-                                  result.Summary.AnalysisSputtered}}) {
+    for (const Kind& kind :
+         {Kind{"sputtered", counts[k].Sputtered, result.Summary.Sputtered},
+          Kind{"bottom_sputtered", counts[k].Bottom, result.BottomSputtered},
+          Kind{"analysis_sputtered", counts[k].Analysis, result.Summary.AnalysisSputtered}}) {
       if (kind.Emitted == kind.Counted) continue;
-      error = slice.Emitted.FileName + ": trajectory " + std::to_string(result.Trajectory) + " has " +
-              std::to_string(kind.Emitted) + " rows " + kind.Name + ", but " +
+      error = slice.Emitted.FileName + ": trajectory " + std::to_string(result.Trajectory) +
+              " has " + std::to_string(kind.Emitted) + " rows " + kind.Name + ", but " +
               slice.Results.FileName + " counts " + std::to_string(kind.Counted);
       return false;
     }
@@ -344,7 +343,8 @@ bool CheckDynamicalVariables(const Slice& slice, std::string& error) {
 bool SamePath(const std::string& a, const std::string& b) {
   std::error_code failed;
   if (std::filesystem::equivalent(a, b, failed)) return true;
-  return std::filesystem::weakly_canonical(a, failed) == std::filesystem::weakly_canonical(b, failed);
+  return std::filesystem::weakly_canonical(a, failed) ==
+         std::filesystem::weakly_canonical(b, failed);
 }
 
 bool OutputIsAnInput(const MergeRequest& request, std::string& error) {
@@ -489,7 +489,8 @@ bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
   }
   if (!withEmitted) summary.AtomsNotKnown();
   std::vector<std::string>& lines = summaryLines;
-  lines = summary.Lines(first.Results.SummaryTitle.empty() ? "Summary" : first.Results.SummaryTitle);
+  lines =
+      summary.Lines(first.Results.SummaryTitle.empty() ? "Summary" : first.Results.SummaryTitle);
   table += Comments({results::EndLine(simulation, end)});
   table += Comments(lines);
 

@@ -33,8 +33,9 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
     bool other = false;
     if (ReadProvenanceLine(comment, slice.Record, other)) continue;
     if (other) {
-      error = fileName + ": holds more than one simulation (a batch run); only slices of one"
-                         " simulation merge";
+      error = fileName +
+              ": holds more than one simulation (a batch run); only slices of one"
+              " simulation merge";
       return false;
     }
     // The summary's first line: "TITLE: N trajectories".
@@ -42,18 +43,26 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
     int count = 0;
     if (slice.SummaryTitle.empty() && colon != std::string::npos &&
         std::string_view(comment).ends_with(TrajectoriesSuffix) &&
-        Number(std::string_view(comment).substr(colon + 2, comment.size() - colon - 2 -
-                                                                TrajectoriesSuffix.size()),
+        Number(std::string_view(comment).substr(
+                   colon + 2, comment.size() - colon - 2 - TrajectoriesSuffix.size()),
                count)) {
       slice.SummaryTitle = comment.substr(0, colon);
     }
   }
 
-  const std::vector<std::string_view> wanted = {
-      "simulation",   "run",           "sputtered",         "bottom_sputtered",
-      "analysis_sputtered", "reflected", "transmitted",     "projectile_energy",
-      "energy_error", "energy_change", "energy_change_relative", "dynvars_records",
-      "trajectory"};
+  const std::vector<std::string_view> wanted = {"simulation",
+                                                "run",
+                                                "sputtered",
+                                                "bottom_sputtered",
+                                                "analysis_sputtered",
+                                                "reflected",
+                                                "transmitted",
+                                                "projectile_energy",
+                                                "energy_error",
+                                                "energy_change",
+                                                "energy_change_relative",
+                                                "dynvars_records",
+                                                "trajectory"};
   std::vector<std::size_t> at;
   if (!FindColumns(table, wanted, at, fileName, error)) return false;
   std::vector<std::string_view> fields;
@@ -97,9 +106,14 @@ bool ReadSliceEmitted(const std::string& fileName, SliceEmitted& slice, std::str
   slice.Head = table.Head;
   slice.Writer = table.Writer;
   slice.WriterRecorded = table.WriterRecorded;
-  const std::vector<std::string_view> wanted = {
-      "simulation",    "run",           "sputtered", "bottom_sputtered", "analysis_sputtered",
-      "atomic_number", "energy_before_barrier", "trajectory"};
+  const std::vector<std::string_view> wanted = {"simulation",
+                                                "run",
+                                                "sputtered",
+                                                "bottom_sputtered",
+                                                "analysis_sputtered",
+                                                "atomic_number",
+                                                "energy_before_barrier",
+                                                "trajectory"};
   std::vector<std::size_t> at;
   if (!FindColumns(table, wanted, at, fileName, error)) return false;
   std::vector<std::string_view> fields;
@@ -108,9 +122,12 @@ bool ReadSliceEmitted(const std::string& fileName, SliceEmitted& slice, std::str
     EmittedRow row;
     row.Text = table.Rows[r];
     int sputtered = 0, bottom = 0, analysis = 0;
-    const bool read[] = {Number(fields[at[0]], row.Simulation), Number(fields[at[1]], row.Run),
-                         Number(fields[at[2]], sputtered),      Number(fields[at[3]], bottom),
-                         Number(fields[at[4]], analysis),       Number(fields[at[5]], row.AtomicNumber),
+    const bool read[] = {Number(fields[at[0]], row.Simulation),
+                         Number(fields[at[1]], row.Run),
+                         Number(fields[at[2]], sputtered),
+                         Number(fields[at[3]], bottom),
+                         Number(fields[at[4]], analysis),
+                         Number(fields[at[5]], row.AtomicNumber),
                          Number(fields[at[6]], row.EnergyBeforeBarrier),
                          Number(fields[at[7]], row.Trajectory)};
     for (std::size_t c = 0; c < wanted.size(); ++c) {

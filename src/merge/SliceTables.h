@@ -19,7 +19,7 @@ struct ResultsRow {
   uint64_t Trajectory = 0;  // the key with Simulation
   uint16_t Run = 0;
   int32_t BottomSputtered = 0;
-  results::SummaryRow Summary;  // without its atoms, which the emitted rows hold
+  results::SummaryRow Summary;    // without its atoms, which the emitted rows hold
   uint64_t DynamicalRecords = 0;  // records of its trajectory in the dynamical-variables file
 };
 
@@ -27,7 +27,7 @@ struct SliceResults {
   std::string FileName;
   results::WriterProvenance Writer;  // who wrote it: the lines before its rules
   bool WriterRecorded = false;       // false for a table that does not say
-  std::string Head;  // the rules, the column names and the units, as written
+  std::string Head;                  // the rules, the column names and the units, as written
   results::RecordedSimulation Record;
   std::vector<ResultsRow> Rows;
   std::string SummaryTitle;  // of the "TITLE: N trajectories" line; empty when missing

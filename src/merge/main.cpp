@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     }
   }
   for (const std::string& argument : arguments) {
-    Group* named = argument == "--results" ? &results
+    Group* named = argument == "--results"   ? &results
                    : argument == "--emitted" ? &emitted
                    : argument == "--dynvars" ? &dynvars
                                              : nullptr;
@@ -98,8 +98,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!results.Given) return BadArguments("--results is needed");
-  for (const auto& [group, option] : {std::pair{&results, "--results"}, {&emitted, "--emitted"},
-                                      {&dynvars, "--dynvars"}}) {
+  for (const auto& [group, option] :
+       {std::pair{&results, "--results"}, {&emitted, "--emitted"}, {&dynvars, "--dynvars"}}) {
     if (!group->Given) continue;
     if (group->Inputs.empty()) {
       return BadArguments(std::string(option) + " needs an output and at least one slice's file");

@@ -21,7 +21,8 @@ double Distance(const ParticleArrays& s, int32_t i, int32_t j) {
 }
 
 // The energy (J) of a pair by the form the analysis chooses for it (PairForms.h).
-double PairEnergy(const PairFormParameters& forms, PairClass pair, uint16_t zi, uint16_t zj, double r) {
+double PairEnergy(const PairFormParameters& forms, PairClass pair, uint16_t zi, uint16_t zj,
+                  double r) {
   return EvaluatePair<PairUse::Analysis, Terms::Energy>(forms, pair, zi, zj, r).Energy;
 }
 
@@ -31,7 +32,8 @@ double PairEnergy(const PairFormParameters& forms, PairClass pair, uint16_t zi, 
 PairFormParameters AnalysisForms(const SimulationState& s) {
   const PotentialModel& m = s.Model;
   const uint16_t* z = s.AtomType.data();
-  return {m, {CutoffEnergy(m, PairClass::ProjectileTarget, z[0], z[1])},
+  return {m,
+          {CutoffEnergy(m, PairClass::ProjectileTarget, z[0], z[1])},
           {CutoffEnergy(m, PairClass::TargetTarget, z[1], z[s.AtomCount])}};
 }
 
@@ -39,19 +41,23 @@ PairFormParameters AnalysisForms(const SimulationState& s) {
 double ProjectilePairsEnergy(const SimulationState& s, int32_t n, const PairFormParameters& forms) {
   double potential = 0;
   for (int32_t i = 1; i <= n; ++i) {
-    potential += PairEnergy(forms, PairClass::ProjectileTarget, s.AtomType[0], s.AtomType[i], Distance(s, 0, i));
+    potential += PairEnergy(forms, PairClass::ProjectileTarget, s.AtomType[0], s.AtomType[i],
+                            Distance(s, 0, i));
   }
   return potential;
 }
 
 // A target pair (i, j) (J).
-double TargetPairEnergy(const SimulationState& s, const PairFormParameters& forms, int32_t i, int32_t j) {
-  return PairEnergy(forms, PairClass::TargetTarget, s.AtomType[i], s.AtomType[j], Distance(s, i, j));
+double TargetPairEnergy(const SimulationState& s, const PairFormParameters& forms, int32_t i,
+                        int32_t j) {
+  return PairEnergy(forms, PairClass::TargetTarget, s.AtomType[i], s.AtomType[j],
+                    Distance(s, i, j));
 }
 
 bool AllTargetAtomsFinite(const ParticleArrays& s, int32_t n) {
   for (int32_t i = 1; i <= n; ++i) {
-    if (!std::isfinite(s.PosX[i]) || !std::isfinite(s.PosY[i]) || !std::isfinite(s.PosZ[i])) return false;
+    if (!std::isfinite(s.PosX[i]) || !std::isfinite(s.PosY[i]) || !std::isfinite(s.PosZ[i]))
+      return false;
   }
   return true;
 }
@@ -112,7 +118,8 @@ void LogSputterStatistics(SimulationState& s, ConfigurationAnalysis& result) {
   SendLog(s, ":' No. of sputtered atoms: " + FormatInteger(result.SputteredCount) +
                  "   Sputtered fraction: " + FormatFixed(result.SputteredFraction, 2));
   if (result.SputteredCount > 0) {
-    SendLog(s, ":' Mean sputtered atom energy: " + FormatFixed8(result.MeanSputteredEnergy) + " eV");
+    SendLog(s,
+            ":' Mean sputtered atom energy: " + FormatFixed8(result.MeanSputteredEnergy) + " eV");
   }
 }
 
@@ -120,14 +127,14 @@ void LogReport(SimulationState& s, const ConfigurationAnalysis& a) {
   using constants::AngularMomentumDisplayFactor;
   using constants::MomentumDisplayFactor;
   SendLog(s, ": Total System Energy: " + FormatFixed8(a.TotalEnergy) + " eV");
-  SendLog(s, ": Potential: " + FormatFixed8(a.PotentialEnergy) + " eV; Kinetic : " +
-                 FormatFixed8(a.KineticEnergy) + " eV");
-  SendLog(s, ": Px:" + FormatFixed8(a.Px * MomentumDisplayFactor) + " Py:" +
-                 FormatFixed8(a.Py * MomentumDisplayFactor) + " Pz:" +
-                 FormatFixed8(a.Pz * MomentumDisplayFactor) + " (*1.0E+21 kg m/s)");
-  SendLog(s, ": Lx:" + FormatFixed8(a.Lx * AngularMomentumDisplayFactor) + " Ly:" +
-                 FormatFixed8(a.Ly * AngularMomentumDisplayFactor) + " Lz:" +
-                 FormatFixed8(a.Lz * AngularMomentumDisplayFactor) + " (*1.0E+31 Js)");
+  SendLog(s, ": Potential: " + FormatFixed8(a.PotentialEnergy) +
+                 " eV; Kinetic : " + FormatFixed8(a.KineticEnergy) + " eV");
+  SendLog(s, ": Px:" + FormatFixed8(a.Px * MomentumDisplayFactor) +
+                 " Py:" + FormatFixed8(a.Py * MomentumDisplayFactor) +
+                 " Pz:" + FormatFixed8(a.Pz * MomentumDisplayFactor) + " (*1.0E+21 kg m/s)");
+  SendLog(s, ": Lx:" + FormatFixed8(a.Lx * AngularMomentumDisplayFactor) +
+                 " Ly:" + FormatFixed8(a.Ly * AngularMomentumDisplayFactor) +
+                 " Lz:" + FormatFixed8(a.Lz * AngularMomentumDisplayFactor) + " (*1.0E+31 Js)");
   SendLog(s, ": Projectile (x,y,z) coordinates (A): " +
                  FormatFixed8(s.PosX[0] * constants::AngstromsPerMetre) + " " +
                  FormatFixed8(s.PosY[0] * constants::AngstromsPerMetre) + " " +

@@ -8,12 +8,12 @@
 namespace zanth {
 
 struct ConfigurationAnalysis {
-  double TotalEnergy = 0;      // eV
-  double PotentialEnergy = 0;  // eV
-  double KineticEnergy = 0;    // eV, total - potential as logged
-  double Px = 0, Py = 0, Pz = 0;  // kg m/s
-  double Lx = 0, Ly = 0, Lz = 0;  // J s
-  bool WasFinalPass = false;      // FinalPass as it stood when the call began
+  double TotalEnergy = 0;             // eV
+  double PotentialEnergy = 0;         // eV
+  double KineticEnergy = 0;           // eV, total - potential as logged
+  double Px = 0, Py = 0, Pz = 0;      // kg m/s
+  double Lx = 0, Ly = 0, Lz = 0;      // J s
+  bool WasFinalPass = false;          // FinalPass as it stood when the call began
   bool HasSputterStatistics = false;  // computed only in the final pass in verbose mode
   int32_t SputteredCount = 0;
   double SputteredFraction = 0;

@@ -59,7 +59,8 @@ void SerialForceStep(ParticleArrays& s, const PotentialModel& model, int32_t n, 
        {&s.ForceX, &s.ForceY, &s.ForceZ, &s.PredForceX, &s.PredForceY, &s.PredForceZ})
     Clear(*a, count);
   const double h2 = dt * dt * 0.5;
-  ForcePass<true>(s, n, StartPositions(s, model), {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
+  ForcePass<true>(s, n, StartPositions(s, model),
+                  {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
   for (std::size_t i = 0; i < count; ++i) Predict(s, i, dt, h2);
   // The start-of-step force stands in for pairs whose sum of absolute components does
   // not exceed MinimumForce: re-evaluating them costs more than it changes. This also
@@ -83,8 +84,8 @@ void StorePairForces(ParticleArrays& s, const PairLoopInput& in, IndexRange shar
   // The copy for the partners' sums.
   for (int32_t e = rows.RowStart[share.Begin]; e < rows.RowStart[share.End]; ++e) {
     const PartnerPair& pair = rows.Pairs[static_cast<std::size_t>(e)];
-    rows.EarlierForces[static_cast<std::size_t>(rows.TransposedSlot[static_cast<std::size_t>(e)])] = {
-        pair.ForceX, pair.ForceY, pair.ForceZ};
+    rows.EarlierForces[static_cast<std::size_t>(rows.TransposedSlot[static_cast<std::size_t>(e)])] =
+        {pair.ForceX, pair.ForceY, pair.ForceZ};
   }
 }
 

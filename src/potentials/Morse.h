@@ -17,9 +17,9 @@
 namespace zanth {
 
 struct MorseParameters {
-  double Depth = 0;             // J, D
-  double Alpha = 0;             // 1/m, α
-  double R0 = 0;                // m, r0
+  double Depth = 0;              // J, D
+  double Alpha = 0;              // 1/m, α
+  double R0 = 0;                 // m, r0
   const float* Table = nullptr;  // the 7013 entries of the Morse table (N/m)
 };
 

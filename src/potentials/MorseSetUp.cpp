@@ -28,19 +28,21 @@ bool SetUpSplicedMorse(SimulationState& state) {
   const double e = std::exp((model.MorseR0 - model.CutoffRadius) * model.MorseAlpha);
   model.MinimumForce = std::fabs(model.MorseForceFactor * (e * e - e));
   if (verbose)
-    SendLog(state, ":' << Force at cut-off distance: " + NewtonsAndEVPerAngstrom(model.MinimumForce));
+    SendLog(state,
+            ":' << Force at cut-off distance: " + NewtonsAndEVPerAngstrom(model.MinimumForce));
   model.MinimumForce = model.MinimumForce * constants::MinimumForceFraction;
   if (verbose)
-    SendLog(state, ":' << 'Minimum force' parameter: " + NewtonsAndEVPerAngstrom(model.MinimumForce));
+    SendLog(state,
+            ":' << 'Minimum force' parameter: " + NewtonsAndEVPerAngstrom(model.MinimumForce));
   // Without a usable target-target screening length (the model reader has said ": Error
   // in a11") there is no screened form to join: only the radii themselves can be at fault,
   // and blaming them for the length would send the user to the wrong lines.
   const bool screened = IsUsableScreeningLength(model.a11);
-  const bool spliceSound =
-      screened ? FitSplice(state.AtomType[1], model.ScreenKind11, model.a11, model.SplineInner,
-                           model.SplineOuter, model.MorseDepth, model.MorseAlpha, model.MorseR0,
-                           model.SplineCoef)
-               : IsSpliceRange(model.SplineInner, model.SplineOuter);
+  const bool spliceSound = screened
+                               ? FitSplice(state.AtomType[1], model.ScreenKind11, model.a11,
+                                           model.SplineInner, model.SplineOuter, model.MorseDepth,
+                                           model.MorseAlpha, model.MorseR0, model.SplineCoef)
+                               : IsSpliceRange(model.SplineInner, model.SplineOuter);
   if (!spliceSound) {
     // Without this line the user would see only the driver's initialisation error.
     SendLog(state, ": Error in spline range parameters");
@@ -79,4 +81,3 @@ bool SetUpMorse(SimulationState& state) {
 }
 
 }  // namespace zanth
-

@@ -11,8 +11,8 @@ namespace zanth {
 
 // F/r (N/m) of a pair at distance r (m); zi, zk are the two atomic numbers. Coincident
 // atoms (r = 0) have no line of centres: they get no force rather than an infinite one.
-inline double PairForceOverR(const PotentialModel& model, PairClass pair, uint16_t zi,
-                             uint16_t zk, double r) {
+inline double PairForceOverR(const PotentialModel& model, PairClass pair, uint16_t zi, uint16_t zk,
+                             double r) {
   if (r == 0) return 0;
   return EvaluatePair<PairUse::ForceStep, Terms::ForceOverR>({model}, pair, zi, zk, r).ForceOverR;
 }
@@ -26,9 +26,8 @@ struct Force3 {
 };
 
 // Force (N) on particle i at (xi, yi, zi) from particle k at (xk, yk, zk), positions in m.
-inline Force3 PairForce(const PotentialModel& model, const uint16_t* atomType, int32_t i,
-                        int32_t k, double xi, double yi, double zi, double xk, double yk,
-                        double zk) {
+inline Force3 PairForce(const PotentialModel& model, const uint16_t* atomType, int32_t i, int32_t k,
+                        double xi, double yi, double zi, double xk, double yk, double zk) {
   const double dx = xi - xk, dy = yi - yk, dz = zi - zk;
   const double g = PairForceOverR(model, ClassOfPair(i, k), atomType[i], atomType[k],
                                   std::sqrt(dx * dx + dy * dy + dz * dz));

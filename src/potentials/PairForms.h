@@ -89,15 +89,16 @@ inline PairTerms EvaluatePairForm(PairForm form, const PairFormParameters& p, Pa
     case PairForm::Morse:
       return EvaluateMorse<T>(MorseOf(p.Model), r);
     case PairForm::BeyondCutoff:
-      return EvaluateBeyondCutoff<T>(pair == PairClass::ProjectileTarget ? p.Beyond01 : p.Beyond11, r);
+      return EvaluateBeyondCutoff<T>(pair == PairClass::ProjectileTarget ? p.Beyond01 : p.Beyond11,
+                                     r);
   }
   return {};
 }
 
 // The terms of a pair by the form that `Use` chooses for it.
 template <PairUse Use, Terms T>
-inline PairTerms EvaluatePair(const PairFormParameters& p, PairClass pair, uint16_t zi,
-                              uint16_t zj, double r) {
+inline PairTerms EvaluatePair(const PairFormParameters& p, PairClass pair, uint16_t zi, uint16_t zj,
+                              double r) {
   return EvaluatePairForm<T>(ChoosePairForm<Use>(p.Model, pair, r), p, pair, zi, zj, r);
 }
 
@@ -105,7 +106,8 @@ inline PairTerms EvaluatePair(const PairFormParameters& p, PairClass pair, uint1
 // just inside the cut-off, which it keeps beyond it.
 inline double CutoffEnergy(const PotentialModel& m, PairClass pair, uint16_t zi, uint16_t zj) {
   const double rc = m.CutoffRadius;
-  return EvaluatePairForm<Terms::Energy>(AnalysisFormInside(m, pair, rc), {m}, pair, zi, zj, rc).Energy;
+  return EvaluatePairForm<Terms::Energy>(AnalysisFormInside(m, pair, rc), {m}, pair, zi, zj, rc)
+      .Energy;
 }
 
 }  // namespace zanth

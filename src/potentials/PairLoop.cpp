@@ -9,7 +9,8 @@ namespace {
 
 template <bool Start>
 void ScalarTargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end) {
-  ScalarRow<Start>(in, i, pair, end, [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); });
+  ScalarRow<Start>(in, i, pair, end,
+                   [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); });
 }
 
 bool ScalarForced() {
@@ -25,7 +26,7 @@ const TargetRowKernels& ScalarTargetRows() {
 }
 
 const TargetRowKernels& ChosenTargetRows() {
-  static const TargetRowKernels& chosen = [] () -> const TargetRowKernels& {
+  static const TargetRowKernels& chosen = []() -> const TargetRowKernels& {
     const TargetRowKernels* avx2 = Avx2TargetRows();
     return avx2 != nullptr && !ScalarForced() ? *avx2 : ScalarTargetRows();
   }();

@@ -18,9 +18,9 @@
 #include <cstdint>
 
 #include "engine/PartnerRows.h"
+#include "engine/PotentialModel.h"
 #include "potentials/MorseTable.h"
 #include "potentials/PairForce.h"
-#include "engine/PotentialModel.h"
 
 namespace zanth {
 
@@ -34,10 +34,16 @@ struct ForceArrays {
 struct PairLoopInput {
   PairLoopInput(const PotentialModel& model, const double* x, const double* y, const double* z,
                 const uint16_t* atomType)
-      : Model(&model), X(x), Y(y), Z(z), AtomType(atomType),
+      : Model(&model),
+        X(x),
+        Y(y),
+        Z(z),
+        AtomType(atomType),
         Morse(model.MorseTable.empty() ? nullptr : model.MorseTable.data()),
-        CutoffRadius(model.CutoffRadius), CutoffSq(model.CutoffRadius * model.CutoffRadius),
-        SplineOuter(model.SplineOuter), MinimumForce(model.MinimumForce) {}
+        CutoffRadius(model.CutoffRadius),
+        CutoffSq(model.CutoffRadius * model.CutoffRadius),
+        SplineOuter(model.SplineOuter),
+        MinimumForce(model.MinimumForce) {}
 
   const PotentialModel* Model;
   const double* X;  // m, the positions of the pass
@@ -84,9 +90,11 @@ inline void ApplyPair(RowSums& sum, const ForceArrays& force, int32_t k, double 
 // Applies the forces stored in row i, in slot order: i's sum starts from what earlier
 // rows left in force[i]. The rows are stored first and applied after: the pairs of a
 // row are then computed in iterations that do not wait for each other.
-inline void ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPair* end, const ForceArrays& force) {
+inline void ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPair* end,
+                     const ForceArrays& force) {
   RowSums sum{force.X[i], force.Y[i], force.Z[i]};
-  for (; pair != end; ++pair) ApplyPair(sum, force, pair->Partner, pair->ForceX, pair->ForceY, pair->ForceZ);
+  for (; pair != end; ++pair)
+    ApplyPair(sum, force, pair->Partner, pair->ForceX, pair->ForceY, pair->ForceZ);
   force.X[i] = sum.X;
   force.Y[i] = sum.Y;
   force.Z[i] = sum.Z;
@@ -94,7 +102,8 @@ inline void ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPair* end,
 
 // One pair of row i at the start of the step, stored; forceOverR(r, k) gives F/r.
 template <typename ForceOverR>
-inline void StartPair(const PairLoopInput& in, int32_t i, PartnerPair& pair, ForceOverR forceOverR) {
+inline void StartPair(const PairLoopInput& in, int32_t i, PartnerPair& pair,
+                      ForceOverR forceOverR) {
   const int32_t k = pair.Partner;
   const double dx = in.X[i] - in.X[k], dy = in.Y[i] - in.Y[k], dz = in.Z[i] - in.Z[k];
   const double d2 = dx * dx + dy * dy + dz * dz;
@@ -108,8 +117,10 @@ inline void StartPair(const PairLoopInput& in, int32_t i, PartnerPair& pair, For
 // One pair of row i at the predicted positions: re-evaluated and stored, or its
 // start-of-step force left to stand in.
 template <typename ForceOverR>
-inline void PredictedPair(const PairLoopInput& in, int32_t i, PartnerPair& pair, ForceOverR forceOverR) {
-  if (!(std::fabs(pair.ForceX) + std::fabs(pair.ForceY) + std::fabs(pair.ForceZ) > in.MinimumForce)) return;
+inline void PredictedPair(const PairLoopInput& in, int32_t i, PartnerPair& pair,
+                          ForceOverR forceOverR) {
+  if (!(std::fabs(pair.ForceX) + std::fabs(pair.ForceY) + std::fabs(pair.ForceZ) > in.MinimumForce))
+    return;
   const int32_t k = pair.Partner;
   const double dx = in.X[i] - in.X[k], dy = in.Y[i] - in.Y[k], dz = in.Z[i] - in.Z[k];
   const double g = forceOverR(std::sqrt(dx * dx + dy * dy + dz * dz), k);
@@ -133,11 +144,13 @@ inline void ScalarRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, Par
 // The projectile's row (row 0): screened Coulomb with its own cut-off, always scalar.
 template <bool Start>
 inline void ProjectileRow(const PairLoopInput& in, PartnerPair* pair, PartnerPair* end) {
-  ScalarRow<Start>(in, 0, pair, end, [&in](double r, int32_t k) { return ProjectileForceOverR(in, r, k); });
+  ScalarRow<Start>(in, 0, pair, end,
+                   [&in](double r, int32_t k) { return ProjectileForceOverR(in, r, k); });
 }
 
 // Stores the pass's force of every pair of a target row i >= 1 in the row.
-using TargetRowKernel = void (*)(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end);
+using TargetRowKernel = void (*)(const PairLoopInput& in, int32_t i, PartnerPair* pair,
+                                 PartnerPair* end);
 
 // The kernels for target rows of one instruction set: the start-of-step pass and the
 // predicted pass.

@@ -21,10 +21,14 @@ struct Lanes {
 
 // The four partners' coordinate differences from i (loads, not gathers: as fast here).
 ZANTH_AVX2 inline Lanes Differences(const PairLoopInput& in, int32_t i, const PartnerPair* pair) {
-  const int32_t k0 = pair[0].Partner, k1 = pair[1].Partner, k2 = pair[2].Partner, k3 = pair[3].Partner;
-  return {_mm256_sub_pd(_mm256_set1_pd(in.X[i]), _mm256_setr_pd(in.X[k0], in.X[k1], in.X[k2], in.X[k3])),
-          _mm256_sub_pd(_mm256_set1_pd(in.Y[i]), _mm256_setr_pd(in.Y[k0], in.Y[k1], in.Y[k2], in.Y[k3])),
-          _mm256_sub_pd(_mm256_set1_pd(in.Z[i]), _mm256_setr_pd(in.Z[k0], in.Z[k1], in.Z[k2], in.Z[k3]))};
+  const int32_t k0 = pair[0].Partner, k1 = pair[1].Partner, k2 = pair[2].Partner,
+                k3 = pair[3].Partner;
+  return {_mm256_sub_pd(_mm256_set1_pd(in.X[i]),
+                        _mm256_setr_pd(in.X[k0], in.X[k1], in.X[k2], in.X[k3])),
+          _mm256_sub_pd(_mm256_set1_pd(in.Y[i]),
+                        _mm256_setr_pd(in.Y[k0], in.Y[k1], in.Y[k2], in.Y[k3])),
+          _mm256_sub_pd(_mm256_set1_pd(in.Z[i]),
+                        _mm256_setr_pd(in.Z[k0], in.Z[k1], in.Z[k2], in.Z[k3]))};
 }
 
 ZANTH_AVX2 inline __m256d SquaredLength(const Lanes& d) {
@@ -59,8 +63,8 @@ ZANTH_AVX2 inline __m256d MorseForceOverR(const PairLoopInput& in, __m256d r) {
 
 // TargetForceOverR of four pairs: the table for all, then the whole choice for the
 // lanes in `wanted` that are close (r ≤ SplineOuter), coincident or NaN.
-ZANTH_AVX2 inline __m256d TargetForceOverR4(const PairLoopInput& in, int32_t i, const PartnerPair* pair,
-                                 __m256d r, int wanted) {
+ZANTH_AVX2 inline __m256d TargetForceOverR4(const PairLoopInput& in, int32_t i,
+                                            const PartnerPair* pair, __m256d r, int wanted) {
   __m256d g = MorseForceOverR(in, r);
   const __m256d close = _mm256_or_pd(_mm256_cmp_pd(r, _mm256_set1_pd(in.SplineOuter), _CMP_NGT_UQ),
                                      _mm256_cmp_pd(r, _mm256_setzero_pd(), _CMP_EQ_OQ));
@@ -93,7 +97,8 @@ ZANTH_AVX2 inline void Store4(PartnerPair* pair, const Forces4& f) {
 // independent, so that the processor can overlap the long chain from the distance to
 // the force of one group of four with the next.
 template <bool Start>
-ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end) {
+ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair,
+                              PartnerPair* end) {
   const auto forceOverR = [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); };
   if (in.Morse == nullptr) {
     ScalarRow<Start>(in, i, pair, end, forceOverR);
@@ -117,9 +122,10 @@ ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* p
         f.Z[l] = pair[l].ForceZ;
       }
       const __m256d sign = _mm256_set1_pd(-0.0);
-      const __m256d absSum = _mm256_add_pd(
-          _mm256_add_pd(_mm256_andnot_pd(sign, _mm256_load_pd(f.X)), _mm256_andnot_pd(sign, _mm256_load_pd(f.Y))),
-          _mm256_andnot_pd(sign, _mm256_load_pd(f.Z)));
+      const __m256d absSum =
+          _mm256_add_pd(_mm256_add_pd(_mm256_andnot_pd(sign, _mm256_load_pd(f.X)),
+                                      _mm256_andnot_pd(sign, _mm256_load_pd(f.Y))),
+                        _mm256_andnot_pd(sign, _mm256_load_pd(f.Z)));
       const __m256d again = _mm256_cmp_pd(absSum, _mm256_set1_pd(in.MinimumForce), _CMP_GT_OQ);
       const int wanted = _mm256_movemask_pd(again);
       if (wanted == 0) continue;

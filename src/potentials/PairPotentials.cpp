@@ -16,12 +16,14 @@ double ScreeningLength(int32_t kind, uint16_t za, uint16_t zb) {
   using constants::ScreeningBase;
   switch (kind) {
     case 0:
-      return ScreeningBase /
-             (Power(za, constants::UniversalLengthPower) + Power(zb, constants::UniversalLengthPower));
+      return ScreeningBase / (Power(za, constants::UniversalLengthPower) +
+                              Power(zb, constants::UniversalLengthPower));
     case 1:
-      return ScreeningBase / std::sqrt(Power(za, LindhardFirsovPower) + Power(zb, LindhardFirsovPower));
+      return ScreeningBase /
+             std::sqrt(Power(za, LindhardFirsovPower) + Power(zb, LindhardFirsovPower));
     case 2:
-      return ScreeningBase / Power(std::sqrt(double(za)) + std::sqrt(double(zb)), LindhardFirsovPower);
+      return ScreeningBase /
+             Power(std::sqrt(double(za)) + std::sqrt(double(zb)), LindhardFirsovPower);
     default:
       return 0;
   }

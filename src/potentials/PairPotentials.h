@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "potentials/Morse.h"
 #include "engine/PotentialModel.h"
+#include "potentials/Morse.h"
 #include "potentials/ScreenedCoulomb.h"
 #include "potentials/Splice.h"
 

@@ -34,8 +34,9 @@ struct ScreenedCoulombParameters {
 inline ScreenedCoulombParameters ScreenedCoulombOf(const PotentialModel& model, PairClass pair,
                                                    uint16_t zi, uint16_t zj) {
   return pair == PairClass::ProjectileTarget
-      ? ScreenedCoulombParameters{model.ScreenKind01, model.a01, model.Beta01.data(), zi, zj}
-      : ScreenedCoulombParameters{model.ScreenKind11, model.a11, model.Beta11.data(), zi, zj};
+             ? ScreenedCoulombParameters{model.ScreenKind01, model.a01, model.Beta01.data(), zi, zj}
+             : ScreenedCoulombParameters{model.ScreenKind11, model.a11, model.Beta11.data(), zi,
+                                         zj};
 }
 
 namespace detail {
@@ -48,7 +49,8 @@ inline double ScreeningSum(double r, const double* c, const double* b, double a)
 template <std::size_t Count>
 inline double ScreeningSlopeSum(double r, const double* c, const double* b, double a) {
   double sum = 0;
-  for (std::size_t k = 0; k < Count; ++k) sum += c[k] * std::exp(-b[k] * r / a) * (1 / r + b[k] / a);
+  for (std::size_t k = 0; k < Count; ++k)
+    sum += c[k] * std::exp(-b[k] * r / a) * (1 / r + b[k] / a);
   return sum;
 }
 template <std::size_t Count>
@@ -76,7 +78,8 @@ inline double ScreenedDerivative(double r, uint16_t zi, uint16_t zj, int32_t kin
 }
 
 // F/r (N/m) with the 7 prepared exponent factors beta (1/m, Beta01 or Beta11).
-inline double ScreenedForceOverR(double r, uint16_t zi, uint16_t zj, int32_t kind, const double* beta) {
+inline double ScreenedForceOverR(double r, uint16_t zi, uint16_t zj, int32_t kind,
+                                 const double* beta) {
   const double sum = kind == 0 ? detail::ScreenedForceSum<4>(r, constants::UniversalC, beta)
                                : detail::ScreenedForceSum<3>(r, constants::MoliereC, beta + 4);
   return constants::CoulombK * zi * zj / (r * r) * sum;
@@ -85,8 +88,10 @@ inline double ScreenedForceOverR(double r, uint16_t zi, uint16_t zj, int32_t kin
 template <Terms T = Terms::Both>
 inline PairTerms EvaluateScreenedCoulomb(const ScreenedCoulombParameters& p, double r) {
   PairTerms terms;
-  if constexpr (T != Terms::ForceOverR) terms.Energy = ScreenedEnergy(r, p.Zi, p.Zj, p.Kind, p.Length);
-  if constexpr (T != Terms::Energy) terms.ForceOverR = ScreenedForceOverR(r, p.Zi, p.Zj, p.Kind, p.Beta);
+  if constexpr (T != Terms::ForceOverR)
+    terms.Energy = ScreenedEnergy(r, p.Zi, p.Zj, p.Kind, p.Length);
+  if constexpr (T != Terms::Energy)
+    terms.ForceOverR = ScreenedForceOverR(r, p.Zi, p.Zj, p.Kind, p.Beta);
   return terms;
 }
 

@@ -19,8 +19,8 @@ namespace zanth {
 // and fill every coefficient with inf or NaN.
 bool IsSpliceRange(double r1, double r2) { return r2 > r1 && r1 > 0; }
 
-bool FitSplice(uint16_t z, int32_t kind, double a, double r1, double r2, double depth,
-               double alpha, double r0, SpliceCoefficients& coef) {
+bool FitSplice(uint16_t z, int32_t kind, double a, double r1, double r2, double depth, double alpha,
+               double r0, SpliceCoefficients& coef) {
   if (!IsSpliceRange(r1, r2)) return false;
   const double v1 = ScreenedEnergy(r1, z, z, kind, a);
   const double d1 = ScreenedDerivative(r1, z, z, kind, a);
@@ -31,11 +31,14 @@ bool FitSplice(uint16_t z, int32_t kind, double a, double r1, double r2, double 
   SpliceCoefficients fitted;
   fitted[3] = (2 * (v1 - v2) + h * (d1 + d2)) / q;
   fitted[2] = (-3 * (r1 + r2) * (v1 - v2) + (r1 * r1 + r1 * r2 - 2 * (r2 * r2)) * d1 -
-               (r2 * r2 + r1 * r2 - 2 * (r1 * r1)) * d2) / q;
+               (r2 * r2 + r1 * r2 - 2 * (r1 * r1)) * d2) /
+              q;
   fitted[1] = (6 * r1 * r2 * (v1 - v2) + r2 * (r2 * r2 + r1 * r2 - 2 * (r1 * r1)) * d1 -
-               r1 * (r1 * r1 + r1 * r2 - 2 * (r2 * r2)) * d2) / q;
+               r1 * (r1 * r1 + r1 * r2 - 2 * (r2 * r2)) * d2) /
+              q;
   fitted[0] = ((r2 * r2) * (r2 - 3 * r1) * v1 - (r1 * r1) * (r1 - 3 * r2) * v2 -
-               h * r1 * r2 * (r2 * d1 + r1 * d2)) / q;
+               h * r1 * r2 * (r2 * d1 + r1 * d2)) /
+              q;
   // A join through an infinite value (a Morse term that overflows) gives NaN
   // coefficients, and with them NaN forces everywhere in the splice range.
   for (double value : fitted) {

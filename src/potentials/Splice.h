@@ -37,7 +37,7 @@ bool IsSpliceRange(double r1, double r2);
 // for both atoms, screening kind and length a in m) at r1 and of the Morse form (D in J,
 // α in 1/m, r0 in m) at r2 (m). False, with coef untouched, unless 0 < r1 < r2 and all
 // four coefficients are finite.
-bool FitSplice(uint16_t z, int32_t kind, double a, double r1, double r2, double depth,
-               double alpha, double r0, SpliceCoefficients& coef);
+bool FitSplice(uint16_t z, int32_t kind, double a, double r1, double r2, double depth, double alpha,
+               double r0, SpliceCoefficients& coef);
 
 }  // namespace zanth

@@ -71,9 +71,11 @@ std::string Csv(const Shape& shape, const Bins& bins, const SputteredSamples& sa
   std::string text = std::string("# Zanth sputtered atoms by ") + shape.Quantity + ", over " +
                      std::to_string(samples.Trajectories) + " trajectories.\n";
   text += notes;
-  text += "# atoms: sputtered atoms in the bin; per_impact: their mean number per trajectory,"
-          " per_impact_error its standard error s/sqrt(N); density: per_impact per unit of the"
-          " bin's measure (" + std::string(shape.DensityUnit) + "), with its error.\n";
+  text +=
+      "# atoms: sputtered atoms in the bin; per_impact: their mean number per trajectory,"
+      " per_impact_error its standard error s/sqrt(N); density: per_impact per unit of the"
+      " bin's measure (" +
+      std::string(shape.DensityUnit) + "), with its error.\n";
   text += "# below the first bin: " + std::to_string(bins.Below) +
           " atoms; at or beyond the last: " + std::to_string(bins.Above) + " atoms.\n";
   text += "low,high,atoms,per_impact,per_impact_error,density,density_error\n";
@@ -116,10 +118,10 @@ std::vector<double> Evenly(double from, double step, std::size_t bins) {
 }
 
 constexpr int EnergyBinsPerDecade = 10;
-constexpr int EnergyDecades = 4;        // 0.1 to 1000 eV
-constexpr double PolarStep = 5;         // degree
-constexpr double AzimuthStep = 10;      // degree
-constexpr double DepthStep = 0.5;       // Å
+constexpr int EnergyDecades = 4;    // 0.1 to 1000 eV
+constexpr double PolarStep = 5;     // degree
+constexpr double AzimuthStep = 10;  // degree
+constexpr double DepthStep = 0.5;   // Å
 
 }  // namespace
 
@@ -221,8 +223,9 @@ bool ReadSputteredSamples(const std::string& resultsFile, const std::string& emi
 
 std::vector<HistogramFile> Histograms(const SputteredSamples& samples) {
   const std::string which =
-      samples.Refracted ? "after a planar surface barrier (refracted_energy, refracted_polar)"
-                        : "before the surface barrier (energy_before_barrier, polar_before_barrier)";
+      samples.Refracted
+          ? "after a planar surface barrier (refracted_energy, refracted_polar)"
+          : "before the surface barrier (energy_before_barrier, polar_before_barrier)";
   long heldBack = 0;
   double deepest = 0;
   int lowestLayer = 1;
@@ -233,9 +236,9 @@ std::vector<HistogramFile> Histograms(const SputteredSamples& samples) {
   }
   const std::string barrierNote =
       "# energy and polar angle " + which + "." +
-      (samples.Refracted ? " Held back by the barrier, and left out: " + std::to_string(heldBack) +
-                               " atoms."
-                         : std::string()) +
+      (samples.Refracted
+           ? " Held back by the barrier, and left out: " + std::to_string(heldBack) + " atoms."
+           : std::string()) +
       "\n";
   auto passing = [](double SputteredSample::*member) {
     return [member](const SputteredSample& atom, double& x) {
@@ -262,23 +265,27 @@ std::vector<HistogramFile> Histograms(const SputteredSamples& samples) {
 
   std::vector<double> energyEdges;
   for (int k = 0; k <= EnergyBinsPerDecade * EnergyDecades; ++k) {
-    energyEdges.push_back(std::pow(10.0, static_cast<double>(k - EnergyBinsPerDecade) /
-                                             EnergyBinsPerDecade));
+    energyEdges.push_back(
+        std::pow(10.0, static_cast<double>(k - EnergyBinsPerDecade) / EnergyBinsPerDecade));
   }
   add({"energy", "kinetic energy (10 bins per decade)", "eV", "1/eV", Width}, energyEdges,
       passing(&SputteredSample::Energy), barrierNote);
   add({"polar", "polar angle from the outward normal", "degree", "1/sr", SolidAngle},
-      Evenly(0, PolarStep, static_cast<std::size_t>(90 / PolarStep)), passing(&SputteredSample::Polar),
+      Evenly(0, PolarStep, static_cast<std::size_t>(90 / PolarStep)),
+      passing(&SputteredSample::Polar),
       barrierNote + "# density: per steradian, the bin's solid angle 2 pi (cos low - cos high).\n");
   add({"azimuth", "azimuth of the motion, from +x towards +y", "degree", "1/degree", Width},
-      Evenly(0, AzimuthStep, static_cast<std::size_t>(360 / AzimuthStep)), always(&SputteredSample::Azimuth), "");
-  const std::size_t depthBins = std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(deepest / DepthStep)) + 1);
+      Evenly(0, AzimuthStep, static_cast<std::size_t>(360 / AzimuthStep)),
+      always(&SputteredSample::Azimuth), "");
+  const std::size_t depthBins =
+      std::max<std::size_t>(1, static_cast<std::size_t>(std::floor(deepest / DepthStep)) + 1);
   add({"depth", "depth of origin below the highest atom of the initial lattice", "Å", "1/Å", Width},
       Evenly(0, DepthStep, depthBins), always(&SputteredSample::Depth), "");
   // Layers as bins [k - 1/2, k + 1/2): one per layer, a width of one.
   std::vector<double> layerEdges;
   for (int k = 1; k <= lowestLayer + 1; ++k) layerEdges.push_back(k - 0.5);
-  add({"layer", "layer of origin (1 at the top)", "layer", "1/layer", Width}, layerEdges,
+  add(
+      {"layer", "layer of origin (1 at the top)", "layer", "1/layer", Width}, layerEdges,
       [](const SputteredSample& atom, double& x) {
         x = atom.Layer;
         return true;

@@ -15,11 +15,11 @@ namespace zanth::results {
 // One sputtered atom (an emitted row with sputtered 1) and the trajectory it left in.
 struct SputteredSample {
   std::size_t Trajectory = 0;  // position of its row in the results table, from 0
-  bool Passes = true;  // with a planar barrier: its normal energy exceeds the barrier
-  double Energy = 0;   // eV
-  double Polar = 0;    // degree
-  double Azimuth = 0;  // degree
-  double Depth = 0;    // Å
+  bool Passes = true;          // with a planar barrier: its normal energy exceeds the barrier
+  double Energy = 0;           // eV
+  double Polar = 0;            // degree
+  double Azimuth = 0;          // degree
+  double Depth = 0;            // Å
   int Layer = 0;
 };
 

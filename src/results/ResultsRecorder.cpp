@@ -33,7 +33,8 @@ std::string ResultsRecorder::RecordEnd(SimulationEnd end) {
   results_->AppendComments({EndLine(simulation_, end)});
   const std::string changed = NameInputs(end.ChangedDuringRun);
   if (changed.empty()) return {};
-  return "Warning: " + changed + " changed during the run (the SHA-256 at the end is not the"
+  return "Warning: " + changed +
+         " changed during the run (the SHA-256 at the end is not the"
          " one recorded at the start); the results table's end line says so";
 }
 

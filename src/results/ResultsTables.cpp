@@ -37,9 +37,12 @@ void Count(std::string& text, long value) { AppendNumber(text, value); }
 
 const char* EndName(TrajectoryStop end) {
   switch (end) {
-    case TrajectoryStop::Time: return "time";
-    case TrajectoryStop::Energy: return "energy";
-    case TrajectoryStop::Request: return "request";
+    case TrajectoryStop::Time:
+      return "time";
+    case TrajectoryStop::Energy:
+      return "energy";
+    case TrajectoryStop::Request:
+      return "request";
   }
   return "";
 }
@@ -124,7 +127,8 @@ const Column<A> AtomColumns[] = {
     {"y", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.Y); }},
     {"z", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.Z); }},
     {"sputtered", "-", [](std::string& t, const A& a) { Count(t, a.Atom.Sputtered); }},
-    {"bottom_sputtered", "-", [](std::string& t, const A& a) { Count(t, a.Atom.LeftThroughBottom); }},
+    {"bottom_sputtered", "-",
+     [](std::string& t, const A& a) { Count(t, a.Atom.LeftThroughBottom); }},
     {"analysis_sputtered", "-",
      [](std::string& t, const A& a) { Count(t, a.Atom.CountedByAnalysis); }},
     {"escape_time", "fs", [](std::string& t, const A& a) { Femtoseconds(t, a.Atom.CrossingTime); }},

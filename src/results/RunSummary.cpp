@@ -62,7 +62,8 @@ SummaryRow SummaryRowOf(const TrajectoryReport& report) {
   for (const EmittedAtom& atom : report.Emitted) {
     if (!atom.Sputtered) continue;
     row.SputteredAtoms.push_back(
-        {atom.AtomicNumber, KineticEnergyEV(atom.Mass, atom.VelX, atom.VelY, atom.VelZBeforeBarrier)});
+        {atom.AtomicNumber,
+         KineticEnergyEV(atom.Mass, atom.VelX, atom.VelY, atom.VelZBeforeBarrier)});
   }
   return row;
 }
@@ -71,7 +72,8 @@ void RunSummary::Add(const SummaryRow& row) { rows_.push_back(row); }
 
 namespace {
 
-Estimate Over(const std::vector<SummaryRow>& rows, const std::function<double(const SummaryRow&)>& f) {
+Estimate Over(const std::vector<SummaryRow>& rows,
+              const std::function<double(const SummaryRow&)>& f) {
   std::vector<double> values;
   values.reserve(rows.size());
   for (const SummaryRow& row : rows) values.push_back(f(row));
@@ -163,7 +165,8 @@ std::vector<std::string> RunSummary::Lines(const std::string& title) const {
                   std::to_string(transmitted) + of + "transmitted)");
 
   if (!atomsKnown_) {
-    lines.push_back("Mean energy of sputtered atoms: not known (merged without the emitted tables)");
+    lines.push_back(
+        "Mean energy of sputtered atoms: not known (merged without the emitted tables)");
   } else if (SputteredAtoms() > 0) {
     lines.push_back("Mean energy of sputtered atoms: " + Figure(MeanSputteredEnergy()) +
                     " eV over " + std::to_string(SputteredAtoms()) +

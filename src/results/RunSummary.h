@@ -22,10 +22,10 @@ struct SummaryRow {
   int32_t Sputtered = 0;          // by the escape rule
   int32_t AnalysisSputtered = 0;  // the final analysis' count
   bool Reflected = false, Transmitted = false;
-  double ProjectileEnergy = 0;      // eV, final
-  double EnergyError = 0;           // %, of the whole crystal's energy
-  double EnergyChange = 0;          // eV
-  double EnergyChangeRelative = 0;  // %, of the projectile's energy
+  double ProjectileEnergy = 0;       // eV, final
+  double EnergyError = 0;            // %, of the whole crystal's energy
+  double EnergyChange = 0;           // eV
+  double EnergyChangeRelative = 0;   // %, of the projectile's energy
   std::vector<Atom> SputteredAtoms;  // in table order; Sputtered of them when known
 };
 
@@ -48,14 +48,14 @@ class RunSummary {
   void AtomsNotKnown() { atomsKnown_ = false; }
 
   int Trajectories() const { return static_cast<int>(rows_.size()); }
-  Estimate Yield() const;                // sputtered atoms per trajectory
+  Estimate Yield() const;  // sputtered atoms per trajectory
   Estimate YieldOf(int atomicNumber) const;
-  Estimate AnalysisCount() const;        // the final analysis' count per trajectory
+  Estimate AnalysisCount() const;  // the final analysis' count per trajectory
   Estimate ReflectionCoefficient() const;
   Estimate TransmissionCoefficient() const;
-  Estimate ReflectedEnergy() const;      // eV, over the reflected projectiles
+  Estimate ReflectedEnergy() const;  // eV, over the reflected projectiles
   long SputteredAtoms() const;
-  double MeanSputteredEnergy() const;    // eV, kinetic before the surface barrier
+  double MeanSputteredEnergy() const;  // eV, kinetic before the surface barrier
 
   // The summary as text lines (no line ends), headed by title.
   std::vector<std::string> Lines(const std::string& title) const;

@@ -130,7 +130,8 @@ bool ReadInput(std::string_view text, InputFiles& inputs, std::array<bool, Input
       const std::size_t open = rest.rfind(DigestOpen);
       if (open == std::string_view::npos || !rest.ends_with(')')) return false;
       file.Name = rest.substr(0, open);
-      file.Digest = rest.substr(open + DigestOpen.size(), rest.size() - open - DigestOpen.size() - 1);
+      file.Digest =
+          rest.substr(open + DigestOpen.size(), rest.size() - open - DigestOpen.size() - 1);
       if (file.Digest.size() != 64) return false;
     }
     inputs[k] = file;
@@ -213,9 +214,9 @@ std::vector<std::string> HeadLines(int simulation, const InputFiles& inputs,
   if (slice.Whole()) {
     points += "all";
   } else {
-    points += std::to_string(slice.First) + " to " +
-              (slice.Count == 0 ? std::string("the end")
-                                : std::to_string(slice.First + slice.Count - 1));
+    points +=
+        std::to_string(slice.First) + " to " +
+        (slice.Count == 0 ? std::string("the end") : std::to_string(slice.First + slice.Count - 1));
   }
   lines.push_back(points);
   return lines;

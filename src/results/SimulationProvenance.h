@@ -1,7 +1,7 @@
 // The comment lines of a results table that say where a simulation's rows come from:
 // its five input files by name and SHA-256, the impact points it was asked to run,
-// and how it ended (with the inputs that changed while it ran). They are what lets separately run slices of one impact file be
-// checked and merged into the table of the whole run.
+// and how it ended (with the inputs that changed while it ran). They are what lets separately run
+// slices of one impact file be checked and merged into the table of the whole run.
 #pragma once
 
 #include <array>
@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/SimulationState.h"
 #include "simulation/ImpactSlice.h"
 #include "simulation/Simulation.h"
-#include "engine/SimulationState.h"
 
 namespace zanth::results {
 
@@ -45,17 +45,17 @@ std::string DescribeInput(const InputFile& file);
 std::string NameInputs(const InputFlags& flagged);
 
 enum class EndKind {
-  ImpactFileEnded,  // the impact file ends after the last trajectory: so does the whole run
-  SliceDone,        // the slice ran all its trajectories and the impact file goes on
-  BeyondWholeRun,   // the whole run ends before the slice's first impact point
-  Stopped,          // an input error or a partner overflow stopped the simulation
+  ImpactFileEnded,     // the impact file ends after the last trajectory: so does the whole run
+  SliceDone,           // the slice ran all its trajectories and the impact file goes on
+  BeyondWholeRun,      // the whole run ends before the slice's first impact point
+  Stopped,             // an input error or a partner overflow stopped the simulation
   StoppedBeforeStart,  // an input error before any impact point
   Halted,              // the user halted it
 };
 
 struct SimulationEnd {
   EndKind Kind = EndKind::Stopped;
-  uint64_t Point = 0;  // the impact point the kind refers to (see EndLine)
+  uint64_t Point = 0;             // the impact point the kind refers to (see EndLine)
   InputFlags ChangedDuringRun{};  // inputs whose digest at the end differs from the start
   bool operator==(const SimulationEnd&) const = default;
 };

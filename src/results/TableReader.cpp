@@ -42,7 +42,7 @@ bool ReadTable(const std::string& fileName, Table& table, std::string& error) {
     error = fileName + ": ends inside a line (the run that wrote it did not finish)";
     return false;
   }
-  int plainLines = 0;  // names and units
+  int plainLines = 0;    // names and units
   bool inRules = false;  // past the provenance lines
   std::size_t lineNumber = 0;
   for (std::size_t start = 0; start < text.size();) {

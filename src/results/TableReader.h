@@ -15,13 +15,13 @@
 namespace zanth::results {
 
 struct Table {
-  WriterProvenance Writer;             // the lines before the rules
+  WriterProvenance Writer;  // the lines before the rules
   bool WriterRecorded = false;
-  std::string Head;                    // the rules' comment lines, names, units
+  std::string Head;  // the rules' comment lines, names, units
   std::vector<std::string> Names;
-  std::vector<std::string> Comments;   // after the head, without "# "
-  std::vector<std::string> Rows;       // with their "\n"
-  std::vector<std::size_t> RowLines;   // line number of each row, from 1
+  std::vector<std::string> Comments;  // after the head, without "# "
+  std::vector<std::string> Rows;      // with their "\n"
+  std::vector<std::size_t> RowLines;  // line number of each row, from 1
 };
 
 // False with a message naming the file when it cannot be read, ends inside a line or

@@ -22,9 +22,7 @@ double AzimuthDegrees(double vx, double vy) {
   return degrees < 0 ? degrees + c::FullTurnDegrees : degrees + 0.0;  // no -0
 }
 
-bool OutwardMotionRemoved(const EmittedAtom& atom) {
-  return atom.BarrierApplied && atom.VelZ <= 0;
-}
+bool OutwardMotionRemoved(const EmittedAtom& atom) { return atom.BarrierApplied && atom.VelZ <= 0; }
 
 double EnergyChange(const TrajectoryReport& report) {
   return report.FinalEnergy - report.InitialEnergy;

@@ -7,8 +7,8 @@
 
 namespace zanth {
 
-bool EnterImpactSlice(SimulationState& state, TextFileReader& impactFile,
-                      const ImpactSlice& slice, ImpactProgress& progress) {
+bool EnterImpactSlice(SimulationState& state, TextFileReader& impactFile, const ImpactSlice& slice,
+                      ImpactProgress& progress) {
   // The whole run reads a line, runs its trajectory, then stops if the file is at its
   // end; a line that does not read stops it at that impact point.
   for (uint64_t point = 1; point < slice.First; ++point) {

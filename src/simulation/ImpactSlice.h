@@ -34,8 +34,8 @@ struct ImpactProgress {
 // lattice, which draws nothing, so the jump is harmless there). False, with progress
 // saying where the whole run ends, when a line before First ends the whole run: the
 // end of the file after it, or a line that does not read.
-bool EnterImpactSlice(SimulationState& state, TextFileReader& impactFile,
-                      const ImpactSlice& slice, ImpactProgress& progress);
+bool EnterImpactSlice(SimulationState& state, TextFileReader& impactFile, const ImpactSlice& slice,
+                      ImpactProgress& progress);
 
 // The trajectories a simulation runs on this impact file, the slice's share of them,
 // counted by reading the file as the loop reads it (a line that does not read is the

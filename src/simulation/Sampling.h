@@ -11,8 +11,7 @@ namespace zanth {
 
 // Logs ": Cannot write NAME - output to it is lost" and tells the host (OutputLost, with
 // the system's error number) unless `reported` is already set.
-void ReportLostOutput(SimulationState& state, bool& reported, std::string_view fileName,
-                      int error);
+void ReportLostOutput(SimulationState& state, bool& reported, std::string_view fileName, int error);
 
 // Empties the dynamical-variables file, once per simulation before the first trajectory.
 void EmptyDynamicalVariablesFile(SimulationState& state);

@@ -7,17 +7,17 @@
 #include "engine/Constants.h"
 #include "engine/DeviceFiles.h"
 #include "engine/NumberFormats.h"
-#include "simulation/Sampling.h"
 #include "engine/TargetPreparation.h"
 #include "engine/WholeAppend.h"
-#include "simulation/Trajectory.h"
 #include "inputs/InputProblems.h"
 #include "inputs/ParameterSummary.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
-#include "simulation/TargetSetUp.h"
 #include "inputs/TextFileReader.h"
+#include "simulation/Sampling.h"
+#include "simulation/TargetSetUp.h"
+#include "simulation/Trajectory.h"
 
 namespace zanth {
 
@@ -29,9 +29,11 @@ constexpr const char* InitialisationError =
 // False, after an error box, when one of the five inputs is a device: /dev/zero would
 // never end. Nothing has been read or written then.
 bool InputsAreFiles(HostChannel& host, const SimulationFiles& f) {
-  const std::pair<const char*, const std::string*> inputs[] = {
-      {".PRJ file", &f.ProjectileFile}, {".TRG file", &f.TargetFile}, {".MDL file", &f.ModelFile},
-      {".RUN file", &f.RunFile},        {".IMP file", &f.ImpactFile}};
+  const std::pair<const char*, const std::string*> inputs[] = {{".PRJ file", &f.ProjectileFile},
+                                                               {".TRG file", &f.TargetFile},
+                                                               {".MDL file", &f.ModelFile},
+                                                               {".RUN file", &f.RunFile},
+                                                               {".IMP file", &f.ImpactFile}};
   for (const auto& [what, name] : inputs) {
     if (IsDeviceFile(*name)) {
       host.ShowError(DeviceRefusal(what, *name) + " - aborting.");

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "engine/HostChannel.h"
-#include "simulation/ImpactSlice.h"
 #include "engine/ProgramContext.h"
 #include "engine/SimulationState.h"
+#include "simulation/ImpactSlice.h"
 
 namespace zanth {
 

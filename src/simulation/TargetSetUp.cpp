@@ -20,12 +20,18 @@ void ComputeTargetBox(ParticleArrays& p) {
   box.YMax = box.YMin = p.PosY[1];
   box.ZMax = box.ZMin = p.PosZ[1];
   for (int32_t j = 0; j <= p.AtomCount; ++j) {
-    if (p.PosX[j] > box.XMax) box.XMax = p.PosX[j];
-    else if (p.PosX[j] < box.XMin) box.XMin = p.PosX[j];
-    if (p.PosY[j] > box.YMax) box.YMax = p.PosY[j];
-    else if (p.PosY[j] < box.YMin) box.YMin = p.PosY[j];
-    if (p.PosZ[j] > box.ZMax) box.ZMax = p.PosZ[j];
-    else if (p.PosZ[j] < box.ZMin) box.ZMin = p.PosZ[j];
+    if (p.PosX[j] > box.XMax)
+      box.XMax = p.PosX[j];
+    else if (p.PosX[j] < box.XMin)
+      box.XMin = p.PosX[j];
+    if (p.PosY[j] > box.YMax)
+      box.YMax = p.PosY[j];
+    else if (p.PosY[j] < box.YMin)
+      box.YMin = p.PosY[j];
+    if (p.PosZ[j] > box.ZMax)
+      box.ZMax = p.PosZ[j];
+    else if (p.PosZ[j] < box.ZMin)
+      box.ZMin = p.PosZ[j];
   }
   box.ZMax += c::TargetBoxMarginAbove;
   box.ZMin -= c::TargetBoxMarginBelow;

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "engine/Constants.h"
-#include "simulation/ImpactSlice.h"
 #include "engine/NumberFormats.h"
 #include "engine/PartnerSearch.h"
-#include "simulation/Sampling.h"
-#include "simulation/TrajectoryReporting.h"
 #include "potentials/Analysis.h"
 #include "potentials/ForceStep.h"
+#include "simulation/ImpactSlice.h"
+#include "simulation/Sampling.h"
+#include "simulation/TrajectoryReporting.h"
 
 namespace zanth {
 
@@ -44,7 +44,7 @@ struct Trajectory {
   TrajectoryEnd End = TrajectoryEnd::Continue;
   int32_t LargestPartnerRow = 0;  // of this trajectory, for its report
   TrajectoryStop StoppedBy = TrajectoryStop::Time;
-  int64_t DynamicalRecords = 0;   // appended to the dynamical-variables file, for its report
+  int64_t DynamicalRecords = 0;  // appended to the dynamical-variables file, for its report
 };
 
 double SquaredSpeed(const ParticleArrays& s, int32_t i) {
@@ -248,9 +248,8 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
   const double finalEnergy = finalAnalysis.TotalEnergy;
   const double energyError = RelativeEnergyError(initialEnergy, finalEnergy);
   state.EnergyErrorSum = state.EnergyErrorSum + energyError;
-  SendLog(state, ": dE = " + FormatFixed8(finalEnergy - initialEnergy) +
-                     " eV; dE/(KE+PE) = " + FormatFixed(energyError, 4) + " %; " +
-                     " (Cumulative: " +
+  SendLog(state, ": dE = " + FormatFixed8(finalEnergy - initialEnergy) + " eV; dE/(KE+PE) = " +
+                     FormatFixed(energyError, 4) + " %; " + " (Cumulative: " +
                      FormatFixed(state.EnergyErrorSum / RunsInSimulation(state), 4) + " %)");
   SendLog(state, " ");
 

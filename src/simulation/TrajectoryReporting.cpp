@@ -51,7 +51,8 @@ void TrajectoryReporter::FinalAnalysis(const SimulationState& state, const Targe
     atom.InitialY = initialY_[i];
     atom.InitialZ = initialZ_[i];
     atom.VelZBeforeBarrier = vz;
-    atom.CrossingTime = atom.LeftThroughBottom ? watch_.BottomCrossing(i) : watch_.SurfaceCrossing(i);
+    atom.CrossingTime =
+        atom.LeftThroughBottom ? watch_.BottomCrossing(i) : watch_.SurfaceCrossing(i);
     atom.BarrierApplied = IsEmitted(box, z, vz);
     report_.SputteredCount += atom.Sputtered;
     report_.BottomSputteredCount += atom.LeftThroughBottom;

@@ -17,7 +17,8 @@ void TMainForm::RunBatch() {
   if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return;
   const QString name = OpenDialog1->selectedFiles().first();
   if (IsDeviceFile(name.toStdString())) {
-    ShowErrorBox(this, QString::fromStdString(DeviceRefusal("Batch file", name.toStdString()) + "."));
+    ShowErrorBox(this,
+                 QString::fromStdString(DeviceRefusal("Batch file", name.toStdString()) + "."));
     return;
   }
   BatchFileReader reader;

@@ -13,7 +13,8 @@ namespace {
 // Who writes the tables: this program with its version, now, here, as it was started.
 std::string WindowProvenance() {
   std::vector<std::string> arguments;
-  for (const QString& argument : QCoreApplication::arguments()) arguments.push_back(argument.toLocal8Bit().toStdString());
+  for (const QString& argument : QCoreApplication::arguments())
+    arguments.push_back(argument.toLocal8Bit().toStdString());
   return results::ProvenanceLines(results::CurrentProvenance("zanth", arguments));
 }
 
@@ -33,7 +34,8 @@ bool CurrentTables::Begin(const SimulationFiles& files, QString& error) {
   emitted_.File = folder_->filePath("emitted.csv");
   auto recorder = std::make_unique<results::ResultsRecorder>();
   std::string reason;
-  if (!recorder->Create(results_.File.toStdString(), emitted_.File.toStdString(), WindowProvenance(), reason)) {
+  if (!recorder->Create(results_.File.toStdString(), emitted_.File.toStdString(),
+                        WindowProvenance(), reason)) {
     error = QString::fromStdString(reason);
     return false;
   }
@@ -72,7 +74,8 @@ void CurrentTables::ReadNewLines(ReadBack& table) {
   table.Read += bytes.size();
   table.Partial += bytes;
   qsizetype start = 0;
-  for (qsizetype end = table.Partial.indexOf('\n'); end >= 0; end = table.Partial.indexOf('\n', start)) {
+  for (qsizetype end = table.Partial.indexOf('\n'); end >= 0;
+       end = table.Partial.indexOf('\n', start)) {
     const QString line = QString::fromUtf8(table.Partial.mid(start, end - start));
     start = end + 1;
     if (line.startsWith('#')) continue;

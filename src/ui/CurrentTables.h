@@ -56,7 +56,7 @@ class CurrentTables {
  private:
   struct ReadBack {
     QString File;
-    qint64 Read = 0;  // bytes of the file taken so far
+    qint64 Read = 0;     // bytes of the file taken so far
     QByteArray Partial;  // a line not yet ended
     TableText Text;
   };

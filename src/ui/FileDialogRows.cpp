@@ -20,7 +20,8 @@ QPushButton* MakeSelectButton(QWidget* box, const char* name, const QString& cap
   return button;
 }
 
-QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& caption, const QString& text, int top) {
+QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& caption,
+                         const QString& text, int top) {
   auto* field = new QLineEdit(text, box);
   field->setObjectName(name);
   field->setAccessibleName(caption);
@@ -33,14 +34,16 @@ QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& caption,
   return field;
 }
 
-QFileDialog* MakeNameDialog(QWidget* owner, const char* name, const QString& filter, NameDialog kind) {
+QFileDialog* MakeNameDialog(QWidget* owner, const char* name, const QString& filter,
+                            NameDialog kind) {
   auto* dialog = new QFileDialog(owner, kind == NameDialog::Open ? "Open" : "Save As");
   dialog->setObjectName(name);
   dialog->setNameFilter(filter);
   dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
                      QFileDialog::DontConfirmOverwrite);
   dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setAcceptMode(kind == NameDialog::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+  dialog->setAcceptMode(kind == NameDialog::Open ? QFileDialog::AcceptOpen
+                                                 : QFileDialog::AcceptSave);
   CloseCompletionWithDialog(dialog);
   return dialog;
 }

@@ -13,12 +13,14 @@ QLabel* MakeRowLabel(QWidget* box, const char* name, const QString& caption, int
 // The row's caption names its button and field for screen readers.
 QPushButton* MakeSelectButton(QWidget* box, const char* name, const QString& caption, int top);
 // The field's tool tip is its whole text.
-QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& caption, const QString& text, int top);
+QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& caption,
+                         const QString& text, int top);
 
 enum class NameDialog { Open, Save };
 // Any typed name is taken as it stands: no existence check, no added extension, no
 // question before an existing file is chosen.
-QFileDialog* MakeNameDialog(QWidget* owner, const char* name, const QString& filter, NameDialog kind);
+QFileDialog* MakeNameDialog(QWidget* owner, const char* name, const QString& filter,
+                            NameDialog kind);
 
 // A file dialog accepted with Enter while the completion list of its name field shows
 // leaves that list open after the dialog has closed, and the next click anywhere only

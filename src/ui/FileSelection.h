@@ -9,8 +9,8 @@ namespace zanth::ui {
 
 struct FileSelection : SimulationFiles {
   FileSelection()
-      : SimulationFiles{"*.prj", "*.trg", "*.mdl", "*.run", "*.imp", "inivars.znt",
-                               "dynvars.znt"} {}
+      : SimulationFiles{"*.prj", "*.trg", "*.mdl", "*.run", "*.imp", "inivars.znt", "dynvars.znt"} {
+  }
 };
 
 }  // namespace zanth::ui

@@ -23,9 +23,11 @@ void ShrinkFontToFit(std::initializer_list<QLabel*> labels) {
   if (labels.size() == 0) return;
   QFont font = (*labels.begin())->font();
   const auto allFit = [&] {
-    return std::all_of(labels.begin(), labels.end(), [&](const QLabel* label) { return Fits(*label, font); });
+    return std::all_of(labels.begin(), labels.end(),
+                       [&](const QLabel* label) { return Fits(*label, font); });
   };
-  while (!allFit() && font.pointSizeF() > SmallestPointSize) font.setPointSizeF(font.pointSizeF() - 0.5);
+  while (!allFit() && font.pointSizeF() > SmallestPointSize)
+    font.setPointSizeF(font.pointSizeF() - 0.5);
   for (QLabel* label : labels) label->setFont(font);
 }
 

@@ -29,6 +29,8 @@ ScaleBar ChooseScaleBar(double pixelsPerMetre, int maxPixels) {
   return {};
 }
 
-QString ScaleBarLabel(double angstroms) { return QString::number(angstroms, 'g', 6) + QString::fromUtf8(" Å"); }
+QString ScaleBarLabel(double angstroms) {
+  return QString::number(angstroms, 'g', 6) + QString::fromUtf8(" Å");
+}
 
 }  // namespace zanth::ui

@@ -31,7 +31,8 @@ int DevicePixels(int pixels, double ratio) { return static_cast<int>(std::lround
 // firstColumn..lastColumn and rows firstRow..lastRow (pixels at ratio 1, scaled by the
 // ratio): a device pixel is opaque when its centre lies inside the ellipse inscribed in
 // that box.
-QImage DrawBall(Colour base, int firstColumn, int lastColumn, int firstRow, int lastRow, double ratio) {
+QImage DrawBall(Colour base, int firstColumn, int lastColumn, int firstRow, int lastRow,
+                double ratio) {
   const int side = DevicePixels(GraphIconSize, ratio);
   QImage ball(side, side, QImage::Format_ARGB32_Premultiplied);
   ball.fill(Qt::transparent);
@@ -52,7 +53,8 @@ QImage DrawBall(Colour base, int firstColumn, int lastColumn, int firstRow, int 
       if (rim > 1) continue;
       const double nz = std::sqrt(1 - rim);
       const double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
-      const double shine = Shine * std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), ShineExponent);
+      const double shine =
+          Shine * std::pow(std::max(0.0, nx * hx + ny * hy + nz * hz), ShineExponent);
       const double light = Ambient + Diffuse * diffuse;
       auto channel = [&](double value) {
         return static_cast<int>(std::clamp(value * light + 255 * shine, 0.0, 255.0));

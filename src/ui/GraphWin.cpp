@@ -99,9 +99,8 @@ void TGraph::FormCreate() {
 }
 
 void TGraph::CreateMenus() {
-  auto addEntry = [this](QMenu* menu, const char* name, const char* caption,
-                         QKeySequence shortcut, int helpContext, bool checkable,
-                         void (TGraph::*command)()) {
+  auto addEntry = [this](QMenu* menu, const char* name, const char* caption, QKeySequence shortcut,
+                         int helpContext, bool checkable, void (TGraph::*command)()) {
     QAction* action = menu->addAction(QString::fromLatin1(caption));
     action->setObjectName(name);
     action->setShortcut(shortcut);
@@ -139,8 +138,8 @@ void TGraph::CreateMenus() {
                      &TGraph::Points1Click);
   Icons1 = addEntry(Symbols1, "Icons1", "&Icons", QKeySequence("Ctrl+I"), 1004, true,
                     &TGraph::Icons1Click);
-  Drawsmall1 = addEntry(Symbols1, "Drawsmall1", "Draw &small", QKeySequence("Ctrl+S"), 1004,
-                        true, &TGraph::Drawsmall1Click);
+  Drawsmall1 = addEntry(Symbols1, "Drawsmall1", "Draw &small", QKeySequence("Ctrl+S"), 1004, true,
+                        &TGraph::Drawsmall1Click);
   Refresheachstep1 = addEntry(Options1, "Refresheachstep1", "&Refresh each step",
                               QKeySequence("Ctrl+R"), 1005, true, &TGraph::Refresheachstep1Click);
   addEntry(Options1, "Resetdefaults1", "Reset &defaults", QKeySequence("Ctrl+D"), 1006, false,
@@ -252,7 +251,7 @@ void TGraph::DrawSnapshot(const GraphSnapshot& snapshot) {
       std::copy(depth, depth + n + 1, DepthBuffer.begin());
       std::iota(IndexList.begin(), IndexList.begin() + n + 1, 0);
       SortByDepth(DepthBuffer.data(), HorizontalBuffer.data(), VerticalBuffer.data(),
-                         IndexList.data(), n + 1);
+                  IndexList.data(), n + 1);
       DrawIcons(n, x0, y0);
     } else {
       DrawCircles(horizontal, vertical, n, x0, y0, PointStamps);
@@ -296,22 +295,24 @@ void TGraph::DrawIcons(int32_t n, int x0, int y0) {
   const double scale = Scale;
   const double ratio = Ratio;
   for (int32_t entry = 0; entry <= n; ++entry) {
-    const bool projectile = HighlightFront ? DepthBuffer[entry] > HighlightDepth
-                                           : IndexList[entry] == 0;
+    const bool projectile =
+        HighlightFront ? DepthBuffer[entry] > HighlightDepth : IndexList[entry] == 0;
     const int x = x0 + ScreenOffset(HorizontalBuffer[entry], scale);
     const int y = y0 - ScreenOffset(VerticalBuffer[entry], scale);
     (projectile ? projectileIcon : targetIcon)
         .Draw(bits, stride, size,
-              QPoint(static_cast<int>(std::lround(x * ratio)), static_cast<int>(std::lround(y * ratio))));
+              QPoint(static_cast<int>(std::lround(x * ratio)),
+                     static_cast<int>(std::lround(y * ratio))));
   }
 }
 
 // Only when the count changes, so that a drawing costs no text.
 void TGraph::NoteAtomsLeftOut(int32_t atomCount, int32_t drawnUpTo) {
   NotedAtomCount = atomCount;
-  Image1->SetCornerNote(atomCount > drawnUpTo
-                            ? QString("showing %1 of %2 atoms").arg(drawnUpTo + 1).arg(atomCount + 1)
-                            : QString());
+  Image1->SetCornerNote(
+      atomCount > drawnUpTo
+          ? QString("showing %1 of %2 atoms").arg(drawnUpTo + 1).arg(atomCount + 1)
+          : QString());
 }
 
 void TGraph::ComposeTimeLabel(float elapsedTime, QString& label) {
@@ -359,8 +360,8 @@ void TGraph::Zoomin1Click() {
 
 void TGraph::Zoomout1Click() {
   Scale *= 0.5f;
-  CircleRadius = std::max<int32_t>(
-      1, static_cast<int32_t>(std::nearbyint(CircleRadius * ZoomOutFactor)));
+  CircleRadius =
+      std::max<int32_t>(1, static_cast<int32_t>(std::nearbyint(CircleRadius * ZoomOutFactor)));
   UpdateRadiusStamps();
   ClearPicture();
 }
@@ -409,11 +410,20 @@ void TGraph::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
   const bool shiftAlone = (modifiers & ~Qt::KeypadModifier) == Qt::ShiftModifier;
   const int32_t step = shiftAlone ? ShiftPanStep : PanStep;
   switch (key) {
-    case Qt::Key_Up: OffsetY -= step; break;
-    case Qt::Key_Down: OffsetY += step; break;
-    case Qt::Key_Left: OffsetX -= step; break;
-    case Qt::Key_Right: OffsetX += step; break;
-    default: break;
+    case Qt::Key_Up:
+      OffsetY -= step;
+      break;
+    case Qt::Key_Down:
+      OffsetY += step;
+      break;
+    case Qt::Key_Left:
+      OffsetX -= step;
+      break;
+    case Qt::Key_Right:
+      OffsetX += step;
+      break;
+    default:
+      break;
   }
 }
 

@@ -71,16 +71,16 @@ class TGraph : public QMainWindow {
  private:
   enum Plane : int32_t { PlaneXZ = 0, PlaneXY = 1, PlaneYZ = 2 };
 
-  static constexpr int32_t BufferAtoms = 2000;     // atoms 0..1999 are drawn at most
-  static constexpr float DefaultScale = 1e11f;     // pixels per metre (10 per ångström)
+  static constexpr int32_t BufferAtoms = 2000;       // atoms 0..1999 are drawn at most
+  static constexpr float DefaultScale = 1e11f;       // pixels per metre (10 per ångström)
   static constexpr int32_t DefaultCircleRadius = 6;  // pixels
   static constexpr int32_t SmallCircleRadius = 4;    // pixels, Draw small
   static constexpr int32_t PointRadius = 1;          // pixels
   static constexpr double ZoomOutFactor = 0.5;
-  static constexpr int32_t PanStep = 25;            // pixels per arrow key
-  static constexpr int32_t ShiftPanStep = 100;      // pixels per arrow key with Shift
-  static constexpr double HighlightDepth = 1e-10;   // m: Highlight marks atoms beyond it
-  static constexpr int32_t TimeDecimals = 2;        // of the elapsed time in fs
+  static constexpr int32_t PanStep = 25;           // pixels per arrow key
+  static constexpr int32_t ShiftPanStep = 100;     // pixels per arrow key with Shift
+  static constexpr double HighlightDepth = 1e-10;  // m: Highlight marks atoms beyond it
+  static constexpr int32_t TimeDecimals = 2;       // of the elapsed time in fs
 
   void FormCreate();
   void CreateMenus();
@@ -99,10 +99,10 @@ class TGraph : public QMainWindow {
   // Window state, at creation: see SetDefaults.
   QImage BlankBitmap;  // never drawn upon; copied to blank the picture
   int32_t Projection = PlaneXZ;
-  float Scale = DefaultScale;  // pixels per metre
+  float Scale = DefaultScale;                  // pixels per metre
   int32_t CircleRadius = DefaultCircleRadius;  // pixels
-  int32_t OffsetX = 0;  // pixels
-  int32_t OffsetY = 0;  // pixels
+  int32_t OffsetX = 0;                         // pixels
+  int32_t OffsetY = 0;                         // pixels
   // Icon mode only: the coordinates (m) and indexes of atoms 0..n, sorted by depth.
   std::array<double, BufferAtoms> HorizontalBuffer{};
   std::array<double, BufferAtoms> VerticalBuffer{};
@@ -114,8 +114,8 @@ class TGraph : public QMainWindow {
   bool DrawSmall = false;
   bool HighlightFront = false;
 
-  GraphSymbols Symbols;  // at ratio 1, for the window icon
-  double Ratio = 0;  // device pixels per pixel of the picture and the stamps
+  GraphSymbols Symbols;         // at ratio 1, for the window icon
+  double Ratio = 0;             // device pixels per pixel of the picture and the stamps
   int32_t NotedAtomCount = -1;  // the AtomCount the corner note was made for
   IconStamp prjStamp, TrgStamp, tinyprjStamp, tinytrgStamp;
   CircleStamps PointStamps;   // points

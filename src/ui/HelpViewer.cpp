@@ -19,9 +19,7 @@ namespace {
 
 constexpr char HelpContextProperty[] = "helpContext";
 
-QString TopicPath(int context) {
-  return QString(":/%1/%2.html").arg(HelpFileName).arg(context);
-}
+QString TopicPath(int context) { return QString(":/%1/%2.html").arg(HelpFileName).arg(context); }
 
 }  // namespace
 
@@ -79,7 +77,8 @@ void HelpWindow::ShowTopic(int context) {
   if (QFile::exists(TopicPath(context))) {
     Browser->setSource(QUrl("qrc" + TopicPath(context)));
   } else {
-    Browser->setPlainText(QString("There is no topic %1 in the help file %2.").arg(context).arg(HelpFileName));
+    Browser->setPlainText(
+        QString("There is no topic %1 in the help file %2.").arg(context).arg(HelpFileName));
     topic_ = context;
   }
   show();
@@ -97,7 +96,8 @@ bool HelpKeyFilter::eventFilter(QObject* watched, QEvent* event) {
   if (QApplication::activeModalWidget() != nullptr) return QObject::eventFilter(watched, event);
   int context = 0;
   if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-    context = HelpContextOf(menu->activeAction() != nullptr ? menu->activeAction() : menu->menuAction());
+    context =
+        HelpContextOf(menu->activeAction() != nullptr ? menu->activeAction() : menu->menuAction());
     // The menu gives way to the help window, as a menu does when a command is chosen.
     while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   } else {

@@ -11,8 +11,10 @@ double Scaled(const Histogram& histogram, double value) {
   return histogram.Logarithmic ? std::log10(value) : value;
 }
 
-Histogram Bin(const std::vector<double>& values, double low, double high, int bins, bool logarithmic) {
-  Histogram histogram{low, high, logarithmic, std::vector<int>(static_cast<std::size_t>(std::max(bins, 0)), 0), 0};
+Histogram Bin(const std::vector<double>& values, double low, double high, int bins,
+              bool logarithmic) {
+  Histogram histogram{low, high, logarithmic,
+                      std::vector<int>(static_cast<std::size_t>(std::max(bins, 0)), 0), 0};
   for (const double value : values) AddValue(histogram, value);
   return histogram;
 }
@@ -27,12 +29,14 @@ void AddValue(Histogram& histogram, double value) {
     return;
   }
   const double width = (to - from) / bins;
-  const int bin = std::clamp(static_cast<int>((Scaled(histogram, value) - from) / width), 0, bins - 1);
+  const int bin =
+      std::clamp(static_cast<int>((Scaled(histogram, value) - from) / width), 0, bins - 1);
   ++histogram.Counts[static_cast<std::size_t>(bin)];
 }
 
 double Histogram::LowEdge(int bin) const {
-  const double fraction = Counts.empty() ? 0 : static_cast<double>(bin) / static_cast<double>(Counts.size());
+  const double fraction =
+      Counts.empty() ? 0 : static_cast<double>(bin) / static_cast<double>(Counts.size());
   if (!Logarithmic) return Low + (High - Low) * fraction;
   return Low * std::pow(High / Low, fraction);
 }

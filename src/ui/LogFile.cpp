@@ -32,7 +32,8 @@ QByteArray Cp437Bytes(const QString& text) {
   return bytes;
 }
 
-bool WriteLogFile(const QString& fileName, const QString& text, LogEncoding encoding, QString& error) {
+bool WriteLogFile(const QString& fileName, const QString& text, LogEncoding encoding,
+                  QString& error) {
   QString lines = text;
   if (!lines.isEmpty()) lines.append('\n');
   const QByteArray bytes = encoding == LogEncoding::Cp437 ? Cp437Bytes(lines) : lines.toUtf8();

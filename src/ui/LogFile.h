@@ -15,6 +15,7 @@ QByteArray Cp437Bytes(const QString& text);
 
 // Writes the file whole or not at all (an existing file keeps its contents on failure).
 // False with "Cannot write NAME: reason" in error.
-bool WriteLogFile(const QString& fileName, const QString& text, LogEncoding encoding, QString& error);
+bool WriteLogFile(const QString& fileName, const QString& text, LogEncoding encoding,
+                  QString& error);
 
 }  // namespace zanth::ui

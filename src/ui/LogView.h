@@ -44,8 +44,8 @@ class LogView : public QTextEdit {
   bool ShowsLastLine() const;
   void ScrollToEnd();
 
-  bool following_ = true;   // the view keeps the newest line in sight
-  bool scrolling_ = false;  // the view itself is scrolling to the end
+  bool following_ = true;       // the view keeps the newest line in sight
+  bool scrolling_ = false;      // the view itself is scrolling to the end
   QList<QAction*> ownEntries_;  // Copy all, Save log as…
   QList<QAction*> extraEntries_;
 };

@@ -37,8 +37,9 @@ void PictureView::paintEvent(QPaintEvent* event) {
   const QRect area = event->rect();
   painter.fillRect(area, Qt::white);
   const qreal ratio = picture_.devicePixelRatio();
-  painter.drawImage(QRectF(area), picture_,
-                    QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
+  painter.drawImage(
+      QRectF(area), picture_,
+      QRectF(area.x() * ratio, area.y() * ratio, area.width() * ratio, area.height() * ratio));
   DrawNotes(painter);
 }
 
@@ -55,9 +56,10 @@ void PictureView::DrawNotes(QPainter& painter) const {
   if (barPixels_ > 0) {
     const int left = NoteMargin + 2;
     const int y = height() - 1 - NoteMargin - BarTick;
-    const QRect label(left, y - BarTick - metrics.height(), std::max(barPixels_, metrics.horizontalAdvance(barLabel_)),
-                      metrics.height());
-    painter.fillRect(QRect(left - 2, label.top(), label.width() + 4, y + BarTick - label.top() + 2), NoteGround);
+    const QRect label(left, y - BarTick - metrics.height(),
+                      std::max(barPixels_, metrics.horizontalAdvance(barLabel_)), metrics.height());
+    painter.fillRect(QRect(left - 2, label.top(), label.width() + 4, y + BarTick - label.top() + 2),
+                     NoteGround);
     painter.drawText(label, Qt::AlignLeft | Qt::AlignBottom, barLabel_);
     painter.drawLine(left, y, left + barPixels_, y);
     painter.drawLine(left, y - BarTick, left, y + BarTick);

@@ -61,15 +61,15 @@ void DrawOpenFolder(QPainter& p, Tone tone) {
 void DrawLightning(QPainter& p, Tone tone) {
   p.setPen(Outline(QColor(150, 110, 0), tone));
   p.setBrush(Ink(QColor(255, 220, 0), tone));
-  p.drawPolygon(QPolygonF({{9.5, 0.8}, {3.5, 9}, {7.5, 9}, {5.5, 15.2}, {12.5, 6}, {8.5, 6},
-                           {11.5, 0.8}}));
+  p.drawPolygon(
+      QPolygonF({{9.5, 0.8}, {3.5, 9}, {7.5, 9}, {5.5, 15.2}, {12.5, 6}, {8.5, 6}, {11.5, 0.8}}));
 }
 
 void DrawNextRunArrow(QPainter& p, Tone tone) {
   p.setPen(Outline(QColor(0, 90, 0), tone));
   p.setBrush(Ink(QColor(40, 180, 40), tone));
-  p.drawPolygon(QPolygonF({{1.5, 5.5}, {8, 5.5}, {8, 2}, {14.5, 8}, {8, 14}, {8, 10.5},
-                           {1.5, 10.5}}));
+  p.drawPolygon(
+      QPolygonF({{1.5, 5.5}, {8, 5.5}, {8, 2}, {14.5, 8}, {8, 14}, {8, 10.5}, {1.5, 10.5}}));
 }
 
 void DrawStopSign(QPainter& p, Tone tone) {
@@ -112,7 +112,8 @@ void DrawResultsTable(QPainter& p, Tone tone) {
   p.setPen(Qt::NoPen);
   p.setBrush(Ink(QColor(0, 150, 60), tone));
   const double heights[] = {2, 4.5, 3.5, 1.5};
-  for (int bar = 0; bar < 4; ++bar) p.drawRect(QRectF(3 + bar * 2.6, 14 - heights[bar], 2, heights[bar]));
+  for (int bar = 0; bar < 4; ++bar)
+    p.drawRect(QRectF(3 + bar * 2.6, 14 - heights[bar], 2, heights[bar]));
 }
 
 // A shaded ball lit from the upper left.
@@ -154,7 +155,8 @@ QImage ProgramIconImage(int size) {
 
 QIcon ProgramIcon() {
   QIcon icon;
-  for (const int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
+  for (const int size : {16, 32, 48, 64})
+    icon.addPixmap(QPixmap::fromImage(ProgramIconImage(size)));
   return icon;
 }
 

@@ -10,8 +10,8 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSplitter>
-#include <QTextDocument>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QChart>
@@ -91,8 +91,10 @@ void Plot(QChartView* view, const Histogram& histogram, const QString& what) {
     atoms += count;
   }
   area->upperSeries()->replace(steps);
-  QString title = what + " of " + QString::number(atoms) + (atoms == 1 ? " sputtered atom" : " sputtered atoms");
-  if (histogram.Outside > 0) title += " (" + QString::number(histogram.Outside) + " outside the plot)";
+  QString title = what + " of " + QString::number(atoms) +
+                  (atoms == 1 ? " sputtered atom" : " sputtered atoms");
+  if (histogram.Outside > 0)
+    title += " (" + QString::number(histogram.Outside) + " outside the plot)";
   chart->setTitle(title);
   chart->axes(Qt::Horizontal).first()->setRange(histogram.Low, histogram.High);
   auto* y = static_cast<QValueAxis*>(chart->axes(Qt::Vertical).first());
@@ -124,7 +126,8 @@ bool CopyWhole(const QString& from, const QString& to, QString& error) {
   }
   const QByteArray bytes = source.readAll();
   QSaveFile target(to);
-  if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() || !target.commit()) {
+  if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
+      !target.commit()) {
     error = "Cannot write " + to + ": " + target.errorString();
     return false;
   }
@@ -176,8 +179,9 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
   split->addWidget(Summary);
   split->addWidget(plots);
   // The summary whole; the table and the plots share the rest.
-  const int summaryHeight = Summary->fontMetrics().lineSpacing() * (SummaryLines + 1) +
-                            2 * (Summary->frameWidth() + static_cast<int>(Summary->document()->documentMargin()));
+  const int summaryHeight =
+      Summary->fontMetrics().lineSpacing() * (SummaryLines + 1) +
+      2 * (Summary->frameWidth() + static_cast<int>(Summary->document()->documentMargin()));
   split->setSizes({150, summaryHeight, 300});
   split->setStretchFactor(0, 1);
   split->setStretchFactor(1, 0);
@@ -211,8 +215,9 @@ void ResultsWindow::BeginSimulation(const SimulationFiles& files) {
   Trajectories->setColumnCount(static_cast<int>(results.Names.size()));
   for (int column = 0; column < results.Names.size(); ++column) {
     const QString unit = column < results.Units.size() ? results.Units[column] : QString();
-    auto* header = new QTableWidgetItem(unit.isEmpty() || unit == Unitless ? results.Names[column]
-                                                                             : results.Names[column] + "\n" + unit);
+    auto* header = new QTableWidgetItem(unit.isEmpty() || unit == Unitless
+                                            ? results.Names[column]
+                                            : results.Names[column] + "\n" + unit);
     Trajectories->setHorizontalHeaderItem(column, header);
   }
   ShowSummary();
@@ -229,7 +234,8 @@ void ResultsWindow::TrajectoryEnded(const TrajectoryReport& report) {
 void ResultsWindow::EndSimulation(const results::SimulationEnd& end) {
   tables_.End(end);
   QStringList losses;
-  for (const std::string& message : tables_.TakeLossMessages()) losses << QString::fromStdString(message);
+  for (const std::string& message : tables_.TakeLossMessages())
+    losses << QString::fromStdString(message);
   if (!losses.isEmpty()) Note->setText(losses.join("; "));
 }
 

@@ -10,8 +10,7 @@ int CountImpactPoints(const std::string& impactFile) {
 }
 
 bool BatchItemRuns(const BatchItem& item, const std::string& batchFile) {
-  return BatchItemIsRunnable(item) &&
-         !FindSimulationClash(item.Files, {BatchFileRole(batchFile)});
+  return BatchItemIsRunnable(item) && !FindSimulationClash(item.Files, {BatchFileRole(batchFile)});
 }
 
 int CountRunnableItems(const std::string& batchFile) {

@@ -19,7 +19,9 @@ QString DurationText(qint64 milliseconds) {
                                         .arg(seconds % SecondsPerHour / SecondsPerMinute)
                                         .arg(seconds % SecondsPerMinute, 2, 10, QChar('0'));
   if (seconds < SecondsPerHour) return minutesAndSeconds;
-  return QString("%1:%2").arg(seconds / SecondsPerHour).arg(minutesAndSeconds.rightJustified(5, '0'));
+  return QString("%1:%2")
+      .arg(seconds / SecondsPerHour)
+      .arg(minutesAndSeconds.rightJustified(5, '0'));
 }
 
 QString ProgressText(const ProgressFigures& f) {
@@ -31,7 +33,8 @@ QString ProgressText(const ProgressFigures& f) {
   if (f.Completed > 0 && f.Trajectories > f.Completed) {
     const double perTrajectory = static_cast<double>(f.ElapsedAtLastEndMs) / f.Completed;
     const qint64 sinceLastEnd = f.ElapsedMs - f.ElapsedAtLastEndMs;
-    const auto left = static_cast<qint64>(perTrajectory * (f.Trajectories - f.Completed)) - sinceLastEnd;
+    const auto left =
+        static_cast<qint64>(perTrajectory * (f.Trajectories - f.Completed)) - sinceLastEnd;
     text += Separator + DurationText(left) + " left";
   }
   return text;
@@ -55,7 +58,8 @@ void RunProgress::TrajectoryBegins() {
   if (!clock_.isValid()) clock_.start();
   ++figures_.Trajectory;
   // A trajectory beyond the count read beforehand (the impact file grew): count it.
-  if (figures_.Trajectories > 0) figures_.Trajectories = std::max(figures_.Trajectories, figures_.Trajectory);
+  if (figures_.Trajectories > 0)
+    figures_.Trajectories = std::max(figures_.Trajectories, figures_.Trajectory);
 }
 
 void RunProgress::TrajectoryEnds() {

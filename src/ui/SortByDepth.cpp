@@ -14,9 +14,8 @@ constexpr double ShellSortPassMargin = 1e-5;
 
 int32_t SortPassCount(int32_t count) {
   if (count < 2) return 0;
-  return static_cast<int32_t>(std::trunc(std::log(static_cast<double>(count)) *
-                                             ShellSortPassFactor +
-                                         ShellSortPassMargin));
+  return static_cast<int32_t>(
+      std::trunc(std::log(static_cast<double>(count)) * ShellSortPassFactor + ShellSortPassMargin));
 }
 
 void SortByDepth(double* depth, double* horizontal, double* vertical, int32_t* index,

@@ -35,8 +35,8 @@ ProgramWindows::ProgramWindows(ProgramContext& program) {
   Graph->setAttribute(Qt::WA_QuitOnClose, false);
   Help->setAttribute(Qt::WA_QuitOnClose, false);
   Results->setAttribute(Qt::WA_QuitOnClose, false);
-  MainForm->AttachWindows(FileDialog.get(), AboutForm.get(), OutfileDlg.get(), Graph.get(), Help.get(),
-                          Results.get());
+  MainForm->AttachWindows(FileDialog.get(), AboutForm.get(), OutfileDlg.get(), Graph.get(),
+                          Help.get(), Results.get());
 }
 
 ProgramWindows::~ProgramWindows() = default;

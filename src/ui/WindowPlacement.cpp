@@ -32,10 +32,12 @@ void CentreOnScreen(QWidget& window) {
 QRect BesideArea(QSize outer, const QRect& keepClear, const QRect& available, bool anySide) {
   // Aligned with an edge of keepClear, but pushed back onto the screen along that edge.
   const auto alongY = [&](int top) {
-    return std::clamp(top, available.top(), std::max(available.top(), available.bottom() + 1 - outer.height()));
+    return std::clamp(top, available.top(),
+                      std::max(available.top(), available.bottom() + 1 - outer.height()));
   };
   const auto alongX = [&](int left) {
-    return std::clamp(left, available.left(), std::max(available.left(), available.right() + 1 - outer.width()));
+    return std::clamp(left, available.left(),
+                      std::max(available.left(), available.right() + 1 - outer.width()));
   };
   const QRect candidates[] = {
       QRect(QPoint(keepClear.right() + 1, alongY(keepClear.top())), outer),
@@ -72,9 +74,10 @@ void OuterSizePlacement::Place() {
   frame_ = Frame();
   clientSize_ = outer_ - frame_;
   window_.resize(clientSize_);
-  const QRect beside = neighbour_ != nullptr && neighbour_->isVisible()
-                           ? BesideArea(outer_, neighbour_->frameGeometry(), AvailableArea(window_), false)
-                           : QRect();
+  const QRect beside =
+      neighbour_ != nullptr && neighbour_->isVisible()
+          ? BesideArea(outer_, neighbour_->frameGeometry(), AvailableArea(window_), false)
+          : QRect();
   if (beside.isEmpty()) {
     CentreOnScreen(window_);
   } else {

@@ -50,8 +50,8 @@ class OuterSizePlacement : public QObject {
   QPointer<const QWidget> neighbour_;
   bool placed_ = false;
   bool replacing_ = false;  // a new placement is on its way
-  QSize frame_;       // the frame the size was given for
-  QSize clientSize_;  // the size given
+  QSize frame_;             // the frame the size was given for
+  QSize clientSize_;        // the size given
 };
 
 }  // namespace zanth::ui

@@ -23,8 +23,9 @@ QLabel* MakeLabel(QWidget* panel, const char* name, const QString& text, QRect a
 QString AboutVersionText() { return QString("Version %1").arg(ZANTH_VERSION); }
 
 QString AboutBuildText() {
-  return QString("Build %1, for Linux with Qt %2. Molecular dynamics of one energetic atom striking a "
-                 "crystal surface.")
+  return QString(
+             "Build %1, for Linux with Qt %2. Molecular dynamics of one energetic atom striking a "
+             "crystal surface.")
       .arg(BuildId(), qVersion());
 }
 

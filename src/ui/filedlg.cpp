@@ -44,7 +44,8 @@ TFileDialog::TFileDialog(FileSelection& selection, QWidget* parent)
   OpenDialog2 = MakeNameDialog(this, "OpenDialog2", "Target file (*.trg)", NameDialog::Open);
   OpenDialog3 = MakeNameDialog(this, "OpenDialog3", "Model file (*.mdl)", NameDialog::Open);
   OpenDialog4 = MakeNameDialog(this, "OpenDialog4", "Run file (*.run)", NameDialog::Open);
-  OpenDialog5 = MakeNameDialog(this, "OpenDialog5", "Impact parameter file (*.imp)", NameDialog::Open);
+  OpenDialog5 =
+      MakeNameDialog(this, "OpenDialog5", "Impact parameter file (*.imp)", NameDialog::Open);
   rows_ = {Row{Edit1, OpenDialog1, "*.prj"}, Row{Edit2, OpenDialog2, "*.trg"},
            Row{Edit3, OpenDialog3, "*.mdl"}, Row{Edit4, OpenDialog4, "*.run"},
            Row{Edit5, OpenDialog5, "*.imp"}};
@@ -68,7 +69,8 @@ TFileDialog::TFileDialog(FileSelection& selection, QWidget* parent)
 
 bool TFileDialog::Select(const Row& row) {
   row.dialog->selectFile(row.mask);
-  if (row.dialog->exec() != QDialog::Accepted || row.dialog->selectedFiles().isEmpty()) return false;
+  if (row.dialog->exec() != QDialog::Accepted || row.dialog->selectedFiles().isEmpty())
+    return false;
   const QString name = row.dialog->selectedFiles().first();
   row.field->setText(name);
   if (!FileExists(name.toStdString())) {
@@ -94,7 +96,9 @@ void TFileDialog::Button4Click() { Select(rows_[3]); }
 void TFileDialog::Button5Click() { Select(rows_[4]); }
 
 void TFileDialog::BitBtn1Click() {
-  const auto stored = [](const QLineEdit* field) { return CutFileName(field->text().toStdString()); };
+  const auto stored = [](const QLineEdit* field) {
+    return CutFileName(field->text().toStdString());
+  };
   selection_.ProjectileFile = stored(Edit1);
   selection_.TargetFile = stored(Edit2);
   selection_.ModelFile = stored(Edit3);

@@ -36,8 +36,10 @@ TOutfileDlg::TOutfileDlg(FileSelection& selection, QWidget* parent)
   Button2 = MakeSelectButton(GroupBox1, "Button2", Label2->text(), 52);
   Edit1 = MakeNameField(GroupBox1, "Edit1", Label1->text(), "*.znt", 20);
   Edit2 = MakeNameField(GroupBox1, "Edit2", Label2->text(), "*.znt", 52);
-  SaveDialog1 = MakeNameDialog(this, "SaveDialog1", "Initial conditions zanth file (*.znt)", NameDialog::Save);
-  SaveDialog2 = MakeNameDialog(this, "SaveDialog2", "Dynamical vars. zanth file (*.znt)", NameDialog::Save);
+  SaveDialog1 = MakeNameDialog(this, "SaveDialog1", "Initial conditions zanth file (*.znt)",
+                               NameDialog::Save);
+  SaveDialog2 =
+      MakeNameDialog(this, "SaveDialog2", "Dynamical vars. zanth file (*.znt)", NameDialog::Save);
 
   BitBtn1 = new QPushButton("Ok", this);
   BitBtn1->setObjectName("BitBtn1");
@@ -58,9 +60,13 @@ void TOutfileDlg::FormShow() {
   Edit2->setText(QString::fromStdString(selection_.DynamicalVariablesFile));
 }
 
-void TOutfileDlg::Button1Click() { ChooseName(SaveDialog1, selection_.InitialConditionsFile, Edit1); }
+void TOutfileDlg::Button1Click() {
+  ChooseName(SaveDialog1, selection_.InitialConditionsFile, Edit1);
+}
 
-void TOutfileDlg::Button2Click() { ChooseName(SaveDialog2, selection_.DynamicalVariablesFile, Edit2); }
+void TOutfileDlg::Button2Click() {
+  ChooseName(SaveDialog2, selection_.DynamicalVariablesFile, Edit2);
+}
 
 void TOutfileDlg::BitBtn1Click() {
   selection_.InitialConditionsFile = CutFileName(Edit1->text().toStdString());

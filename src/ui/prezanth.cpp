@@ -7,8 +7,8 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
-#include "simulation/Simulation.h"
 #include "inputs/BatchFile.h"
+#include "simulation/Simulation.h"
 #include "ui/FileDialogRows.h"
 #include "ui/FileNames.h"
 #include "ui/GraphWin.h"
@@ -41,10 +41,9 @@ constexpr int ResultsHelpContext = 3;
 const QKeySequence GoToNextRunKey(Qt::CTRL | Qt::Key_N);
 constexpr char AbortQuestion[] = "Do you really wish to abort the simulation?";
 
-
 // A picture button showing its command's action.
-QToolButton* MakeSpeedButton(QWidget* panel, const char* name, int left, int width, QAction* command,
-                             const QString& hint, const QIcon& picture) {
+QToolButton* MakeSpeedButton(QWidget* panel, const char* name, int left, int width,
+                             QAction* command, const QString& hint, const QIcon& picture) {
   command->setIcon(picture);
   command->setIconVisibleInMenu(false);  // the menu entries have no pictures
   auto* button = new QToolButton(panel);
@@ -110,12 +109,17 @@ QAction* TMainForm::MakeCommand(const char* name, const QString& caption, int he
 }
 
 void TMainForm::CreateCommands() {
-  Specifyinputfiles1 = MakeCommand("Specifyinputfiles1", "Specify &input files", 101, &TMainForm::SpeedButton3Click);
+  Specifyinputfiles1 =
+      MakeCommand("Specifyinputfiles1", "Specify &input files", 101, &TMainForm::SpeedButton3Click);
   RunCommand = MakeCommand("RunCommand", "Begin simulation", 103, &TMainForm::SpeedButton1Click);
-  NextRunCommand = MakeCommand("NextRunCommand", "Go to next run", 103, &TMainForm::SpeedButton6Click, GoToNextRunKey);
-  HaltCommand = MakeCommand("HaltCommand", "Halt simulation", 103, &TMainForm::SpeedButton2Click, Qt::Key_Escape);
-  ClearEditorCommand = MakeCommand("ClearEditorCommand", "Clear editor", 0, &TMainForm::SpeedButton5Click);
-  Graphcoordinates1 = MakeCommand("Graphcoordinates1", "&Graph coordinates", 105, &TMainForm::SpeedButton4Click);
+  NextRunCommand = MakeCommand("NextRunCommand", "Go to next run", 103,
+                               &TMainForm::SpeedButton6Click, GoToNextRunKey);
+  HaltCommand = MakeCommand("HaltCommand", "Halt simulation", 103, &TMainForm::SpeedButton2Click,
+                            Qt::Key_Escape);
+  ClearEditorCommand =
+      MakeCommand("ClearEditorCommand", "Clear editor", 0, &TMainForm::SpeedButton5Click);
+  Graphcoordinates1 =
+      MakeCommand("Graphcoordinates1", "&Graph coordinates", 105, &TMainForm::SpeedButton4Click);
   ShowResultsCommand = MakeCommand("ShowResultsCommand", "Show results window", ResultsHelpContext,
                                    &TMainForm::SpeedButton7Click);
 }
@@ -125,13 +129,20 @@ void TMainForm::CreateToolbar() {
   Panel1->setObjectName("Panel1");
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setFixedHeight(ToolbarHeight);
-  SpeedButton3 = MakeSpeedButton(Panel1, "SpeedButton3", 4, 29, Specifyinputfiles1, "Specify input files", pictures::OpenFolder());
-  SpeedButton1 = MakeSpeedButton(Panel1, "SpeedButton1", 32, 25, RunCommand, "Begin simulation", pictures::Lightning());
-  SpeedButton6 = MakeSpeedButton(Panel1, "SpeedButton6", 56, 25, NextRunCommand, "Go to next run", pictures::NextRunArrow());
-  SpeedButton2 = MakeSpeedButton(Panel1, "SpeedButton2", 80, 25, HaltCommand, "Halt simulation", pictures::StopSign());
-  SpeedButton5 = MakeSpeedButton(Panel1, "SpeedButton5", 144, 25, ClearEditorCommand, "Clear editor", pictures::BlankSheet());
-  SpeedButton4 = MakeSpeedButton(Panel1, "SpeedButton4", 172, 25, Graphcoordinates1, "Show graphing window", pictures::LineChart());
-  SpeedButton7 = MakeSpeedButton(Panel1, "SpeedButton7", 200, 25, ShowResultsCommand, "Show results window", pictures::ResultsTable());
+  SpeedButton3 = MakeSpeedButton(Panel1, "SpeedButton3", 4, 29, Specifyinputfiles1,
+                                 "Specify input files", pictures::OpenFolder());
+  SpeedButton1 = MakeSpeedButton(Panel1, "SpeedButton1", 32, 25, RunCommand, "Begin simulation",
+                                 pictures::Lightning());
+  SpeedButton6 = MakeSpeedButton(Panel1, "SpeedButton6", 56, 25, NextRunCommand, "Go to next run",
+                                 pictures::NextRunArrow());
+  SpeedButton2 = MakeSpeedButton(Panel1, "SpeedButton2", 80, 25, HaltCommand, "Halt simulation",
+                                 pictures::StopSign());
+  SpeedButton5 = MakeSpeedButton(Panel1, "SpeedButton5", 144, 25, ClearEditorCommand,
+                                 "Clear editor", pictures::BlankSheet());
+  SpeedButton4 = MakeSpeedButton(Panel1, "SpeedButton4", 172, 25, Graphcoordinates1,
+                                 "Show graphing window", pictures::LineChart());
+  SpeedButton7 = MakeSpeedButton(Panel1, "SpeedButton7", 200, 25, ShowResultsCommand,
+                                 "Show results window", pictures::ResultsTable());
 }
 
 void TMainForm::CreateLog() {
@@ -179,7 +190,8 @@ void TMainForm::CreateMenus() {
 
   File1 = topLevel("File1", "&File", 0);
   File1->addAction(Specifyinputfiles1);
-  Specifyoutputfiles1 = entry(File1, "Specifyoutputfiles1", "Specify &output files", 102, &TMainForm::Specifyoutputfiles1Click);
+  Specifyoutputfiles1 = entry(File1, "Specifyoutputfiles1", "Specify &output files", 102,
+                              &TMainForm::Specifyoutputfiles1Click);
   Run1 = new QAction("&Run", this);
   Run1->setObjectName("Run1");
   SetHelpContext(Run1, 103);
@@ -201,7 +213,8 @@ void TMainForm::CreateMenus() {
   Cut1 = entry(Edit1, "Cut1", "Cu&t", 0, &TMainForm::Cut1Click, QKeySequence("Ctrl+X"));
   Copy1 = entry(Edit1, "Copy1", "&Copy", 0, &TMainForm::Copy1Click, QKeySequence("Ctrl+C"));
   Paste1 = entry(Edit1, "Paste1", "&Paste", 0, &TMainForm::Paste1Click, QKeySequence("Ctrl+V"));
-  Delete1 = entry(Edit1, "Delete1", "&Delete", 0, &TMainForm::Delete1Click, QKeySequence("Ctrl+Del"));
+  Delete1 =
+      entry(Edit1, "Delete1", "&Delete", 0, &TMainForm::Delete1Click, QKeySequence("Ctrl+Del"));
   SelectAll1 = entry(Edit1, "SelectAll1", "&Select All", 0, &TMainForm::SelectAll1Click);
 
   // Seven entries without caption or command only widen the menu bar before Help.
@@ -209,13 +222,15 @@ void TMainForm::CreateMenus() {
 
   Help1 = topLevel("Help1", "&Help", 0);
   Contents1 = entry(Help1, "Contents1", "&Contents", 0, &TMainForm::Contents1Click);
-  HowtouseHelp1 = entry(Help1, "HowtouseHelp1", "&How to use Help", 301, &TMainForm::HowtouseHelp1Click);
+  HowtouseHelp1 =
+      entry(Help1, "HowtouseHelp1", "&How to use Help", 301, &TMainForm::HowtouseHelp1Click);
   About1 = entry(Help1, "About1", "&About", 0, &TMainForm::About1Click);
 }
 
 void TMainForm::CreateDialogs() {
   // "*" is every file here: a batch file needs no extension.
-  OpenDialog1 = MakeNameDialog(this, "OpenDialog1", "Zanth batch information file (*)", NameDialog::Open);
+  OpenDialog1 =
+      MakeNameDialog(this, "OpenDialog1", "Zanth batch information file (*)", NameDialog::Open);
 }
 
 // --- Command states --------------------------------------------------------------
@@ -238,8 +253,9 @@ void TMainForm::ShowReadyState() {
   RunCommand->setEnabled(true);
   Run1->setEnabled(true);
   Graphcoordinates1->setEnabled(true);
-  setWindowTitle(QString("%1 (%2...)")
-                     .arg(ProgramCaption, QString::fromStdString(FileNamePart(selection_.TargetFile))));
+  setWindowTitle(
+      QString("%1 (%2...)")
+          .arg(ProgramCaption, QString::fromStdString(FileNamePart(selection_.TargetFile))));
   SetStatusText("Ready to run");
 }
 
@@ -344,9 +360,13 @@ void TMainForm::Verbose1Click() {
   Verbose1->setChecked(program_.VerboseMode);
 }
 
-void TMainForm::Tarsel1Click() { StartSiblingTool(this, "/zt/bin/tarsel.exe", "TARSEL.EXE was not found."); }
+void TMainForm::Tarsel1Click() {
+  StartSiblingTool(this, "/zt/bin/tarsel.exe", "TARSEL.EXE was not found.");
+}
 
-void TMainForm::Molvex1Click() { StartSiblingTool(this, "/zt/bin/molvex.exe", "MOLVEX.EXE was not found."); }
+void TMainForm::Molvex1Click() {
+  StartSiblingTool(this, "/zt/bin/molvex.exe", "MOLVEX.EXE was not found.");
+}
 
 void TMainForm::Edit1Click() {
   const bool selection = RichEdit1->textCursor().hasSelection();

@@ -14,9 +14,9 @@
 
 #include <optional>
 
-#include "simulation/FileClash.h"
 #include "engine/HostChannel.h"
 #include "engine/ProgramContext.h"
+#include "simulation/FileClash.h"
 #include "ui/FileSelection.h"
 #include "ui/LogView.h"
 #include "ui/RunProgress.h"
@@ -137,8 +137,8 @@ class TMainForm : public QMainWindow, public HostChannel {
 
  private:
   // An action of the window whose triggering calls `handler`.
-  QAction* MakeCommand(const char* name, const QString& caption, int helpContext, void (TMainForm::*handler)(),
-                       const QKeySequence& shortcut = {});
+  QAction* MakeCommand(const char* name, const QString& caption, int helpContext,
+                       void (TMainForm::*handler)(), const QKeySequence& shortcut = {});
   void CreateCommands();
   void CreateToolbar();
   void CreateLog();

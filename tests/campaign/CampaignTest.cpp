@@ -61,7 +61,8 @@ struct Campaign {
 };
 
 // zanth-run in dir, made if need be, with both tables and both output data files there.
-ZanthRunResult RunZanth(const Campaign& campaign, const fs::path& dir, std::vector<std::string> options) {
+ZanthRunResult RunZanth(const Campaign& campaign, const fs::path& dir,
+                        std::vector<std::string> options) {
   options.insert(options.end(), {"--results", "results.csv", "--emitted", "emitted.csv"});
   for (const std::string& input : campaign.Inputs()) options.push_back(input);
   options.insert(options.end(), {"inivars.znt", "dynvars.znt"});
@@ -87,8 +88,8 @@ TEST(Campaign, SlicesMergeIntoTheSerialRunByteForByte) {
       std::vector<std::string> results, emitted, records;
       for (uint64_t first = 1; first <= (size == 3 ? 13u : 12u); first += size) {
         const fs::path sliceDir = slicesDir / std::to_string(first);
-        const ZanthRunResult slice =
-            RunZanth(campaign, sliceDir, {"--impacts", std::to_string(first) + ":" + std::to_string(size)});
+        const ZanthRunResult slice = RunZanth(
+            campaign, sliceDir, {"--impacts", std::to_string(first) + ":" + std::to_string(size)});
         ASSERT_EQ(slice.status, 0) << what << ", from " << first << ": " << slice.err;
         const std::vector<std::vector<std::string>> own = Trajectories(slice.out);
         if (first > 12) {
@@ -112,8 +113,8 @@ TEST(Campaign, SlicesMergeIntoTheSerialRunByteForByte) {
       arguments.insert(arguments.end(), emitted.begin(), emitted.end());
       arguments.insert(arguments.end(), {"--dynvars", "dynvars.znt"});
       arguments.insert(arguments.end(), records.begin(), records.end());
-      const ZanthRunResult merged =
-          testing::RunZanth({.args = arguments, .workDir = slicesDir, .program = ZANTH_MERGE_BINARY});
+      const ZanthRunResult merged = testing::RunZanth(
+          {.args = arguments, .workDir = slicesDir, .program = ZANTH_MERGE_BINARY});
       ASSERT_EQ(merged.status, 0) << what << ": " << merged.err;
       // From the rules line on: the lines before it say who wrote each table.
       for (const char* table : {"results.csv", "emitted.csv"}) {
@@ -124,8 +125,9 @@ TEST(Campaign, SlicesMergeIntoTheSerialRunByteForByte) {
       EXPECT_TRUE(testing::ReadFile(slicesDir / "dynvars.znt") == serialRecords) << what;
       // So are the histograms made from the merged tables.
       for (const fs::path& folder : {serialDir, slicesDir}) {
-        const ZanthRunResult histograms = testing::RunZanth(
-            {.args = {"results.csv", "emitted.csv"}, .workDir = folder, .program = ZANTH_HISTOGRAMS_BINARY});
+        const ZanthRunResult histograms = testing::RunZanth({.args = {"results.csv", "emitted.csv"},
+                                                             .workDir = folder,
+                                                             .program = ZANTH_HISTOGRAMS_BINARY});
         ASSERT_EQ(histograms.status, 0) << what << ": " << histograms.err;
       }
       for (const char* name : {"energy", "polar", "azimuth", "depth", "layer"}) {
@@ -141,8 +143,19 @@ TEST(Campaign, SlicesMergeIntoTheSerialRunByteForByte) {
 }
 
 TEST(Campaign, BadImpactsArgumentsAreUsageErrors) {
-  const std::vector<std::string> values = {"0:3", "1:0", "3", ":3", "3:", "a:1", "1:b", "-1:2",
-                                           "2:-1", "1:2:3", "+1:2", "1 :2", "99999999999999999999:1"};
+  const std::vector<std::string> values = {"0:3",
+                                           "1:0",
+                                           "3",
+                                           ":3",
+                                           "3:",
+                                           "a:1",
+                                           "1:b",
+                                           "-1:2",
+                                           "2:-1",
+                                           "1:2:3",
+                                           "+1:2",
+                                           "1 :2",
+                                           "99999999999999999999:1"};
   testing::TempDir dir;
   for (const std::string& value : values) {
     const ZanthRunResult run = RunZanth(Campaign{"cu.mdl"}, dir.path(), {"--impacts", value});
@@ -172,8 +185,8 @@ TEST(Campaign, PastTheRunNumbersWrapTheTrajectoryKeysTheMerge) {
   for (int k = 0; k < 65537; ++k) inputs.Impact += "0.0 0.0\r\n";
   const SimulationFiles files = inputs.Write(dir);
   auto run = [&](const std::string& where, std::vector<std::string> options) {
-    options.insert(options.end(), {"--terse", "--results", "results.csv", "--emitted",
-                                   "emitted.csv"});
+    options.insert(options.end(),
+                   {"--terse", "--results", "results.csv", "--emitted", "emitted.csv"});
     for (const std::string* name : {&files.ProjectileFile, &files.TargetFile, &files.ModelFile,
                                     &files.RunFile, &files.ImpactFile}) {
       options.push_back((dir.path() / *name).string());
@@ -195,13 +208,15 @@ TEST(Campaign, PastTheRunNumbersWrapTheTrajectoryKeysTheMerge) {
 
   const ZanthRunResult merged = testing::RunZanth(
       {.args = {"--results", "results.csv", "s1/results.csv", "s65535/results.csv", "--emitted",
-                "emitted.csv", "s1/emitted.csv", "s65535/emitted.csv", "--dynvars",
-                "dynvars.znt", "s1/dynvars.znt", "s65535/dynvars.znt"},
+                "emitted.csv", "s1/emitted.csv", "s65535/emitted.csv", "--dynvars", "dynvars.znt",
+                "s1/dynvars.znt", "s65535/dynvars.znt"},
        .workDir = dir.path(),
        .program = ZANTH_MERGE_BINARY});
   ASSERT_EQ(merged.status, 0) << merged.err;
-  EXPECT_EQ(WithoutProvenance(dir.Read("results.csv")), WithoutProvenance(dir.Read("serial/results.csv")));
-  EXPECT_EQ(WithoutProvenance(dir.Read("emitted.csv")), WithoutProvenance(dir.Read("serial/emitted.csv")));
+  EXPECT_EQ(WithoutProvenance(dir.Read("results.csv")),
+            WithoutProvenance(dir.Read("serial/results.csv")));
+  EXPECT_EQ(WithoutProvenance(dir.Read("emitted.csv")),
+            WithoutProvenance(dir.Read("serial/emitted.csv")));
   EXPECT_TRUE(dir.Read("dynvars.znt") == dir.Read("serial/dynvars.znt"));
 }
 

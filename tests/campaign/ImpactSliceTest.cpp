@@ -112,8 +112,8 @@ TEST_F(ImpactSliceTest, SlicesOfAnySizeGiveTheWholeRun) {
     std::string lattice;
     uint64_t trajectories;  // of the whole run
   };
-  const std::string seven = CrLf({"0.0 0.0", "0.3 0.2", "0.9 0.45", "1.2 1.0", "-0.4 0.7",
-                                  "0.1 -0.8", "0.6 0.6"});
+  const std::string seven =
+      CrLf({"0.0 0.0", "0.3 0.2", "0.9 0.45", "1.2 1.0", "-0.4 0.7", "0.1 -0.8", "0.6 0.6"});
   const Case cases[] = {
       {"seven points, thermal", seven, "0 static lattice", 7},
       {"seven points, static lattice", seven, "1 static lattice", 7},
@@ -207,8 +207,8 @@ TEST_F(ImpactSliceTest, ASliceStopsWhereTheWholeRunStops) {
   struct Case {
     const char* what;
     SimulationInputs inputs;
-    uint64_t stopsAt;     // impact point
-    std::size_t rows;     // trajectories that ran to their end
+    uint64_t stopsAt;  // impact point
+    std::size_t rows;  // trajectories that ran to their end
   };
   SimulationInputs badLine = ThermalInputs(CrLf({"0.0 0.0", "0.3 0.2", "0,9 0.45", "1.2 1.0"}));
   SimulationInputs overflow = ThermalInputs(CrLf({"0.0 0.0", "0.3 0.2", "0.9 0.45", "1.2 1.0"}));

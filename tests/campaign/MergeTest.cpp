@@ -28,7 +28,8 @@ using testing::TempDir;
 using testing::ZanthRunResult;
 
 ZanthRunResult RunMerge(const std::vector<std::string>& arguments, const TempDir& dir) {
-  return testing::RunZanth({.args = arguments, .workDir = dir.path(), .program = ZANTH_MERGE_BINARY});
+  return testing::RunZanth(
+      {.args = arguments, .workDir = dir.path(), .program = ZANTH_MERGE_BINARY});
 }
 
 // text with the first occurrence of what replaced by with.
@@ -81,13 +82,13 @@ TrajectoryReport Report(uint64_t p) {
 }
 
 struct SliceFixture {
-  std::string Name;        // the files are NAME.csv, NAME-emitted.csv and NAME.znt
-  ImpactSlice Slice;       // {} for the whole run
-  uint64_t Trajectories;   // rows, from Slice.First on
+  std::string Name;       // the files are NAME.csv, NAME-emitted.csv and NAME.znt
+  ImpactSlice Slice;      // {} for the whole run
+  uint64_t Trajectories;  // rows, from Slice.First on
   SimulationEnd End;
   std::string ModelName = "cu.mdl";
   std::string ModelDigest = std::string(64, 'a');
-  bool Finished = true;    // false: no end line and no summary, as when killed
+  bool Finished = true;  // false: no end line and no summary, as when killed
   bool SecondSimulation = false;
   bool ImpactNotHashed = false;  // read from a pipe
 };
@@ -180,9 +181,12 @@ TEST(ZanthMerge, TheMergedTablesSayWhoMergedThemAndWhoWroteEachSliceInOrder) {
   for (const std::string suffix : {"", "-emitted"}) {
     const std::vector<std::string> lines = testing::Lines(dir.Read("merged" + suffix + ".csv"));
     ASSERT_GE(lines.size(), 9u);
-    EXPECT_TRUE(std::regex_match(lines[0], std::regex("# Program: zanth-merge 2\\.0\\.0 \\(build [^ )]+\\)")))
+    EXPECT_TRUE(std::regex_match(lines[0],
+                                 std::regex("# Program: zanth-merge 2\\.0\\.0 \\(build [^ )]+\\)")))
         << lines[0];
-    EXPECT_TRUE(std::regex_match(lines[1], std::regex("# Date: 2[0-9]{3}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z")))
+    EXPECT_TRUE(std::regex_match(
+        lines[1],
+        std::regex("# Date: 2[0-9]{3}-[01][0-9]-[0-3][0-9]T[0-2][0-9]:[0-5][0-9]:[0-6][0-9]Z")))
         << lines[1];
     EXPECT_EQ(lines[2].rfind("# Host: ", 0), 0u);
     EXPECT_EQ(lines[3], "# Folder: " + dir.path().string());
@@ -191,11 +195,11 @@ TEST(ZanthMerge, TheMergedTablesSayWhoMergedThemAndWhoWroteEachSliceInOrder) {
          {std::tuple{5, "s1", "1 to 2"}, {6, "s3", "3 to 4"}, {7, "s5", "5 to the end"}}) {
       const std::string count = name == std::string("s5") ? "0" : "2";
       EXPECT_EQ(lines[k], "# Slice " + std::string(name) + suffix + ".csv (impact points " +
-                              points + "): zanth-run 2.0.0 (build test), 2026-01-02T03:04:05Z, host node-" +
+                              points +
+                              "): zanth-run 2.0.0 (build test), 2026-01-02T03:04:05Z, host node-" +
                               name + ", folder /scratch/" + name +
-                              ", command line: zanth-run --impacts " +
-                              std::string(name).substr(1) + ":" + count +
-                              " ar.prj cu.trg cu.mdl cu.run cu.imp");
+                              ", command line: zanth-run --impacts " + std::string(name).substr(1) +
+                              ":" + count + " ar.prj cu.trg cu.mdl cu.run cu.imp");
     }
     EXPECT_EQ(lines[8].rfind("# Zanth ", 0), 0u) << lines[8];
   }
@@ -205,7 +209,7 @@ TEST(ZanthMerge, SlicesInAnyOrderGiveTheWholeRunsFiles) {
   struct Case {
     const char* what;
     std::vector<SliceFixture> slices;  // in the order given to the merge
-    uint64_t points;                // of the whole run
+    uint64_t points;                   // of the whole run
   };
   const Case cases[] = {
       {"three slices, given out of order",
@@ -213,8 +217,7 @@ TEST(ZanthMerge, SlicesInAnyOrderGiveTheWholeRunsFiles) {
         {"s1", {1, 2}, 2, {EndKind::SliceDone, 2}},
         {"s5", {5, 2}, 1, {EndKind::ImpactFileEnded, 5}}},
        5},
-      {"one slice to the end of the file",
-       {{"s1", {1, 0}, 4, {EndKind::ImpactFileEnded, 4}}}, 4},
+      {"one slice to the end of the file", {{"s1", {1, 0}, 4, {EndKind::ImpactFileEnded, 4}}}, 4},
       {"slices past the end merge as nothing",
        {{"s1", {1, 3}, 3, {EndKind::ImpactFileEnded, 3}},
         {"s4", {4, 3}, 0, {EndKind::BeyondWholeRun, 3}},
@@ -284,16 +287,18 @@ TEST(ZanthMerge, WithoutTheEmittedTablesTheFiguresOfTheAtomsAreNotKnown) {
                    "# Sputter yield per element: not known (merged without the emitted tables)");
   const std::size_t energy = expected.find("# Mean energy of sputtered atoms: ");
   ASSERT_NE(energy, std::string::npos);
-  expected.replace(energy, expected.find('\n', energy) - energy,
-                   "# Mean energy of sputtered atoms: not known (merged without the emitted tables)");
-  EXPECT_EQ(testing::WithoutProvenance(dir.Read("merged.csv")), testing::WithoutProvenance(expected));
+  expected.replace(
+      energy, expected.find('\n', energy) - energy,
+      "# Mean energy of sputtered atoms: not known (merged without the emitted tables)");
+  EXPECT_EQ(testing::WithoutProvenance(dir.Read("merged.csv")),
+            testing::WithoutProvenance(expected));
 }
 
 TEST(ZanthMerge, InconsistentSlicesAreRefused) {
   struct Case {
     const char* what;
     std::vector<SliceFixture> slices;
-    std::string message;  // part of the refusal
+    std::string message;                      // part of the refusal
     std::vector<std::string> arguments = {};  // instead of all three groups
   };
   const SliceFixture first = {"s1", {1, 3}, 3, {EndKind::SliceDone, 3}};
@@ -311,45 +316,63 @@ TEST(ZanthMerge, InconsistentSlicesAreRefused) {
   SliceFixture impactPiped = last;
   impactPiped.ImpactNotHashed = true;
   const Case cases[] = {
-      {"overlap", {first, {"s3", {3, 3}, 3, {EndKind::ImpactFileEnded, 5}}},
+      {"overlap",
+       {first, {"s3", {3, 3}, 3, {EndKind::ImpactFileEnded, 5}}},
        "s1.csv (impact points 1 to 3) and s3.csv (impact points 3 to 5) overlap"},
-      {"gap", {first, {"s5", {5, 3}, 2, {EndKind::ImpactFileEnded, 6}}},
+      {"gap",
+       {first, {"s5", {5, 3}, 2, {EndKind::ImpactFileEnded, 6}}},
        "impact points 4 to 4 are in no slice"},
-      {"no slice from 1", {{"s2", {2, 3}, 3, {EndKind::ImpactFileEnded, 4}}},
+      {"no slice from 1",
+       {{"s2", {2, 3}, 3, {EndKind::ImpactFileEnded, 4}}},
        "impact points 1 to 1 are in no slice"},
-      {"a slice to the end before others", {{"s1", {1, 0}, 3, {EndKind::ImpactFileEnded, 3}}, last},
+      {"a slice to the end before others",
+       {{"s1", {1, 0}, 3, {EndKind::ImpactFileEnded, 3}}, last},
        "overlap"},
       {"different model file", {first, otherModel}, "come from different model files"},
       {"renamed model file", {first, renamedModel}, "come from different model files"},
-      {"model file changed during a slice's run", {first, modelChanged},
+      {"model file changed during a slice's run",
+       {first, modelChanged},
        "s4.csv (impact points 4 to 6): the model file changed during its run"},
-      {"impact file hashed in one slice only", {first, impactPiped},
+      {"impact file hashed in one slice only",
+       {first, impactPiped},
        "come from different impact files: cu.imp (SHA-256 " + std::string(64, '4') +
            ") and cu.imp (not hashed: not a regular file)"},
       {"the impact file goes on", {first}, "the impact file goes on after impact point 3"},
       {"halted", {first, {"s4", {4, 3}, 1, {EndKind::Halted, 4}}}, "was halted at impact point 4"},
       {"did not finish", {first, killed}, "s4.csv: has no end line"},
       {"two simulations", {first, batch}, "holds more than one simulation"},
-      {"beyond after a slice that goes on", {first, {"s4", {4, 3}, 0, {EndKind::BeyondWholeRun, 2}}},
+      {"beyond after a slice that goes on",
+       {first, {"s4", {4, 3}, 0, {EndKind::BeyondWholeRun, 2}}},
        "says the whole run ends at impact point 2"},
-      {"rows that disagree with the end", {first, {"s4", {4, 3}, 2, {EndKind::ImpactFileEnded, 6}}},
+      {"rows that disagree with the end",
+       {first, {"s4", {4, 3}, 2, {EndKind::ImpactFileEnded, 6}}},
        "its rows do not agree with its end line"},
-      {"emitted tables paired wrongly", {first, last},
+      {"emitted tables paired wrongly",
+       {first, last},
        "s4-emitted.csv: a row of trajectory 4 (run 4) is not one of s1.csv",
        {"--results", "merged.csv", "s1.csv", "s4.csv", "--emitted", "merged-emitted.csv",
         "s4-emitted.csv", "s1-emitted.csv"}},
-      {"dynamical variables paired wrongly", {first, last},
+      {"dynamical variables paired wrongly",
+       {first, last},
        "s4.znt: record 1 has run number 4, which is not one of s1.csv",
        {"--results", "merged.csv", "s1.csv", "s4.csv", "--dynvars", "merged.znt", "s4.znt",
         "s1.znt"}},
-      {"output over an input", {first, last}, "s1.znt is one of the slices' files",
+      {"output over an input",
+       {first, last},
+       "s1.znt is one of the slices' files",
        {"--results", "merged.csv", "s1.csv", "s4.csv", "--dynvars", "s1.znt", "s1.znt", "s4.znt"}},
-      {"missing slice file", {first}, "s9.csv: cannot be read",
+      {"missing slice file",
+       {first},
+       "s9.csv: cannot be read",
        {"--results", "merged.csv", "s1.csv", "s9.csv"}},
       // A device would be read without end: refused unread.
-      {"a device as a slice's table", {first}, "/dev/zero: a device, not a file",
+      {"a device as a slice's table",
+       {first},
+       "/dev/zero: a device, not a file",
        {"--results", "merged.csv", "s1.csv", "/dev/zero"}},
-      {"a device as a slice's records", {first, last}, "/dev/zero: a device, not a file",
+      {"a device as a slice's records",
+       {first, last},
+       "/dev/zero: a device, not a file",
        {"--results", "merged.csv", "s1.csv", "s4.csv", "--dynvars", "merged.znt", "s1.znt",
         "/dev/zero"}},
   };
@@ -361,7 +384,8 @@ TEST(ZanthMerge, InconsistentSlicesAreRefused) {
       names.push_back(slice.Name);
     }
     const std::string s1 = dir.Read("s1.znt");
-    const ZanthRunResult merged = RunMerge(c.arguments.empty() ? Arguments(names) : c.arguments, dir);
+    const ZanthRunResult merged =
+        RunMerge(c.arguments.empty() ? Arguments(names) : c.arguments, dir);
     EXPECT_EQ(merged.status, 1) << c.what;
     EXPECT_NE(merged.err.find(c.message), std::string::npos) << c.what << ": " << merged.err;
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "merged.csv")) << c.what;

@@ -23,7 +23,8 @@ TEST(AdvanceUniformRandom, EqualsSteppingOneDrawAtATime) {
   const uint32_t seeds[] = {0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu, 2654435761u};
   // Single steps, the bits of the count one by one and mixed, and a few hundred
   // trajectories of a thousand-atom thermal target.
-  const uint64_t counts[] = {0, 1, 2, 3, 4, 5, 7, 8, 1000, 65535, 65536, 65537, 9 * 1000 * 250 + 17};
+  const uint64_t counts[] = {
+      0, 1, 2, 3, 4, 5, 7, 8, 1000, 65535, 65536, 65537, 9 * 1000 * 250 + 17};
   for (uint32_t seed : seeds) {
     for (uint64_t draws : counts) {
       EXPECT_EQ(AdvanceUniformRandom(seed, draws), Stepped(seed, draws))
@@ -52,17 +53,17 @@ TEST(AdvanceUniformRandom, WrapsWithThePeriodOfTwoToThe32) {
 // sequence by it, a static lattice not at all.
 TEST(UniformDrawsPerTrajectory, IsWhatReadingTheTargetTakes) {
   const std::string target = testing::CrLf({
-      "0.0 0.0 0.0 29 63.546 Cu(100) surface",
-      "1.805 1.805 0.0 29 63.546",
-      "0.0 1.805 -1.805 29 63.546",   // bulk
-      "1.805 0.0 -1.805 29 63.546",   // bulk
-      "1.805 0.0 -0.4 29 63.546",     // inside the surface layer
+      "0.0 0.0 0.0 29 63.546 Cu(100) surface", "1.805 1.805 0.0 29 63.546",
+      "0.0 1.805 -1.805 29 63.546",  // bulk
+      "1.805 0.0 -1.805 29 63.546",  // bulk
+      "1.805 0.0 -0.4 29 63.546",    // inside the surface layer
   });
   for (bool staticLattice : {false, true}) {
     testing::ReaderFixture f;
     f.state.Files.TargetFile = f.dir.Write("t.trg", target);
     f.state.Files.ModelFile = f.dir.Write(
-        "m.mdl", testing::CopperModel({{11, staticLattice ? "1 static lattice" : "0 static lattice"}}));
+        "m.mdl",
+        testing::CopperModel({{11, staticLattice ? "1 static lattice" : "0 static lattice"}}));
     f.state.ProjectileZ = 18;
     f.state.ProjectileMass = 39.948;
     f.state.IncidenceTheta = 90 * 2 * 3.141592654 / 360;
@@ -75,8 +76,9 @@ TEST(UniformDrawsPerTrajectory, IsWhatReadingTheTargetTakes) {
     f.program.Random.Seed = before;
     for (int trajectory = 1; trajectory <= 3; ++trajectory) {
       ASSERT_TRUE(SetUpTarget(f.state));
-      EXPECT_EQ(f.program.Random.Seed,
-                AdvanceUniformRandom(before, trajectory * UniformDrawsPerTrajectory(n, staticLattice)))
+      EXPECT_EQ(
+          f.program.Random.Seed,
+          AdvanceUniformRandom(before, trajectory * UniformDrawsPerTrajectory(n, staticLattice)))
           << (staticLattice ? "static" : "thermal") << ", trajectory " << trajectory;
     }
   }

@@ -31,7 +31,7 @@ const fs::path Example = fs::path(ZANTH_EXAMPLES) / "cu100-ar1kev";
 const char* const OutputFiles[] = {"log.raw", "STATS.TXT", "inivars.znt", "dynvars.znt"};
 
 struct GoldenCase {
-  const char* name;  // folder under tests/golden, beside its expected/ outputs
+  const char* name;              // folder under tests/golden, beside its expected/ outputs
   std::vector<fs::path> inputs;  // copied into the run folder
   // Target written by tools/copper-slab.sh with these arguments, or none.
   const char* slabArguments;
@@ -50,14 +50,10 @@ struct Variant {
 void PrintTo(const Variant& v, std::ostream* out) { *out << v.name; }
 
 const Variant Variants[] = {
-    {"chosen_loop", {}, nullptr},
-    {"scalar_loop", {"ZANTH_SIMD=scalar"}, nullptr},
-    {"threads_2", {}, "2"},
-    {"threads_3", {}, "3"},
-    {"threads_4", {}, "4"},
-    {"threads_7", {}, "7"},
-    {"threads_8", {}, "8"},
-    {"scalar_loop_threads_3", {"ZANTH_SIMD=scalar"}, "3"},
+    {"chosen_loop", {}, nullptr}, {"scalar_loop", {"ZANTH_SIMD=scalar"}, nullptr},
+    {"threads_2", {}, "2"},       {"threads_3", {}, "3"},
+    {"threads_4", {}, "4"},       {"threads_7", {}, "7"},
+    {"threads_8", {}, "8"},       {"scalar_loop_threads_3", {"ZANTH_SIMD=scalar"}, "3"},
 };
 
 std::vector<GoldenCase> Cases() {
@@ -78,7 +74,8 @@ std::vector<GoldenCase> Cases() {
        {"ar1kev.prj", "cu100.trg", "cu.mdl", "sampled.run", "one.imp"}},
       // 40 fs of an 8000-atom slab: the largest partner rebuilds and analyses.
       {"cu-slab-8000",
-       {prj, mdl, GoldenRoot / "cu-slab-8000" / "slab.run", GoldenRoot / "cu-slab-8000" / "one.imp"},
+       {prj, mdl, GoldenRoot / "cu-slab-8000" / "slab.run",
+        GoldenRoot / "cu-slab-8000" / "one.imp"},
        "20 20 10",
        {"ar1kev.prj", "cu-slab.trg", "cu.mdl", "slab.run", "one.imp"}},
   };
@@ -93,7 +90,9 @@ std::string FirstDifference(const std::string& name, const std::string& actual,
                             const std::string& kept) {
   const std::size_t at = static_cast<std::size_t>(
       std::mismatch(actual.begin(), actual.begin() + std::min(actual.size(), kept.size()),
-                    kept.begin()).first - actual.begin());
+                    kept.begin())
+          .first -
+      actual.begin());
   const std::string where = name + ": " + std::to_string(actual.size()) + " bytes, " +
                             std::to_string(kept.size()) + " kept; first difference at byte " +
                             std::to_string(at);
@@ -121,15 +120,16 @@ TEST_P(GoldenOutputs, AreReproducedByteForByte) {
   std::vector<std::string> arguments = {"--raw"};
   if (variant.threads != nullptr) arguments.insert(arguments.end(), {"--threads", variant.threads});
   arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
-  const testing::ZanthRunResult result =
-      testing::RunZanth({.args = arguments, .workDir = dir.path(), .environment = variant.environment});
+  const testing::ZanthRunResult result = testing::RunZanth(
+      {.args = arguments, .workDir = dir.path(), .environment = variant.environment});
   ASSERT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.err, "");
   dir.Write("log.raw", result.out);
 
   const fs::path expected = GoldenRoot / c.name / "expected";
   if (std::getenv("ZANTH_REGENERATE_GOLDEN") != nullptr) {
-    if (std::string(variant.name) != Variants[0].name) GTEST_SKIP() << "rewritten by the first variant";
+    if (std::string(variant.name) != Variants[0].name)
+      GTEST_SKIP() << "rewritten by the first variant";
     fs::create_directories(expected);
     for (const char* name : OutputFiles) {
       if (fs::exists(dir.path() / name)) {
@@ -152,7 +152,8 @@ TEST_P(GoldenOutputs, AreReproducedByteForByte) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Simulations, GoldenOutputs,
-                         ::testing::Combine(::testing::ValuesIn(Cases()), ::testing::ValuesIn(Variants)),
+                         ::testing::Combine(::testing::ValuesIn(Cases()),
+                                            ::testing::ValuesIn(Variants)),
                          [](const ::testing::TestParamInfo<std::tuple<GoldenCase, Variant>>& info) {
                            std::string name = std::string(std::get<0>(info.param).name) + "_" +
                                               std::get<1>(info.param).name;

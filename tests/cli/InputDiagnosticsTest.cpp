@@ -57,14 +57,11 @@ TEST(ZanthRunDiagnostics, TheFileThatStopsASimulationIsNamedAfterTheBoxes) {
        [](SimulationInputs&, SimulationFiles& f) { f.ModelFile = "missing.mdl"; },
        ": Cannot open missing.mdl ...Aborting",
        InitialisationBox + std::string("zanth-run: missing.mdl: No such file or directory\n")},
-      {"run file missing",
-       [](SimulationInputs&, SimulationFiles& f) { f.RunFile = "missing.run"; },
-       ": No output specified.",
-       "zanth-run: missing.run: No such file or directory\n"},
+      {"run file missing", [](SimulationInputs&, SimulationFiles& f) { f.RunFile = "missing.run"; },
+       ": No output specified.", "zanth-run: missing.run: No such file or directory\n"},
       {"impact file missing",
        [](SimulationInputs&, SimulationFiles& f) { f.ImpactFile = "missing.imp"; },
-       ": File not found",
-       "zanth-run: missing.imp: No such file or directory\n"},
+       ": File not found", "zanth-run: missing.imp: No such file or directory\n"},
       {"projectile file missing",
        [](SimulationInputs&, SimulationFiles& f) { f.ProjectileFile = "missing.prj"; },
        ": File (missing.prj) could not be read.",
@@ -75,18 +72,18 @@ TEST(ZanthRunDiagnostics, TheFileThatStopsASimulationIsNamedAfterTheBoxes) {
        "Error: missing.trg could not be reset - aborting.\n"
        "Error: No data in .TRG file: aborting\n"
        "zanth-run: missing.trg: No such file or directory\n"},
-      {"target file is a folder",
-       [](SimulationInputs&, SimulationFiles& f) { f.TargetFile = "."; },
+      {"target file is a folder", [](SimulationInputs&, SimulationFiles& f) { f.TargetFile = "."; },
        ": No data in .TRG file: aborted",
        "Error: . could not be reset - aborting.\n"
        "Error: No data in .TRG file: aborting\n"
        "zanth-run: .: Is a directory\n"},
-      {"empty target file",
-       [](SimulationInputs& in, SimulationFiles&) { in.Target.clear(); },
+      {"empty target file", [](SimulationInputs& in, SimulationFiles&) { in.Target.clear(); },
        ": No data in .TRG file: aborted",
        "Error: No data in .TRG file: aborting\nzanth-run: cu.trg: the file holds no atoms\n"},
       {"bad second impact line",
-       [](SimulationInputs& in, SimulationFiles&) { in.Impact = CrLf({"0.0 0.0", "abc 0.0"}); },
+       [](SimulationInputs& in, SimulationFiles&) {
+         in.Impact = CrLf({"0.0 0.0", "abc 0.0"});
+       },
        ": Run count: 2",
        InitialisationBox + std::string("zanth-run: cu.imp: line 2: \"abc\" is not a number\n")},
       {"bytes that are no text in the impact file",
@@ -110,14 +107,11 @@ TEST(ZanthRunDiagnostics, TheFileThatStopsASimulationIsNamedAfterTheBoxes) {
            std::string("zanth-run: cu.mdl: Error in a01: screening kind 3 is not 0, 1 or 2\n")},
       {"decimal comma in the run file",
        [](SimulationInputs& in, SimulationFiles&) { in.Run.Cutoff = "5,0"; },
-       ": Format error in .RUN file",
-       "zanth-run: cu.run: line 9: \"5,0\" is not a number\n"},
+       ": Format error in .RUN file", "zanth-run: cu.run: line 9: \"5,0\" is not a number\n"},
       {"fraction where the run file wants a whole number",
        [](SimulationInputs& in, SimulationFiles&) { in.Run.PartnerRefresh = "4.5"; },
-       ": Format error in .RUN file",
-       "zanth-run: cu.run: line 7: \"4.5\" is not a whole number\n"},
-      {"theta 0",
-       [](SimulationInputs& in, SimulationFiles&) { in.Run.Theta = "0.0"; },
+       ": Format error in .RUN file", "zanth-run: cu.run: line 7: \"4.5\" is not a whole number\n"},
+      {"theta 0", [](SimulationInputs& in, SimulationFiles&) { in.Run.Theta = "0.0"; },
        ": Angle of incidence theta (set at 0.00) in .RUN file must lie between 0 and 180 degrees",
        "zanth-run: cu.run: Angle of incidence theta (set at 0.00) must lie between 0 and 180"
        " degrees\n"},
@@ -192,8 +186,9 @@ TEST(ZanthRunDiagnostics, InABatchEachItemsProblemFollowsItsBoxesAndTheMissingBa
 
   const ZanthRunResult absent = testing::RunZanth({"--batch", "absent.txt"}, dir.path());
   EXPECT_EQ(absent.status, 1);
-  EXPECT_EQ(absent.err,
-            "Error: File not found: absent.txt\nzanth-run: absent.txt: No such file or directory\n");
+  EXPECT_EQ(
+      absent.err,
+      "Error: File not found: absent.txt\nzanth-run: absent.txt: No such file or directory\n");
 }
 
 TEST(ZanthRunDiagnostics, AModelOrRunFileCutShortNamesTheValuesThatTookZero) {

@@ -35,9 +35,9 @@ const char* const RoleText[RoleCount] = {"the projectile file",
                                          "the dynamical-variables file",
                                          "the simulation record"};
 
-const char* const DefaultName[RoleCount] = {"ar.prj",      "cu.trg",      "cu.mdl",  "cu.run",
-                                            "cu.imp",      "results.csv", "emitted.csv",
-                                            "ini.znt",     "dyn.znt",     "STATS.TXT"};
+const char* const DefaultName[RoleCount] = {"ar.prj",  "cu.trg",      "cu.mdl",      "cu.run",
+                                            "cu.imp",  "results.csv", "emitted.csv", "ini.znt",
+                                            "dyn.znt", "STATS.TXT"};
 
 // The input texts of a run that would work.
 std::vector<std::string> InputTexts() {
@@ -163,8 +163,8 @@ class BatchClash : public ::testing::Test {
     fs::create_directory(dir.path() / "x");
   }
 
-  static std::string Item(const std::string& label, const std::string& ini,
-                          const std::string& dyn, const std::string& model = "cu.mdl",
+  static std::string Item(const std::string& label, const std::string& ini, const std::string& dyn,
+                          const std::string& model = "cu.mdl",
                           const std::string& target = "cu.trg") {
     return CrLf({label, "ar.prj", target, model, "cu.run", "cu.imp", ini, dyn});
   }
@@ -175,13 +175,14 @@ class BatchClash : public ::testing::Test {
 TEST_F(BatchClash, TheItemWhoseOutputsClashIsSkippedAndTheRestRuns) {
   fs::create_symlink("i3.znt", dir.path() / "link-i3.znt");
   const std::string hiddenTarget = std::string("cu.trg") + '\0' + "x";
-  const std::string batch =
-      Item("good", "i1.znt", "d1.znt") + Item("ini is the target", "./x/../cu.trg", "d2.znt") +
-      Item("dyn is ini", "i3.znt", "link-i3.znt") + Item("ini is the batch", "batch.txt", "d4.znt") +
-      Item("model is STATS.TXT", "i5.znt", "d5.znt", "STATS.TXT") +
-      Item("dyn is the table", "i6.znt", "results.csv") +
-      Item("the system sees up to the NUL", hiddenTarget, "d7.znt") +
-      Item("good", "i8.znt", "d8.znt");
+  const std::string batch = Item("good", "i1.znt", "d1.znt") +
+                            Item("ini is the target", "./x/../cu.trg", "d2.znt") +
+                            Item("dyn is ini", "i3.znt", "link-i3.znt") +
+                            Item("ini is the batch", "batch.txt", "d4.znt") +
+                            Item("model is STATS.TXT", "i5.znt", "d5.znt", "STATS.TXT") +
+                            Item("dyn is the table", "i6.znt", "results.csv") +
+                            Item("the system sees up to the NUL", hiddenTarget, "d7.znt") +
+                            Item("good", "i8.znt", "d8.znt");
   dir.Write("batch.txt", batch);
   const std::string target = dir.Read("cu.trg");
 
@@ -237,7 +238,8 @@ TEST_F(BatchClash, ATableThatIsAnItemsInputOrABatchOfItsOwnOutputsIsRefusedWhole
        "\"STATS.TXT\"; nothing was written\n"},
       {{"--batch", dir / "STATS.TXT"},
        "zanth-run: the simulation record \"STATS.TXT\" is the same file as the batch "
-       "information file \"" + (dir / "STATS.TXT") + "\"; nothing was written\n"},
+       "information file \"" +
+           (dir / "STATS.TXT") + "\"; nothing was written\n"},
   };
   dir.Write("STATS.TXT", batch);
   for (const Case& c : cases) {

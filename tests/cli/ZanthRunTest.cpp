@@ -25,8 +25,8 @@ namespace {
 
 using testing::CrLf;
 using testing::Lines;
-using testing::ZanthRunResult;
 using testing::SimulationInputs;
+using testing::ZanthRunResult;
 
 long CountLines(const std::string& text, const std::string& line) {
   const std::vector<std::string> lines = Lines(text);
@@ -54,7 +54,7 @@ class ZanthRunTest : public ::testing::Test {
  protected:
   // Writes the inputs and runs zanth-run on them with the options first.
   ZanthRunResult Run(const SimulationInputs& inputs, std::vector<std::string> arguments = {},
-                std::vector<std::string> outputs = {}) {
+                     std::vector<std::string> outputs = {}) {
     const SimulationFiles f = inputs.Write(dir);
     arguments.insert(arguments.end(),
                      {f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile, f.ImpactFile});
@@ -303,9 +303,10 @@ TEST_F(ZanthRunTest, MissingOutputFolderIsSaidOnceAndTheSimulationGoesOn) {
   EXPECT_EQ(result.status, 3);
   EXPECT_EQ(CountLines(result.out, ": Cannot write nowhere/ini.znt - output to it is lost"), 1);
   EXPECT_EQ(CountLines(result.out, ": Cannot write nowhere/dyn.znt - output to it is lost"), 1);
-  EXPECT_EQ(result.err,
-            "Warning: Cannot write nowhere/dyn.znt (No such file or directory) - output to it is lost\n"
-            "Warning: Cannot write nowhere/ini.znt (No such file or directory) - output to it is lost\n");
+  EXPECT_EQ(
+      result.err,
+      "Warning: Cannot write nowhere/dyn.znt (No such file or directory) - output to it is lost\n"
+      "Warning: Cannot write nowhere/ini.znt (No such file or directory) - output to it is lost\n");
   EXPECT_EQ(CountPrefixed(result.out, ": dE = "), 2);
 }
 
@@ -346,7 +347,8 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
       {"theta 0", [](SimulationInputs& in) { in.Run.Theta = "0.0"; }, {": ++++ Error ++++"}, "", 1},
       {"cut-off 0",
        [](SimulationInputs& in) { in.Run.Cutoff = "0"; },
-       {": ++++ Error ++++", ": Potential cut-off distance (set at 0.00 A) in .RUN file must be positive"},
+       {": ++++ Error ++++",
+        ": Potential cut-off distance (set at 0.00 A) in .RUN file must be positive"},
        "",
        1},
       {"cut-off negative",
@@ -360,17 +362,23 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
        "",
        1},
       {"bad number in the model file",
-       [](SimulationInputs& in) { in.Model = testing::CopperModelText({{6, "0,3429 D"}}); },
+       [](SimulationInputs& in) {
+         in.Model = testing::CopperModelText({{6, "0,3429 D"}});
+       },
        {": Run count: 1"},
        "Error: Format error in cu.mdl.\nError: Initialisation error - aborting.\n",
        1},
       {"screening kind 3",
-       [](SimulationInputs& in) { in.Model = testing::CopperModelText({{1, "3 a01 kind"}}); },
+       [](SimulationInputs& in) {
+         in.Model = testing::CopperModelText({{1, "3 a01 kind"}});
+       },
        {": Error in a01"},
        "Error: Initialisation error - aborting.\n",
        1},
       {"Morse option 2",
-       [](SimulationInputs& in) { in.Model = testing::CopperModelText({{5, "2 Morse option"}}); },
+       [](SimulationInputs& in) {
+         in.Model = testing::CopperModelText({{5, "2 Morse option"}});
+       },
        {": Error in Morse option."},
        "Error: Initialisation error - aborting.\n",
        1},
@@ -475,7 +483,8 @@ TEST_F(ZanthRunTest, OptionsTakeTheirValueAfterAnEqualsSignToo) {
   const ZanthRunResult run =
       Run(inputs, {"--results=r.csv", "--emitted=e.csv", "--impacts=1:1", "--terse"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(dir.Read("r.csv").find("impact points: 1 to 1"), std::string::npos) << dir.Read("r.csv");
+  EXPECT_NE(dir.Read("r.csv").find("impact points: 1 to 1"), std::string::npos)
+      << dir.Read("r.csv");
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "e.csv"));
 
   // A flag takes no value, and after "--" nothing is an option.
@@ -494,15 +503,20 @@ TEST_F(ZanthRunTest, OptionsTakeTheirValueAfterAnEqualsSignToo) {
 TEST_F(ZanthRunTest, BadThreadCountsAreUsageErrors) {
   SimulationInputs inputs;
   inputs.Run.TerminationTime = "0.05";
-  for (const std::string value : {"0", "-1", "257", "a", "2x", "1.5", "", "+2", "99999999999999999999"}) {
+  for (const std::string value :
+       {"0", "-1", "257", "a", "2x", "1.5", "", "+2", "99999999999999999999"}) {
     const ZanthRunResult refused = Run(inputs, {"--threads", value});
     EXPECT_EQ(refused.status, 2) << value;
-    EXPECT_NE(refused.err.find("--threads needs a whole number from 1 to 256, not \"" + value + "\""),
-              std::string::npos) << refused.err;
+    EXPECT_NE(
+        refused.err.find("--threads needs a whole number from 1 to 256, not \"" + value + "\""),
+        std::string::npos)
+        << refused.err;
     EXPECT_EQ(refused.out, "") << value;
   }
-  EXPECT_NE(Run(inputs, {"--threads", "2", "--threads", "3"}).err.find("--threads given twice"), std::string::npos);
-  EXPECT_NE(testing::RunZanth({"--threads"}, dir.path()).err.find("--threads needs a number"), std::string::npos);
+  EXPECT_NE(Run(inputs, {"--threads", "2", "--threads", "3"}).err.find("--threads given twice"),
+            std::string::npos);
+  EXPECT_NE(testing::RunZanth({"--threads"}, dir.path()).err.find("--threads needs a number"),
+            std::string::npos);
   const ZanthRunResult accepted = Run(inputs, {"--threads=256", "--terse"});
   EXPECT_EQ(accepted.status, 0) << accepted.err;
 }
@@ -614,8 +628,8 @@ TEST_F(ZanthRunTest, ASignalHaltsAfterTheStepWithTheReportsAndStatus130) {
               1);
     EXPECT_EQ(lines.back().rfind(": Cumulative error in system energy:", 0), 0u);
     EXPECT_EQ(Lines(folder.Read("STATS.TXT")).size(), 4u);
-    EXPECT_TRUE(HasLine(folder.Read("results.csv"),
-                        "# Simulation 1 ended: halted at impact point 1"));
+    EXPECT_TRUE(
+        HasLine(folder.Read("results.csv"), "# Simulation 1 ended: halted at impact point 1"));
   }
 }
 
@@ -653,14 +667,14 @@ TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
   inputs.Impact = CrLf({"0.0 0.0", "0.3 0.2", ""});
   const SimulationFiles f = inputs.Write(dir);
   dir.Write("one.imp", "0.1 0.1\r\n");
-  dir.Write("batch.txt", CrLf({"three", f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile,
-                               f.ImpactFile, "i1.znt", "d1.znt",
+  dir.Write("batch.txt", CrLf({"three",   f.ProjectileFile, f.TargetFile, f.ModelFile,
+                               f.RunFile, f.ImpactFile,     "i1.znt",     "d1.znt",
                                "missing", f.ProjectileFile, f.TargetFile, "absent.mdl",
-                               f.RunFile, f.ImpactFile, "i2.znt", "d2.znt",
-                               "one", f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile,
-                               "one.imp", "i3.znt", "d3.znt"}));
-  const std::vector<std::string> files = {f.ProjectileFile, f.TargetFile, f.ModelFile,
-                                          f.RunFile, f.ImpactFile};
+                               f.RunFile, f.ImpactFile,     "i2.znt",     "d2.znt",
+                               "one",     f.ProjectileFile, f.TargetFile, f.ModelFile,
+                               f.RunFile, "one.imp",        "i3.znt",     "d3.znt"}));
+  const std::vector<std::string> files = {f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile,
+                                          f.ImpactFile};
   struct Case {
     const char* what;
     std::vector<std::string> arguments;
@@ -670,10 +684,13 @@ TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
   std::vector<std::string> slice = {"--impacts", "2:5"};
   slice.insert(slice.end(), files.begin(), files.end());
   const Case cases[] = {
-      {"one simulation", files,
-       {"impact point 1 of 3", "impact point 2 of 3", "impact point 3 of 3"}, ""},
+      {"one simulation",
+       files,
+       {"impact point 1 of 3", "impact point 2 of 3", "impact point 3 of 3"},
+       ""},
       {"a slice that the file ends in", slice, {"impact point 1 of 2", "impact point 2 of 2"}, ""},
-      {"a batch with an item skipped", {"--batch", "batch.txt"},
+      {"a batch with an item skipped",
+       {"--batch", "batch.txt"},
        {"item 1 of 3, impact point 1 of 3", "item 1 of 3, impact point 2 of 3",
         "item 1 of 3, impact point 3 of 3", "item 3 of 3, impact point 1 of 1"},
        "Skipped batch item 2: input file \"absent.mdl\" not found\n"},

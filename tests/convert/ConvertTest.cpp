@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-
 #include <atomic>
 #include <cmath>
-#include <limits>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,9 @@ TEST(Elements, NearestStandardMassNamesTheElement) {
     double massAmu;
     const char* symbol;
   };
-  for (const Case c : {Case{63.546, "Cu"}, Case{39.948, "Ar"}, Case{39.962, "Ar"},
-                       Case{2.014, "H"}, Case{58.933, "Co"}, Case{58.693, "Ni"},
-                       Case{127.6, "Te"}, Case{126.9, "I"}, Case{1e-3, "H"},
-                       Case{500, "Fm"}}) {
+  for (const Case c : {Case{63.546, "Cu"}, Case{39.948, "Ar"}, Case{39.962, "Ar"}, Case{2.014, "H"},
+                       Case{58.933, "Co"}, Case{58.693, "Ni"}, Case{127.6, "Te"}, Case{126.9, "I"},
+                       Case{1e-3, "H"}, Case{500, "Fm"}}) {
     EXPECT_STREQ(ElementSymbol(NearestElementByMass(c.massAmu)), c.symbol) << c.massAmu;
   }
   EXPECT_STREQ(ElementSymbol(1), "H");
@@ -46,9 +44,9 @@ TEST(Elements, NearestStandardMassNamesTheElement) {
 TEST(Species, TargetLinesAndProjectileDecideAndMassFillsTheRest) {
   TempDir dir;
   // A NiAl target with LF line ends and a second line carrying free text after the mass.
-  const std::string target = dir.Write("nial.trg", testing::Lf({"0 0 0 28 58.69 NiAl(110)",
-                                                                "1.44 1.44 0 13 26.98 x",
-                                                                "0 1.44 -1.44 28 58.69"}));
+  const std::string target = dir.Write(
+      "nial.trg",
+      testing::Lf({"0 0 0 28 58.69 NiAl(110)", "1.44 1.44 0 13 26.98 x", "0 1.44 -1.44 28 58.69"}));
   std::vector<int> numbers;
   std::string error;
   ASSERT_TRUE(ReadTargetAtomicNumbers(target, numbers, error)) << error;
@@ -81,7 +79,8 @@ TEST(Species, UnusableFilesAreRefusedWithTheirReason) {
     std::string error;
   };
   const std::vector<Case> cases = {
-      {dir / "absent.trg", true, "Cannot read " + (dir / "absent.trg") + ": No such file or directory"},
+      {dir / "absent.trg", true,
+       "Cannot read " + (dir / "absent.trg") + ": No such file or directory"},
       {dir.Write("z0.trg", testing::CrLf({"0 0 0 29 63.546 Cu", "1 1 0 0 63.546"})), true,
        "File format error in " + (dir / "z0.trg") + " at line 2"},
       {dir.Write("z101.trg", testing::CrLf({"0 0 0 101 63.546 Cu"})), true,
@@ -93,7 +92,8 @@ TEST(Species, UnusableFilesAreRefusedWithTheirReason) {
        "File format error in " + (dir / "word.trg") + " at line 1"},
       {dir.Write("empty.trg", ""), true, "No atoms in " + (dir / "empty.trg")},
       {dir.path().string(), true, "Cannot read " + dir.path().string() + ": Is a directory"},
-      {dir / "absent.prj", false, "Cannot read " + (dir / "absent.prj") + ": No such file or directory"},
+      {dir / "absent.prj", false,
+       "Cannot read " + (dir / "absent.prj") + ": No such file or directory"},
       {dir.Write("z0.prj", "5.0 0 39.948 Ar\r\n"), false,
        "File format error in " + (dir / "z0.prj") + ": no atomic number in 1..100"},
       {dir.Write("word.prj", "five 18 39.948 Ar\r\n"), false,
@@ -116,13 +116,13 @@ TEST(ExtendedXyz, PowerOfTenMovesTheDecimalPointOfTheShortestDigits) {
     int shift;
     const char* text;
   };
-  for (const Case c : {Case{1.805e-10f, 10, "1.805"}, Case{-3.61e-10f, 10, "-3.61"},
-                       Case{3e-10f, 10, "3"}, Case{1.2e-9f, 10, "12"}, Case{1e-12f, 10, "0.01"},
-                       Case{2.5e-15f, 15, "2.5"}, Case{1234.5e-15f, 15, "1234.5"},
-                       Case{1e-15f, 10, "0.00001"}, Case{1e-16f, 10, "1e-6"},
-                       Case{-1.5e-20f, 10, "-1.5e-10"}, Case{1e6f, 10, "1e16"},
-                       Case{1.5e5f, 10, "1500000000000000"}, Case{0.0f, 10, "0"},
-                       Case{std::nextafter(1.805e-10f, 1.0f), 10, "1.8050002"}}) {
+  for (const Case c :
+       {Case{1.805e-10f, 10, "1.805"}, Case{-3.61e-10f, 10, "-3.61"}, Case{3e-10f, 10, "3"},
+        Case{1.2e-9f, 10, "12"}, Case{1e-12f, 10, "0.01"}, Case{2.5e-15f, 15, "2.5"},
+        Case{1234.5e-15f, 15, "1234.5"}, Case{1e-15f, 10, "0.00001"}, Case{1e-16f, 10, "1e-6"},
+        Case{-1.5e-20f, 10, "-1.5e-10"}, Case{1e6f, 10, "1e16"},
+        Case{1.5e5f, 10, "1500000000000000"}, Case{0.0f, 10, "0"},
+        Case{std::nextafter(1.805e-10f, 1.0f), 10, "1.8050002"}}) {
     std::string text;
     AppendDecimalShifted(text, c.value, c.shift);
     EXPECT_EQ(text, c.text) << c.value << " shifted by " << c.shift;
@@ -140,14 +140,31 @@ testing::ZanthRunResult RunConvert(const TempDir& dir, const std::vector<std::st
 std::string TwoRunRecords() {
   const float arKg = 39.948f * AmuKg, cuKg = 63.546f * AmuKg;
   std::string bytes;
-  bytes += RecordBytes({.X = 1.805e-10f, .Y = -0.5e-10f, .Z = 3e-10f, .Pz = -1e-22f, .Time = 0,
-                        .Mass = arKg, .Index = 0, .Run = 1});
-  bytes += RecordBytes({.Z = -1.805e-10f, .Px = 2e-23f, .Time = 0, .Mass = cuKg, .Index = 1,
+  bytes += RecordBytes({.X = 1.805e-10f,
+                        .Y = -0.5e-10f,
+                        .Z = 3e-10f,
+                        .Pz = -1e-22f,
+                        .Time = 0,
+                        .Mass = arKg,
+                        .Index = 0,
                         .Run = 1});
-  bytes += RecordBytes({.X = 1.805e-10f, .Y = -0.5e-10f, .Z = 2e-10f, .Pz = -1e-22f,
-                        .Time = 2e-15f, .Mass = arKg, .Index = 0, .Run = 1});
-  bytes += RecordBytes({.X = 1e-12f, .Z = -1.805e-10f, .Px = 2e-23f, .Time = 2e-15f,
-                        .Mass = cuKg, .Index = 1, .Run = 1});
+  bytes +=
+      RecordBytes({.Z = -1.805e-10f, .Px = 2e-23f, .Time = 0, .Mass = cuKg, .Index = 1, .Run = 1});
+  bytes += RecordBytes({.X = 1.805e-10f,
+                        .Y = -0.5e-10f,
+                        .Z = 2e-10f,
+                        .Pz = -1e-22f,
+                        .Time = 2e-15f,
+                        .Mass = arKg,
+                        .Index = 0,
+                        .Run = 1});
+  bytes += RecordBytes({.X = 1e-12f,
+                        .Z = -1.805e-10f,
+                        .Px = 2e-23f,
+                        .Time = 2e-15f,
+                        .Mass = cuKg,
+                        .Index = 1,
+                        .Run = 1});
   bytes += RecordBytes({.Z = 3e-10f, .Time = 0.25e-15f, .Mass = arKg, .Index = 0, .Run = 2});
   return bytes;
 }
@@ -160,14 +177,19 @@ TEST(ZanthConvert, WritesOneExtendedXyzFramePerSample) {
   const std::string header =
       "Properties=species:S:1:pos:R:3:momenta:R:3:masses:R:1:index:I:1:run:I:1";
   // Momenta in sqrt(amu eV) = 1.6311002e-23 kg m/s: -1e-22 kg m/s is -6.1308314.
-  const std::string expected = "2\n" + header + " Time=0 Run=1 pbc=\"F F F\"\n"
-      "Ar 1.805 -0.5 3 0 0 -6.1308312 39.948 0 1\n"
-      "Cu 0 0 -1.805 1.2261662 0 0 63.546 1 1\n"
-      "2\n" + header + " Time=2 Run=1 pbc=\"F F F\"\n"
-      "Ar 1.805 -0.5 2 0 0 -6.1308312 39.948 0 1\n"
-      "Cu 0.01 0 -1.805 1.2261662 0 0 63.546 1 1\n"
-      "1\n" + header + " Time=0.25 Run=2 pbc=\"F F F\"\n"
-      "Ar 0 0 3 0 0 0 39.948 0 2\n";
+  const std::string expected = "2\n" + header +
+                               " Time=0 Run=1 pbc=\"F F F\"\n"
+                               "Ar 1.805 -0.5 3 0 0 -6.1308312 39.948 0 1\n"
+                               "Cu 0 0 -1.805 1.2261662 0 0 63.546 1 1\n"
+                               "2\n" +
+                               header +
+                               " Time=2 Run=1 pbc=\"F F F\"\n"
+                               "Ar 1.805 -0.5 2 0 0 -6.1308312 39.948 0 1\n"
+                               "Cu 0.01 0 -1.805 1.2261662 0 0 63.546 1 1\n"
+                               "1\n" +
+                               header +
+                               " Time=0.25 Run=2 pbc=\"F F F\"\n"
+                               "Ar 0 0 3 0 0 0 39.948 0 2\n";
   const auto run = RunConvert(
       dir, {"--target", dir / "cu.trg", "--projectile", dir / "ar.prj", dir / "dyn.znt"});
   EXPECT_EQ(run.status, 0) << run.err;
@@ -215,8 +237,14 @@ TEST(ZanthConvert, NonFiniteValuesAreWrittenAsNanAndInf) {
   const float inf = std::numeric_limits<float>::infinity();
   const float nan = std::numeric_limits<float>::quiet_NaN();
   // A trajectory that blew up: the library alone would write "-nan" and "if000000000".
-  dir.Write("blown.znt", RecordBytes({.X = inf, .Y = -inf, .Z = nan, .Px = -nan, .Py = inf,
-                                      .Pz = -inf, .Time = 1e-15f, .Mass = 39.948f * AmuKg,
+  dir.Write("blown.znt", RecordBytes({.X = inf,
+                                      .Y = -inf,
+                                      .Z = nan,
+                                      .Px = -nan,
+                                      .Py = inf,
+                                      .Pz = -inf,
+                                      .Time = 1e-15f,
+                                      .Mass = 39.948f * AmuKg,
                                       .Run = 3}));
   const auto momenta = RunConvert(dir, {dir / "blown.znt"});
   EXPECT_EQ(momenta.status, 0) << momenta.err;
@@ -301,13 +329,13 @@ TEST(ZanthConvert, APipeThatIsNotRecordsStopsTheConversionWithAnError) {
     TempDir dir;
     const std::filesystem::path fifo = dir.path() / "dyn.znt";
     testing::PlaceFifo(fifo);
-    const auto run = testing::RunZanth(
-        {.args = {fifo.string()},
-         .workDir = dir.path(),
-         .program = ZANTH_CONVERT_BINARY,
-         .alongside = [&](pid_t, const std::atomic<bool>& childGone) {
-           testing::ServeFifoOnce(fifo, c.bytes, childGone, [] {});
-         }});
+    const auto run =
+        testing::RunZanth({.args = {fifo.string()},
+                           .workDir = dir.path(),
+                           .program = ZANTH_CONVERT_BINARY,
+                           .alongside = [&](pid_t, const std::atomic<bool>& childGone) {
+                             testing::ServeFifoOnce(fifo, c.bytes, childGone, [] {});
+                           }});
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_EQ(run.err, "Error: " + fifo.string() + " is not a record file: " + c.err) << c.what;
     long frames = 0;
@@ -330,26 +358,29 @@ TEST(ZanthConvert, BadArgumentsAndUnusableFilesAreRefused) {
     std::string errStart;  // first line of stderr
   };
   const std::vector<Case> cases = {
-      {{}, 2,
-       "usage: zanth-convert [--velocities] [--target FILE.trg] [--projectile FILE.prj]"},
+      {{}, 2, "usage: zanth-convert [--velocities] [--target FILE.trg] [--projectile FILE.prj]"},
       {{"--frames", znt}, 2, "Unknown option --frames"},
       {{znt, znt}, 2, "Only one record file can be converted at a time"},
       {{znt, "--target"}, 2, "--target needs a file name"},
-      {{dir / "absent.znt"}, 1,
+      {{dir / "absent.znt"},
+       1,
        "Error: Cannot read " + (dir / "absent.znt") + ": No such file or directory"},
-      {{dir.path().string()}, 1,
-       "Error: Cannot read " + dir.path().string() + ": Is a directory"},
-      {{"--target", dir / "absent.trg", znt}, 1,
+      {{dir.path().string()}, 1, "Error: Cannot read " + dir.path().string() + ": Is a directory"},
+      {{"--target", dir / "absent.trg", znt},
+       1,
        "Error: Cannot read " + (dir / "absent.trg") + ": No such file or directory"},
-      {{"--target", dir / "bad.trg", znt}, 1,
+      {{"--target", dir / "bad.trg", znt},
+       1,
        "Error: File format error in " + (dir / "bad.trg") + " at line 1"},
-      {{"--projectile", dir / "absent.prj", znt}, 1,
+      {{"--projectile", dir / "absent.prj", znt},
+       1,
        "Error: Cannot read " + (dir / "absent.prj") + ": No such file or directory"},
       // Devices would read as records, atoms or blanks without end.
       {{"/dev/zero"}, 1, "Error: Cannot read /dev/zero: a device, not a file"},
       {{"--target", "/dev/zero", znt}, 1, "Error: Cannot read /dev/zero: a device, not a file"},
       {{"--projectile", "/dev/zero", znt}, 1, "Error: Cannot read /dev/zero: a device, not a file"},
-      {{"--output", dir / "no/such/dir/out.xyz", znt}, 1,
+      {{"--output", dir / "no/such/dir/out.xyz", znt},
+       1,
        "Error: Cannot write " + (dir / "no/such/dir/out.xyz") + ": No such file or directory"},
   };
   for (const Case& c : cases) {
@@ -393,8 +424,8 @@ TEST(ZanthConvert, AnOutputThatIsAFileReadIsRefusedAndLeftAsItWas) {
     arguments.insert(arguments.end(), {"--output", c.output, "dyn.znt"});
     const auto run = RunConvert(dir, arguments);
     EXPECT_EQ(run.status, 2) << c.output;
-    EXPECT_EQ(run.err, "Error: the output file \"" + c.output + "\" is the same file as " + c.other +
-                           "; nothing was written\n");
+    EXPECT_EQ(run.err, "Error: the output file \"" + c.output + "\" is the same file as " +
+                           c.other + "; nothing was written\n");
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(dir.Read("dyn.znt"), records) << c.output;
     EXPECT_EQ(dir.Read("cu.trg"), target) << c.output;

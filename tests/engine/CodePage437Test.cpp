@@ -25,7 +25,8 @@ TEST(Cp437ToUtf8, ConvertsTheProgramsOwnBytesAndKeepsAscii) {
 
 TEST(Cp437CodePoint, GivesEveryByteACharacterOfItsOwn) {
   std::set<char32_t> characters;
-  for (int byte = 0; byte < 256; ++byte) characters.insert(Cp437CodePoint(static_cast<unsigned char>(byte)));
+  for (int byte = 0; byte < 256; ++byte)
+    characters.insert(Cp437CodePoint(static_cast<unsigned char>(byte)));
   EXPECT_EQ(characters.size(), 256u);
   EXPECT_EQ(Cp437CodePoint(0x7F), 0x7Fu);
   EXPECT_EQ(Cp437CodePoint(0x80), 0xC7u);

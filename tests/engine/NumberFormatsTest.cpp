@@ -61,9 +61,9 @@ TEST(NumberFormats, ExactTexts) {
       {"Sci 0.0996", FormatScientific(0.0996), "1.0E-1"},
       {"Sci 99.6", FormatScientific(99.6), "1.0E+2"},
       {"Sci 1.05e-10", FormatScientific(1.05e-10), "1.1E-10"},  // float slightly above
-      {"Sci 1e-45", FormatScientific(1e-45), "1.4E-45"},      // smallest float
+      {"Sci 1e-45", FormatScientific(1e-45), "1.4E-45"},        // smallest float
       {"Sci 3.4e38", FormatScientific(3.4e38), "3.4E+38"},
-      {"Sci 1e-50", FormatScientific(1e-50), "0.0E+0"},       // rounds to float zero
+      {"Sci 1e-50", FormatScientific(1e-50), "0.0E+0"},  // rounds to float zero
       // Beyond the float range.
       {"Fixed8 1e39", FormatFixed8(1e39), "INF"},
       {"Fixed -1e39,2", FormatFixed(-1e39, 2), "-INF"},

@@ -23,14 +23,14 @@ std::string FloatBytes(float f) {
 std::string Word(uint16_t w) { return {static_cast<char>(w), static_cast<char>(w >> 8)}; }
 
 TEST(ParticleRecord, BytesAtTheirOffsets) {
-  const ParticleRecord record{1.0f, -2.0f, 0.5f, 3.0e-22f, -4.0e-22f, 5.5e-22f,
-                              1.25e-13f, 1.0552e-25f, 0x1234, 0xABCD};
+  const ParticleRecord record{1.0f,     -2.0f,     0.5f,        3.0e-22f, -4.0e-22f,
+                              5.5e-22f, 1.25e-13f, 1.0552e-25f, 0x1234,   0xABCD};
   const auto bytes = EncodeParticleRecord(record);
   const std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   ASSERT_EQ(text.size(), 36u);
-  EXPECT_EQ(text.substr(0, 4), std::string("\x00\x00\x80\x3f", 4));   // 1.0f
-  EXPECT_EQ(text.substr(4, 4), std::string("\x00\x00\x00\xc0", 4));   // -2.0f
-  EXPECT_EQ(text.substr(8, 4), std::string("\x00\x00\x00\x3f", 4));   // 0.5f
+  EXPECT_EQ(text.substr(0, 4), std::string("\x00\x00\x80\x3f", 4));  // 1.0f
+  EXPECT_EQ(text.substr(4, 4), std::string("\x00\x00\x00\xc0", 4));  // -2.0f
+  EXPECT_EQ(text.substr(8, 4), std::string("\x00\x00\x00\x3f", 4));  // 0.5f
   EXPECT_EQ(text.substr(12, 4), FloatBytes(3.0e-22f));
   EXPECT_EQ(text.substr(16, 4), FloatBytes(-4.0e-22f));
   EXPECT_EQ(text.substr(20, 4), FloatBytes(5.5e-22f));
@@ -106,9 +106,8 @@ TEST(RecordWriters, WhoIsWrittenAndWhetherTheFrameGoesOn) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     ParticleRecordFile file(dir / "dynvars.znt", ParticleRecordFile::Mode::Truncate);
-    const bool goesOn =
-        OutputWriterFor(c.code)(file, c.i, 3, 1e-10, -2e-10, c.z, c.px, c.py, c.pz, 1e-13,
-                                CopperMass);
+    const bool goesOn = OutputWriterFor(c.code)(file, c.i, 3, 1e-10, -2e-10, c.z, c.px, c.py, c.pz,
+                                                1e-13, CopperMass);
     ASSERT_TRUE(file.Close());
     EXPECT_EQ(goesOn, c.code != 1);
     const std::string bytes = dir.Read("dynvars.znt");
@@ -133,8 +132,8 @@ TEST(RecordWriters, WhoIsWrittenAndWhetherTheFrameGoesOn) {
 }
 
 TEST(RecordWriters, OneWriterPerSelectionCode) {
-  const OutputWriter named[] = {WriteAllParticles, WriteProjectileOnly, WriteAboveOneEV,
-                                WriteAboveHundredEV, WriteEmitted, WriteEmittedNearNormal};
+  const OutputWriter named[] = {WriteAllParticles,   WriteProjectileOnly, WriteAboveOneEV,
+                                WriteAboveHundredEV, WriteEmitted,        WriteEmittedNearNormal};
   for (uint16_t code = 0; code < 6; ++code) EXPECT_EQ(OutputWriterFor(code), named[code]);
   for (uint16_t code : {6, 7, 100, 65535}) EXPECT_EQ(OutputWriterFor(code), nullptr) << code;
 }
@@ -142,9 +141,8 @@ TEST(RecordWriters, OneWriterPerSelectionCode) {
 std::string Frame(int32_t first, int32_t count, uint16_t run) {
   std::string bytes;
   for (int32_t i = first; i < first + count; ++i) {
-    const auto record = EncodeParticleRecord(
-        ParticleRecord{float(i), 0, 0, 0, 0, 0, 1e-14f * float(run), 1e-25f,
-                       static_cast<uint16_t>(i), run});
+    const auto record = EncodeParticleRecord(ParticleRecord{
+        float(i), 0, 0, 0, 0, 0, 1e-14f * float(run), 1e-25f, static_cast<uint16_t>(i), run});
     bytes.append(record.begin(), record.end());
   }
   return bytes;

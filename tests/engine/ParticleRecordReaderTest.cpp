@@ -25,10 +25,10 @@ std::vector<std::vector<ParticleRecord>> ReadFrames(const std::string& fileName)
 
 TEST(DecodeParticleRecord, FieldsAtTheirOffsetsLittleEndian) {
   // 1.0f = 3F800000, -2.5f = C0200000, 0.5f = 3F000000, 2.0f = 40000000.
-  const unsigned char bytes[36] = {
-      0x00, 0x00, 0x80, 0x3F,  0x00, 0x00, 0x20, 0xC0,  0x00, 0x00, 0x00, 0x3F,
-      0x00, 0x00, 0x00, 0x40,  0x00, 0x00, 0x00, 0x00,  0x00, 0x00, 0x80, 0xBF,
-      0x00, 0x00, 0xC0, 0x3F,  0x00, 0x00, 0x40, 0x40,  0x34, 0x12, 0xFF, 0xFF};
+  const unsigned char bytes[36] = {0x00, 0x00, 0x80, 0x3F, 0x00, 0x00, 0x20, 0xC0, 0x00,
+                                   0x00, 0x00, 0x3F, 0x00, 0x00, 0x00, 0x40, 0x00, 0x00,
+                                   0x00, 0x00, 0x00, 0x00, 0x80, 0xBF, 0x00, 0x00, 0xC0,
+                                   0x3F, 0x00, 0x00, 0x40, 0x40, 0x34, 0x12, 0xFF, 0xFF};
   const ParticleRecord r = DecodeParticleRecord(bytes);
   EXPECT_EQ(r.X, 1.0f);
   EXPECT_EQ(r.Y, -2.5f);
@@ -51,10 +51,9 @@ TEST(ParticleRecordReader, FramesChangeWithTimeRunOrFallingIndex) {
   // Run 1: initial-like frame of three, a periodic frame of two; run 2 at the same
   // time as run 1's last frame; then a periodic frame written again as the final
   // frame at the same time (the index falls back to 0).
-  const std::vector<Record> records = {{0, 1, 0},     {0, 1, 1},     {0, 1, 2},
-                                       {1e-15f, 1, 0}, {1e-15f, 1, 2}, {1e-15f, 2, 0},
-                                       {5e-15f, 2, 0}, {5e-15f, 2, 1}, {5e-15f, 2, 0},
-                                       {5e-15f, 2, 1}};
+  const std::vector<Record> records = {
+      {0, 1, 0},      {0, 1, 1},      {0, 1, 2},      {1e-15f, 1, 0}, {1e-15f, 1, 2},
+      {1e-15f, 2, 0}, {5e-15f, 2, 0}, {5e-15f, 2, 1}, {5e-15f, 2, 0}, {5e-15f, 2, 1}};
   std::string bytes;
   for (const Record& r : records) {
     bytes += RecordBytes({.X = r.index * 1e-10f, .Time = r.time, .Index = r.index, .Run = r.run});
@@ -85,8 +84,8 @@ TEST(ParticleRecordReader, ReadsBackWhatTheWritersAppended) {
       {1.805e-10, -3.61e-10, 3e-10, 1e-23, -2e-23, -1.2e-21, 1.25e-14, 6.6335e-26},
       {0, 1.805e-10, -1.805e-10, 0, 0, 3.3e-24, 1.25e-14, 1.05521e-25}};
   for (uint16_t run : {uint16_t{1}, uint16_t{65535}}) {
-    ParticleRecordFile file(fileName, run == 1 ? ParticleRecordFile::Mode::Truncate
-                                               : ParticleRecordFile::Mode::Append);
+    ParticleRecordFile file(
+        fileName, run == 1 ? ParticleRecordFile::Mode::Truncate : ParticleRecordFile::Mode::Append);
     for (int32_t i = 0; i < static_cast<int32_t>(frame.size()); ++i) {
       const Values& v = frame[i];
       WriteAllParticles(file, i, run, v.x, v.y, v.z, v.px, v.py, v.pz, v.time, v.mass);

@@ -14,7 +14,6 @@
 #include "CopperSlab.h"
 #include "RecordingHost.h"
 
-
 namespace zanth {
 namespace {
 
@@ -29,8 +28,7 @@ const double Inf = std::numeric_limits<double>::infinity();
 
 // A simulation state holding only what the partner search reads.
 struct SearchState {
-  SearchState(const Slab& cloud, double searchRadius, int32_t maxPartners)
-      : state(program, host) {
+  SearchState(const Slab& cloud, double searchRadius, int32_t maxPartners) : state(program, host) {
     const int32_t n = cloud.AtomCount();
     AllocateParticleArrays(state, n);
     AllocatePartnerArrays(state, n + 1);
@@ -52,7 +50,8 @@ struct SearchState {
     for (int32_t i = 0; i <= state.AtomCount; ++i) {
       std::vector<int32_t> partners;
       EXPECT_GE(packed.Length(i), 0) << "row " << i;
-      for (const PartnerPair* p = packed.Row(i); p < packed.RowEnd(i); ++p) partners.push_back(p->Partner);
+      for (const PartnerPair* p = packed.Row(i); p < packed.RowEnd(i); ++p)
+        partners.push_back(p->Partner);
       rows.push_back(partners);
     }
     return rows;
@@ -112,13 +111,8 @@ TEST(BuildPartnerListsDirect, NonFiniteCoordinates) {
   // NaN fails every "> r" rejection and the d² test, so it is a partner of all the
   // particles whose finite coordinates are close enough; an infinite coordinate
   // meets only another infinite one of the same sign (their difference is NaN).
-  const Slab cloud = FromAngstroms({{0, 0, 0},
-                                    {NaN, 0, 0},
-                                    {50, 0, 0},
-                                    {0, 50, 0},
-                                    {Inf, 0, 0},
-                                    {Inf, 0.5, 0},
-                                    {-Inf, 0, 0}});
+  const Slab cloud = FromAngstroms(
+      {{0, 0, 0}, {NaN, 0, 0}, {50, 0, 0}, {0, 50, 0}, {Inf, 0, 0}, {Inf, 0.5, 0}, {-Inf, 0, 0}});
   SearchState s(cloud, 2 * Angstrom, 20);
   const PartnerSearchResult result = BuildPartnerListsDirect(s.state, s.n());
   EXPECT_EQ(s.Rows(), (Rows{{1}, {2, 4, 5, 6}, {}, {}, {5}, {}, {}}));
@@ -211,14 +205,10 @@ TEST(BuildPartnerLists, SameRowsWithStrayParticles) {
   };
   const double big = 1e308;
   const Stray strays[] = {
-      {"1 m above", 0, 0, 1.0},
-      {"1 km aside", 1e3, -1e3, 0},
-      {"at 1e308", big, big, big},
-      {"at -1e308", -big, 0, 0},
-      {"NaN x", NaN, 0, 0},
-      {"NaN z near the surface", 3e-10, 3e-10, NaN},
-      {"all NaN", NaN, NaN, NaN},
-      {"+inf x", Inf, 0, 0},
+      {"1 m above", 0, 0, 1.0},    {"1 km aside", 1e3, -1e3, 0},
+      {"at 1e308", big, big, big}, {"at -1e308", -big, 0, 0},
+      {"NaN x", NaN, 0, 0},        {"NaN z near the surface", 3e-10, 3e-10, NaN},
+      {"all NaN", NaN, NaN, NaN},  {"+inf x", Inf, 0, 0},
       {"-inf z", 0, 0, -Inf},
   };
   for (const bool withBox : {false, true}) {
@@ -249,9 +239,9 @@ TEST(BuildPartnerLists, SameRowsWithStrayParticles) {
 TEST(BuildPartnerLists, SameRowsWhenTheTargetBoxIsSmallerThanTheCloud) {
   // Atoms outside the box fall into the outer cells; none of their partners is lost.
   const Slab cloud = RandomCloud(700, 40e-10, 40e-10, 40e-10, 13);
-  for (const TargetBox box : {TargetBox{10e-10, 5e-10, 30e-10, 10e-10, -10e-10, -20e-10},
-                              TargetBox{1e-10, 0, 1e-10, 0, 1e-10, 0},
-                              TargetBox{-1e-9, 1e-9, 0, 0, NaN, NaN}}) {
+  for (const TargetBox box :
+       {TargetBox{10e-10, 5e-10, 30e-10, 10e-10, -10e-10, -20e-10},
+        TargetBox{1e-10, 0, 1e-10, 0, 1e-10, 0}, TargetBox{-1e-9, 1e-9, 0, 0, NaN, NaN}}) {
     SearchState s(cloud, 5e-10, 500);
     s.state.Box = box;
     ExpectSameRows(s, "box " + std::to_string(box.XMax));

@@ -52,10 +52,8 @@ TEST(PlaceProjectile, StartsThreeAngstromAboveAtomOneOnTheLineOfFlight) {
   };
   const double lateral30 = 3 * std::cos(Radians(30)) / std::sin(Radians(30));
   const Case cases[] = {
-      {30, 0, 0, 0, 0, 0, 0, 5.196152, 0, 3},
-      {90, 0, 1, 2, -1, 0, 0, 1, 2, 2},
-      {90, 45, 0, 0, 0, 0.5, -1.25, 0.5, -1.25, 3},
-      {30, 90, 1, 1, 0, 2, 0, 3, 1 + lateral30, 3},
+      {30, 0, 0, 0, 0, 0, 0, 5.196152, 0, 3},       {90, 0, 1, 2, -1, 0, 0, 1, 2, 2},
+      {90, 45, 0, 0, 0, 0.5, -1.25, 0.5, -1.25, 3}, {30, 90, 1, 1, 0, 2, 0, 3, 1 + lateral30, 3},
       {45, 180, 0, 0, 0, 0, 0, -3, 0, 3},
   };
   for (const Case& c : cases) {
@@ -170,13 +168,13 @@ TEST(ApplyThermalDisplacement, SurfaceLayerReachesHalfAnAngstromBelowAtomOne) {
   // Only the variances of the class the atom falls in are non-zero for the axis tested,
   // so which coordinates move shows how the atom was classified.
   struct Case {
-    double z;      // Å, atom 1 at 2.0
+    double z;  // Å, atom 1 at 2.0
     bool surface;
   };
   uint32_t nineDraws = 0;
   for (int i = 0; i < 9; ++i) nineDraws = NextSeed(nineDraws);
-  for (const Case c : {Case{2.0, true}, Case{3.0, true}, Case{1.5, true},
-                       Case{1.4999999, false}, Case{-4.0, false}}) {
+  for (const Case c : {Case{2.0, true}, Case{3.0, true}, Case{1.5, true}, Case{1.4999999, false},
+                       Case{-4.0, false}}) {
     Fixture f;
     f.state.MsdSurfaceParallel = 0;
     f.state.MsdSurfaceNormal = 1;

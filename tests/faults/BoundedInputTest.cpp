@@ -44,8 +44,10 @@ std::size_t CountLines(const std::string& text, const std::string& line) {
 
 TEST(DeviceInputs, EachInputThatIsADeviceIsRefusedBeforeAnythingIsWritten) {
   const std::pair<const char*, std::string InputSet::*> inputs[] = {
-      {".PRJ file", &InputSet::projectile}, {".TRG file", &InputSet::target},
-      {".MDL file", &InputSet::model},      {".RUN file", &InputSet::run},
+      {".PRJ file", &InputSet::projectile},
+      {".TRG file", &InputSet::target},
+      {".MDL file", &InputSet::model},
+      {".RUN file", &InputSet::run},
       {".IMP file", &InputSet::impact}};
   // One that never ends, one that holds nothing, and one behind a link.
   for (const std::string device : {"/dev/zero", "/dev/null", "zero.lnk"}) {
@@ -74,9 +76,10 @@ TEST(DeviceInputs, ABatchFileThatIsADeviceIsRefusedAndADeviceInAnItemStopsOnlyTh
   EXPECT_EQ(refused.out, "");
 
   const InputSet& s = w.set;
-  w.dir.Write("batch.txt",
-              CrLf({"device", s.projectile, s.target, s.model, s.run, "/dev/zero", "i1.znt", "d1.znt"}) +
-                  CrLf({"good", s.projectile, s.target, s.model, s.run, s.impact, "i2.znt", "d2.znt"}));
+  w.dir.Write(
+      "batch.txt",
+      CrLf({"device", s.projectile, s.target, s.model, s.run, "/dev/zero", "i1.znt", "d1.znt"}) +
+          CrLf({"good", s.projectile, s.target, s.model, s.run, s.impact, "i2.znt", "d2.znt"}));
   const ZanthRunResult batch = testing::RunZanth({"--batch", "batch.txt"}, w.dir.path());
   EXPECT_EQ(batch.status, 1);
   EXPECT_EQ(batch.err, "Error: .IMP file /dev/zero is a device, not a file - aborting.\n");
@@ -115,7 +118,8 @@ TEST(LongLines, NameLinesOfThreeHundredMegabytesAreCutAndTakeLittleMemory) {
     std::string logPrefix;  // the log line that shows the name, before it
   };
   const Case cases[] = {
-      {"projectile name", &InputSet::projectile, "0.1 18 39.948 ", "\r\n", ": Projectile: 0.100 keV "},
+      {"projectile name", &InputSet::projectile, "0.1 18 39.948 ", "\r\n",
+       ": Projectile: 0.100 keV "},
       // The name starts with the blank that ended the mass.
       {"target name", &InputSet::target, slab.substr(0, firstLineEnd), slab.substr(firstLineEnd),
        ": Target : "},
@@ -124,7 +128,8 @@ TEST(LongLines, NameLinesOfThreeHundredMegabytesAreCutAndTakeLittleMemory) {
     SCOPED_TRACE(c.what);
     Workspace w;
     WriteLongLine(w.dir.path() / (w.set.*c.input), c.head, LineLength, 'N', c.tail);
-    const ZanthRunResult r = testing::RunZanth(ZanthRunOptions{.args = w.set.Args(), .workDir = w.dir.path()});
+    const ZanthRunResult r =
+        testing::RunZanth(ZanthRunOptions{.args = w.set.Args(), .workDir = w.dir.path()});
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
@@ -161,8 +166,8 @@ TEST(OutOfMemory, ATargetTooLargeForTheMemoryEndsWithOneLineAndStatusOne) {
   run.Cutoff = "299";
   run.MaxPartners = "500";
   w.dir.Write(w.set.run, testing::RunFileText(run));
-  const ZanthRunResult r = testing::RunZanth(
-      ZanthRunOptions{.args = w.set.Args(), .workDir = w.dir.path(), .addressSpaceLimit = SmallMemory});
+  const ZanthRunResult r = testing::RunZanth(ZanthRunOptions{
+      .args = w.set.Args(), .workDir = w.dir.path(), .addressSpaceLimit = SmallMemory});
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zanth-run: out of memory - stopped\n");
@@ -177,11 +182,11 @@ TEST(OutOfMemory, AMergedTableTooLargeForTheMemoryEndsWithOneLineAndStatusOne) {
   // 300 MB of zero bytes that take no disk: one line the merge reads whole.
   std::ofstream(dir.path() / "slice.csv").close();
   fs::resize_file(dir.path() / "slice.csv", std::uintmax_t{300} << 20);
-  const ZanthRunResult r = testing::RunZanth(
-      ZanthRunOptions{.args = {"--results", "merged.csv", "slice.csv"},
-                      .workDir = dir.path(),
-                      .program = ZANTH_MERGE_BINARY,
-                      .addressSpaceLimit = SmallMemory});
+  const ZanthRunResult r =
+      testing::RunZanth(ZanthRunOptions{.args = {"--results", "merged.csv", "slice.csv"},
+                                        .workDir = dir.path(),
+                                        .program = ZANTH_MERGE_BINARY,
+                                        .addressSpaceLimit = SmallMemory});
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "zanth-merge: out of memory - stopped\n");

@@ -53,15 +53,21 @@ TEST(ClosedStreams, NoOutputTakesTheDescriptorOfAClosedStream) {
   const std::vector<std::string> inputs = set.Args();
   runArgs.insert(runArgs.end(), inputs.begin(), inputs.end());
   const Tool tools[] = {
-      {"zanth-run", {}, runArgs,
+      {"zanth-run",
+       {},
+       runArgs,
        {"results.csv", "emitted.csv", set.initial, set.dynamical, "STATS.TXT"},
        [&set](const TempDir& dir) { testing::WriteInputSet(dir, set); }},
-      {"zanth-merge", ZANTH_MERGE_BINARY,
+      {"zanth-merge",
+       ZANTH_MERGE_BINARY,
        {"--results", "merged.csv", "slice1.csv", "slice2.csv", "--dynvars", "merged.znt",
         "slice1-dyn.znt", "slice2-dyn.znt"},
-       {"merged.csv", "merged.znt"}, WriteSlices},
+       {"merged.csv", "merged.znt"},
+       WriteSlices},
       // A partial record at the end: the converter warns on stderr after writing.
-      {"zanth-convert", ZANTH_CONVERT_BINARY, {"--output", "frames.xyz", "slice1-dyn.znt"},
+      {"zanth-convert",
+       ZANTH_CONVERT_BINARY,
+       {"--output", "frames.xyz", "slice1-dyn.znt"},
        {"frames.xyz"},
        [](const TempDir& dir) {
          WriteSlices(dir);

@@ -104,42 +104,70 @@ TEST(OutputFaults, EachLostFileIsSaidOnceAndTheRunGoesOn) {
        {"missing/ini.znt", "missing/dyn.znt"}},
       {"folder in place of the initial-conditions file", folderAt("ini.znt"), {"ini.znt"}},
       {"folder in place of the dynamical-variables file", folderAt("dyn.znt"), {"dyn.znt"}},
-      {"read-only initial-conditions file", readOnlyAt("ini.znt"), {"ini.znt"}, StatsAfter::Appended,
-       -1, true},
-      {"read-only dynamical-variables file", readOnlyAt("dyn.znt"), {"dyn.znt"}, StatsAfter::Appended,
-       -1, true},
+      {"read-only initial-conditions file",
+       readOnlyAt("ini.znt"),
+       {"ini.znt"},
+       StatsAfter::Appended,
+       -1,
+       true},
+      {"read-only dynamical-variables file",
+       readOnlyAt("dyn.znt"),
+       {"dyn.znt"},
+       StatsAfter::Appended,
+       -1,
+       true},
       {"initial-conditions file on a full device", fullDeviceAt("ini.znt"), {"ini.znt"}},
       {"dynamical-variables file on a full device", fullDeviceAt("dyn.znt"), {"dyn.znt"}},
-      {"full disk for the output files", [](Workspace&) {}, {"ini.znt", "dyn.znt"},
-       StatsAfter::Appended, SmallDisk},
+      {"full disk for the output files",
+       [](Workspace&) {},
+       {"ini.znt", "dyn.znt"},
+       StatsAfter::Appended,
+       SmallDisk},
       {"full disk for STATS.TXT too",
        [](Workspace& w) { w.dir.Write(Stats, std::string(SmallDisk, 'x') + EarlierRecord); },
-       {"ini.znt", "dyn.znt", Stats}, StatsAfter::Unchanged, SmallDisk},
+       {"ini.znt", "dyn.znt", Stats},
+       StatsAfter::Unchanged,
+       SmallDisk},
       // The appends that do not fit are cut off again: whole records only.
-      {"disk full in the middle of the file names", statsFilledTo(SmallDisk - 10),
-       {"ini.znt", "dyn.znt", Stats}, StatsAfter::Unchanged, SmallDisk},
-      {"disk full in the middle of the angles", statsFilledTo(SmallDisk - namesSize - 10),
-       {"ini.znt", "dyn.znt", Stats}, StatsAfter::NamesOnly, SmallDisk},
+      {"disk full in the middle of the file names",
+       statsFilledTo(SmallDisk - 10),
+       {"ini.znt", "dyn.znt", Stats},
+       StatsAfter::Unchanged,
+       SmallDisk},
+      {"disk full in the middle of the angles",
+       statsFilledTo(SmallDisk - namesSize - 10),
+       {"ini.znt", "dyn.znt", Stats},
+       StatsAfter::NamesOnly,
+       SmallDisk},
       {"read-only folder",
        [](Workspace& w) {
          fs::remove(w.dir / Stats);
          fs::permissions(w.dir.path(), fs::perms(0555));
        },
-       {"ini.znt", "dyn.znt", Stats}, StatsAfter::NotARegularFile, -1, true},
+       {"ini.znt", "dyn.znt", Stats},
+       StatsAfter::NotARegularFile,
+       -1,
+       true},
       {"folder in place of STATS.TXT",
        [](Workspace& w) {
          fs::remove(w.dir / Stats);
          fs::create_directory(w.dir / Stats);
        },
-       {Stats}, StatsAfter::NotARegularFile},
-      {"read-only STATS.TXT", [](Workspace& w) { fs::permissions(w.dir / Stats, fs::perms(0444)); },
-       {Stats}, StatsAfter::Unchanged, -1, true},
+       {Stats},
+       StatsAfter::NotARegularFile},
+      {"read-only STATS.TXT",
+       [](Workspace& w) { fs::permissions(w.dir / Stats, fs::perms(0444)); },
+       {Stats},
+       StatsAfter::Unchanged,
+       -1,
+       true},
       {"STATS.TXT on a full device",
        [](Workspace& w) {
          fs::remove(w.dir / Stats);
          fs::create_symlink("/dev/full", w.dir / Stats);
        },
-       {Stats}, StatsAfter::NotARegularFile},
+       {Stats},
+       StatsAfter::NotARegularFile},
   };
   for (const OutputFault& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,8 +188,10 @@ TEST(OutputFaults, EachLostFileIsSaidOnceAndTheRunGoesOn) {
     EXPECT_EQ(r.ErrLinesWith("").size(), c.lost.size()) << r.err;
     for (const std::string& name : c.lost) {
       EXPECT_EQ(r.OutLinesWith(": Cannot write " + name + " - output to it is lost").size(), 1u)
-          << name << " in\n" << r.out;
-      const std::vector<std::string> warnings = r.ErrLinesWith("Warning: Cannot write " + name + " (");
+          << name << " in\n"
+          << r.out;
+      const std::vector<std::string> warnings =
+          r.ErrLinesWith("Warning: Cannot write " + name + " (");
       ASSERT_EQ(warnings.size(), 1u) << name << " in\n" << r.err;
       EXPECT_TRUE(warnings[0].ends_with(") - output to it is lost")) << warnings[0];
     }
@@ -198,7 +228,10 @@ TEST(OutputFaults, LostLogIsSaidOnceOnStderrAndTheRunGoesOn) {
   const Case cases[] = {
       {"full device", {.stdoutFile = "/dev/full"}, "No space left on device", 0},
       {"a pipe closed after one line (| head -1)",
-       {.shellCommand = "\"$@\" | head -1; exit \"${PIPESTATUS[0]}\""}, "Broken pipe", 1, 80},
+       {.shellCommand = "\"$@\" | head -1; exit \"${PIPESTATUS[0]}\""},
+       "Broken pipe",
+       1,
+       80},
       {"file-size limit (ulimit -f)", {.fileSizeLimit = 2048}, "File too large", 0},
   };
   for (const Case& c : cases) {
@@ -245,8 +278,8 @@ struct InputChange {
   bool target;  // the target file; otherwise the model file
   std::function<void(const Workspace&, const fs::path&)> change;
   int exitStatus;
-  std::string err;                      // stderr, whole
-  std::vector<std::string> outLines;    // stdout lines that must appear, in order
+  std::string err;                    // stderr, whole
+  std::vector<std::string> outLines;  // stdout lines that must appear, in order
 };
 
 TEST(InputFaults, FilesDeletedOrChangedBetweenImpactPoints) {
@@ -257,21 +290,37 @@ TEST(InputFaults, FilesDeletedOrChangedBetweenImpactPoints) {
   std::string brokenModel = testing::CopperModel();
   brokenModel.replace(brokenModel.find("1.0 a01"), 3, "1,0");
   const InputChange cases[] = {
-      {"target deleted", true, deleted, 1,
+      {"target deleted",
+       true,
+       deleted,
+       1,
        "Error: File format error in .TRG file at line 1 - aborting\n" + InitialisationBox +
            "zanth-run: cu.trg: No such file or directory\n",
        {": Run count: 1", ": Target : Cu(100) slab", ": Run count: 2"}},
-      {"target cut to one layer", true, replacedBy(testing::CopperSlab(1)), 1,
+      {"target cut to one layer",
+       true,
+       replacedBy(testing::CopperSlab(1)),
+       1,
        "Error: File format error in .TRG file at line 10 - aborting\n" + InitialisationBox +
            "zanth-run: cu.trg: line 10: the file ends before atom 10 of the 18 it held when the"
            " simulation began\n",
        {": Run count: 2", ": Target : Cu(100) slab"}},
-      {"target renamed", true, replacedBy(testing::CopperSlab(2, "Cu(100) renamed")), 0, "",
+      {"target renamed",
+       true,
+       replacedBy(testing::CopperSlab(2, "Cu(100) renamed")),
+       0,
+       "",
        {": Target : Cu(100) slab", ": Run count: 2", ": Target : Cu(100) renamed"}},
-      {"model deleted", false, deleted, 1,
+      {"model deleted",
+       false,
+       deleted,
+       1,
        InitialisationBox + "zanth-run: cu.mdl: No such file or directory\n",
        {": Run count: 2", ": Cannot open cu.mdl ...Aborting"}},
-      {"model with a bad number", false, replacedBy(brokenModel), 1,
+      {"model with a bad number",
+       false,
+       replacedBy(brokenModel),
+       1,
        "Error: Format error in cu.mdl.\n" + InitialisationBox +
            "zanth-run: cu.mdl: line 2: \"1,0\" is not a number\n",
        {": Run count: 2"}},
@@ -287,7 +336,8 @@ TEST(InputFaults, FilesDeletedOrChangedBetweenImpactPoints) {
     // The target is opened once to count its lines and once per impact point; the
     // model once per impact point.
     options.alongside = [&](pid_t, const std::atomic<bool>& gone) {
-      if (c.target && !testing::ServeFifoOnce(served, bytes, gone, [&] { testing::PlaceFifo(served); }))
+      if (c.target &&
+          !testing::ServeFifoOnce(served, bytes, gone, [&] { testing::PlaceFifo(served); }))
         return;
       servedAll = testing::ServeFifoOnce(served, bytes, gone, [&] { c.change(w, served); });
     };
@@ -317,7 +367,8 @@ TEST(InputFaults, AtomWrittenTwiceIsRefusedBeforeItsInfiniteEnergyReachesTheRepo
     const std::string slab = testing::CopperSlab();
     std::size_t lineFive = 0;
     for (int line = 1; line < 5; ++line) lineFive = slab.find("\r\n", lineFive) + 2;
-    w.dir.Write(w.set.target, slab + slab.substr(lineFive, slab.find("\r\n", lineFive) + 2 - lineFive));
+    w.dir.Write(w.set.target,
+                slab + slab.substr(lineFive, slab.find("\r\n", lineFive) + 2 - lineFive));
     std::string model = testing::CopperModel();
     model.replace(model.find("0 static lattice"), 16, lattice);
     w.dir.Write(w.set.model, model);
@@ -325,10 +376,12 @@ TEST(InputFaults, AtomWrittenTwiceIsRefusedBeforeItsInfiniteEnergyReachesTheRepo
 
     ExpectNoCrash(r);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error: File format error in .TRG file at line 19 - aborting\n" + InitialisationBox +
+    EXPECT_EQ(r.err, "Error: File format error in .TRG file at line 19 - aborting\n" +
+                         InitialisationBox +
                          "zanth-run: cu.trg: line 19: the atom lies within 0.50 A of the atom of"
                          " line 5\n");
-    EXPECT_EQ(r.OutLinesWith(": Atom of line 19 lies within 0.50 A of the atom of line 5").size(), 1u)
+    EXPECT_EQ(r.OutLinesWith(": Atom of line 19 lies within 0.50 A of the atom of line 5").size(),
+              1u)
         << r.out;
     EXPECT_EQ(r.OutLinesWith("INF").size() + r.OutLinesWith("NAN").size(), 0u) << r.out;
     EXPECT_EQ(w.dir.Read(Stats), EarlierRecord + w.NewRecord());

@@ -14,7 +14,7 @@ std::string InputSet::StatsNames() const {
 }
 
 std::string CopperSlab(int layers, const std::string& name) {
-  constexpr double Spacing = 2.55;        // Å, nearest neighbours in a (100) layer
+  constexpr double Spacing = 2.55;         // Å, nearest neighbours in a (100) layer
   constexpr double LayerDistance = 1.805;  // Å
   std::string text;
   for (int layer = 0; layer < layers; ++layer) {
@@ -36,8 +36,8 @@ std::string CopperSlab(int layers, const std::string& name) {
 std::string CopperModel() {
   return CrLf({"0 a01 kind", "1.0 a01 scale", "0 a11 kind", "1.0 a11 scale", "0 Morse option",
                "0.34 D", "1.36 alpha", "2.87 r0", "1.2 r1", "1.8 r2", "0 static lattice",
-               "63.546 mass", "", "", "", "3.5 surface binding energy",
-               "5.0 termination energy", "0.007 0.014 0.014"});
+               "63.546 mass", "", "", "", "3.5 surface binding energy", "5.0 termination energy",
+               "0.007 0.014 0.014"});
 }
 
 std::string ShortRun() {

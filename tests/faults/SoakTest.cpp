@@ -77,11 +77,12 @@ TEST(Soak, MemoryAndDescriptorsStayFlatOverFortyImpactPoints) {
   EXPECT_EQ(r.OutLinesWith("* TERMINATED *").size(), static_cast<std::size_t>(Impacts));
   ASSERT_GE(samples.size(), 30u) << "the process ended before most impact points were sampled";
   // From the tenth impact point on, the heap has seen every kind of trajectory.
-  const auto settled = std::find_if(samples.begin(), samples.end(),
-                                    [](const Sample& s) { return s.impact >= 10; });
+  const auto settled =
+      std::find_if(samples.begin(), samples.end(), [](const Sample& s) { return s.impact >= 10; });
   ASSERT_NE(settled, samples.end());
   for (auto s = settled; s != samples.end(); ++s) {
-    EXPECT_LE(s->residentKb, settled->residentKb + GrowthAllowedKb) << "at impact point " << s->impact;
+    EXPECT_LE(s->residentKb, settled->residentKb + GrowthAllowedKb)
+        << "at impact point " << s->impact;
   }
   // The run opens and closes its input and output files all the time, so a sample may
   // catch one of them open, but never twice: a descriptor left open at each impact
@@ -94,11 +95,11 @@ TEST(Soak, MemoryAndDescriptorsStayFlatOverFortyImpactPoints) {
   for (const Sample& s : samples) {
     std::vector<std::string> files = s.openFiles;
     std::sort(files.begin(), files.end());
-    const auto twice = std::adjacent_find(files.begin(), files.end(), [&](const auto& a, const auto& b) {
-      return a == b && a.rfind(inWorkDir, 0) == 0;
-    });
-    EXPECT_TRUE(twice == files.end()) << (twice == files.end() ? "" : *twice)
-                                      << " open twice at impact point " << s.impact;
+    const auto twice = std::adjacent_find(
+        files.begin(), files.end(),
+        [&](const auto& a, const auto& b) { return a == b && a.rfind(inWorkDir, 0) == 0; });
+    EXPECT_TRUE(twice == files.end())
+        << (twice == files.end() ? "" : *twice) << " open twice at impact point " << s.impact;
     EXPECT_LE(elsewhere(s), elsewhere(samples.front())) << "at impact point " << s.impact;
   }
 }

@@ -87,7 +87,7 @@ TEST(StatsAppend, ADiskFullInTheMiddleOfAnAppendLeavesWholeRecords) {
   const std::string earlier = "\r\nold.prj old.trg old.mdl\r\nold.run old.imp o.znt d.znt\r\n";
   struct Case {
     const char* what;
-    std::size_t room;        // bytes left in STATS.TXT's last page
+    std::size_t room;      // bytes left in STATS.TXT's last page
     std::string appended;  // what STATS.TXT must have gained
   };
   const Case cases[] = {

@@ -90,7 +90,9 @@ TEST(SurfaceCell, LayersWithoutTwoTranslationsAreRefusedWithTheReason) {
   std::uniform_real_distribution<double> across(0, 20);
   for (int i = 0; i < 30; ++i) scattered.push_back({across(random), across(random), 0, 29});
   const Case cases[] = {
-      {"two atoms", {{0, 0, 0, 29}, {2.5, 0, 0, 29}, {0, 0, -1.8, 29}}, "too few for a surface cell"},
+      {"two atoms",
+       {{0, 0, 0, 29}, {2.5, 0, 0, 29}, {0, 0, -1.8, 29}},
+       "too few for a surface cell"},
       {"one row", row, "no two independent translations"},
       {"no order", scattered, "no two independent translations"},
   };
@@ -138,7 +140,8 @@ TEST(ImpactPoints, UniformAndStratifiedPointsFillTheCellAsSaid) {
     std::set<std::pair<long, long>> strata;
     for (const ImpactPoint& p : points) {
       const auto [u, v] = InCellCoordinates(cell, p);
-      strata.insert({std::lround(std::floor(u * c.columns + 1e-9)), std::lround(std::floor(v * c.rows + 1e-9))});
+      strata.insert({std::lround(std::floor(u * c.columns + 1e-9)),
+                     std::lround(std::floor(v * c.rows + 1e-9))});
     }
     EXPECT_EQ(strata.size(), c.count) << c.count << ": one point in each stratum";
   }
@@ -150,7 +153,8 @@ TEST(ImpactPoints, TheFileHoldsOneLineOfSixDecimalsPerPoint) {
 }
 
 testing::ZanthRunResult RunImpacts(const std::vector<std::string>& arguments, const TempDir& dir) {
-  return testing::RunZanth({.args = arguments, .workDir = dir.path(), .program = ZANTH_IMPACTS_BINARY});
+  return testing::RunZanth(
+      {.args = arguments, .workDir = dir.path(), .program = ZANTH_IMPACTS_BINARY});
 }
 
 TEST(ZanthImpacts, SameSeedSameFileThatZanthRunReadsAsWritten) {
@@ -190,7 +194,8 @@ TEST(ZanthImpacts, SameSeedSameFileThatZanthRunReadsAsWritten) {
 
 TEST(ZanthImpacts, BadArgumentsAndUnusableTargetsAreRefusedAndNothingIsOverwritten) {
   TempDir dir;
-  dir.Write("row.trg", "0 0 0 29 63.546 row\r\n2.5 0 0 29 63.546\r\n5 0 0 29 63.546\r\n7.5 0 0 29 63.546\r\n");
+  dir.Write("row.trg",
+            "0 0 0 29 63.546 row\r\n2.5 0 0 29 63.546\r\n5 0 0 29 63.546\r\n7.5 0 0 29 63.546\r\n");
   dir.Write("bad.trg", "0 0 zero 29 63.546\r\n");
   const std::string row = dir.Read("row.trg");
   struct Case {

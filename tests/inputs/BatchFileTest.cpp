@@ -39,9 +39,9 @@ std::vector<BatchItem> ReadAll(const std::string& path) {
 }
 
 const std::vector<std::string> First = {"Cu 1 keV", "ar.prj", "cu.trg",   "cu.mdl",
-                                         "cu.run",   "cu.imp", "ini1.znt", "dyn1.znt"};
+                                        "cu.run",   "cu.imp", "ini1.znt", "dyn1.znt"};
 const std::vector<std::string> Second = {" second ", "a b.prj", "/abs/cu.trg", "cu.mdl", "cu.run",
-                                          "cu.imp",   "",        "dyn2.znt"};
+                                         "cu.imp",   "",        "dyn2.znt"};
 
 TEST(BatchFileReader, ReadsItemsOfEightVerbatimLines) {
   struct Case {
@@ -49,9 +49,9 @@ TEST(BatchFileReader, ReadsItemsOfEightVerbatimLines) {
     std::string bytes;
   };
   const auto join = [](auto joiner) {
-    return joiner({First[0], First[1], First[2], First[3], First[4], First[5], First[6],
-                   First[7], Second[0], Second[1], Second[2], Second[3], Second[4],
-                   Second[5], Second[6], Second[7]});
+    return joiner({First[0], First[1], First[2], First[3], First[4], First[5], First[6], First[7],
+                   Second[0], Second[1], Second[2], Second[3], Second[4], Second[5], Second[6],
+                   Second[7]});
   };
   // An editor's UTF-8 byte-order mark is no part of the first label.
   for (const Case& c : {Case{"crlf", join(CrLf)}, Case{"lf", join(Lf)},
@@ -121,8 +121,12 @@ TEST(FileIsSpecified, NeedsAnExistingFileWithoutWildcard) {
     bool expected;
   };
   const Case cases[] = {
-      {dir / "cu.trg", true},     {dir / "absent.trg", false}, {dir / "*.trg", false},
-      {dir / "star*.trg", false}, {dir / "folder", false},     {"", false},
+      {dir / "cu.trg", true},
+      {dir / "absent.trg", false},
+      {dir / "*.trg", false},
+      {dir / "star*.trg", false},
+      {dir / "folder", false},
+      {"", false},
       // A garbage batch line may hold a NUL: the name before it must not pass for the whole.
       {dir / "cu.trg" + std::string(1, '\0') + "junk", false},
   };

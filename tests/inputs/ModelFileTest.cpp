@@ -73,9 +73,9 @@ TEST(ReadModelFile, ScreeningLengthsTakeAtomOnesElementAndTheirScales) {
   for (const Case c : {Case{0, 0, 1.0, 1.0}, Case{1, 2, 1.5, 0.5}, Case{2, 1, 0.8, 1.25}}) {
     ModelFixture f;
     ASSERT_TRUE(f.Read(CopperModel({{1, std::to_string(c.kind01)},
-                                  {2, std::to_string(c.scale01)},
-                                  {3, std::to_string(c.kind11)},
-                                  {4, std::to_string(c.scale11)}})))
+                                    {2, std::to_string(c.scale01)},
+                                    {3, std::to_string(c.kind11)},
+                                    {4, std::to_string(c.scale11)}})))
         << c.kind01 << c.kind11;
     EXPECT_EQ(f.state.Model.a01, ScreeningLength(c.kind01, 18, 29) * c.scale01);
     EXPECT_EQ(f.state.Model.a11, ScreeningLength(c.kind11, 29, 29) * c.scale11);
@@ -141,8 +141,10 @@ TEST(ReadModelFile, ScaleThatLeavesNoScreeningLengthIsAnErrorInThatLength) {
     const char* report;
   };
   // Zero, negative, or so small that the exponent factors overflow.
-  const Case cases[] = {{2, "0", ": Error in a01"},   {2, "-1.0", ": Error in a01"},
-                        {4, "0.0", ": Error in a11"}, {4, "1e-320", ": Error in a11"}};
+  const Case cases[] = {{2, "0", ": Error in a01"},
+                        {2, "-1.0", ": Error in a01"},
+                        {4, "0.0", ": Error in a11"},
+                        {4, "1e-320", ": Error in a11"}};
   for (const Case& c : cases) {
     ModelFixture f;
     EXPECT_FALSE(f.Read(CopperModel({{c.line, c.scale}}))) << c.scale;
@@ -160,14 +162,14 @@ TEST(ReadModelFile, MassCheckWarnsOnlyForAThermalLatticeBeyondATenthOfAnAmu) {
     bool warns;
   };
   const Case cases[] = {
-      {"0", "63.546", false}, {"0", "63.6", false}, {"0", "63.7", true},
-      {"0", "63.4", true},    {"0", "0", true},     {"1", "63.7", false},
-      {"1", "0", false},      {"5", "200", false},
+      {"0", "63.546", false}, {"0", "63.6", false}, {"0", "63.7", true}, {"0", "63.4", true},
+      {"0", "0", true},       {"1", "63.7", false}, {"1", "0", false},   {"5", "200", false},
   };
   for (const Case& c : cases) {
     ModelFixture f;
     EXPECT_TRUE(f.Read(CopperModel({{11, c.lattice}, {12, c.mass}}))) << c.lattice << " " << c.mass;
-    EXPECT_EQ(f.Warnings(), c.warns ? std::vector<std::string>{MassWarning} : std::vector<std::string>{})
+    EXPECT_EQ(f.Warnings(),
+              c.warns ? std::vector<std::string>{MassWarning} : std::vector<std::string>{})
         << c.lattice << " " << c.mass;
   }
 }
@@ -190,9 +192,8 @@ TEST(ReadModelFile, BadNumberGivesTheFormatErrorBox) {
     int line;
     const char* content;
   };
-  for (const Case c : {Case{11, "static"}, Case{1, "0,0"}, Case{7, "1.36alpha"},
-                       Case{17, "five"}, Case{18, "0.007 0.014 x"},
-                       Case{6, "1e999"}}) {
+  for (const Case c : {Case{11, "static"}, Case{1, "0,0"}, Case{7, "1.36alpha"}, Case{17, "five"},
+                       Case{18, "0.007 0.014 x"}, Case{6, "1e999"}}) {
     ModelFixture f;
     const std::string path = f.dir.Write("m.mdl", CopperModel({{c.line, c.content}}));
     EXPECT_FALSE(ReadModelFile(f.state, path)) << c.content;
@@ -229,8 +230,10 @@ TEST(ReadModelFile, UnreadableFileNeverPasses) {
     ModelFixture f;
     EXPECT_FALSE(ReadModelFile(f.state, input.path)) << input.what;
     // Either it did not open, or its bytes are not the numbers of a model.
-    const bool logged = f.host.Logs() == std::vector<std::string>{": Cannot open " + input.path + " ...Aborting"};
-    const bool boxed = f.Errors() == std::vector<std::string>{"Format error in " + input.path + "."};
+    const bool logged =
+        f.host.Logs() == std::vector<std::string>{": Cannot open " + input.path + " ...Aborting"};
+    const bool boxed =
+        f.Errors() == std::vector<std::string>{"Format error in " + input.path + "."};
     EXPECT_TRUE(logged != boxed) << input.what;
   }
 }

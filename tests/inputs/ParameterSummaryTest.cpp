@@ -102,7 +102,8 @@ TEST(ParameterSummary, LongProjectileNameIsCutAtHundredBytes) {
   Fixture f;
   f.state.ProjectileName = std::string(90, 'N');
   ShowParameterSummary(f.state);
-  const std::string full = ": Projectile: 5.000 keV " + std::string(90, 'N') + "+ (Z=18, mass=39.94800)";
+  const std::string full =
+      ": Projectile: 5.000 keV " + std::string(90, 'N') + "+ (Z=18, mass=39.94800)";
   EXPECT_EQ(f.host.Logs()[3], full.substr(0, 100));
   EXPECT_EQ(f.host.Logs()[3].size(), 100u);
   EXPECT_EQ(f.host.Logs()[4], ": Incident angles (deg.): theta = 90.00; phi = 0.00");

@@ -30,7 +30,8 @@ TEST(ReadProjectileFile, ReadsEnergyZMassAndTheRestOfTheLineAsName) {
       {"no line end", "5.0 18 39.948 Ar", 5.0, 18, 39.948, "Ar"},
       {"two blanks", CrLf({"5.0 18 39.948  Ar"}), 5.0, 18, 39.948, " Ar"},
       {"tab separator", CrLf({"5.0 18 39.948\tAr ion"}), 5.0, 18, 39.948, "Ar ion"},
-      {"numbers on their own lines", CrLf({"5.0", "18", "39.948 Ar", "rest ignored"}), 5.0, 18, 39.948, "Ar"},
+      {"numbers on their own lines", CrLf({"5.0", "18", "39.948 Ar", "rest ignored"}), 5.0, 18,
+       39.948, "Ar"},
       {"exponent, sign", CrLf({"+2.5E-1 54 131.29 Xe"}), 0.25, 54, 131.29, "Xe"},
   };
   for (const Case& c : cases) {
@@ -58,12 +59,15 @@ TEST(ReadProjectileFile, UnreadableFileLogsTheTwoErrorLines) {
   std::vector<testing::BadInput> inputs = testing::BadInputs(f.dir);
   inputs.push_back({"decimal comma", f.dir.Write("comma.prj", CrLf({"5,0 18 39.948 Ar"}))});
   inputs.push_back({"word for Z", f.dir.Write("word.prj", CrLf({"5.0 argon 39.948 Ar"}))});
-  inputs.push_back({"Z beyond 32 bits", f.dir.Write("bigz.prj", CrLf({"5.0 99999999999 39.948 Ar"}))});
-  inputs.push_back({"energy beyond the double range", f.dir.Write("bige.prj", CrLf({"1e999 18 39.948 Ar"}))});
+  inputs.push_back(
+      {"Z beyond 32 bits", f.dir.Write("bigz.prj", CrLf({"5.0 99999999999 39.948 Ar"}))});
+  inputs.push_back(
+      {"energy beyond the double range", f.dir.Write("bige.prj", CrLf({"1e999 18 39.948 Ar"}))});
   for (const testing::BadInput& input : inputs) {
     ReaderFixture g;
     EXPECT_TRUE(ReadProjectileFile(g.state, input.path)) << input.what;
-    const std::vector<std::string> expected = {": ++++ Error ++++", ": File (" + input.path + ") could not be read."};
+    const std::vector<std::string> expected = {": ++++ Error ++++",
+                                               ": File (" + input.path + ") could not be read."};
     EXPECT_EQ(g.host.Logs(), expected) << input.what;
     EXPECT_EQ(g.host.events.size(), 2u) << input.what;
   }
@@ -90,14 +94,19 @@ TEST(ReadProjectileFile, RefusesValuesTheLaunchCannotUse) {
   };
   const Case cases[] = {
       {"0 18 39.948 Ar", {": Projectile energy (set at 0.000 keV) in .PRJ file must be positive"}},
-      {"-1.5 18 39.948 Ar", {": Projectile energy (set at -1.500 keV) in .PRJ file must be positive"}},
-      {"5.0 0 39.948 Ar", {": Projectile atomic number (set at 0) in .PRJ file must lie between 1 and 100"}},
-      {"5.0 101 39.948 Ar", {": Projectile atomic number (set at 101) in .PRJ file must lie between 1 and 100"}},
-      {"5.0 -18 39.948 Ar", {": Projectile atomic number (set at -18) in .PRJ file must lie between 1 and 100"}},
+      {"-1.5 18 39.948 Ar",
+       {": Projectile energy (set at -1.500 keV) in .PRJ file must be positive"}},
+      {"5.0 0 39.948 Ar",
+       {": Projectile atomic number (set at 0) in .PRJ file must lie between 1 and 100"}},
+      {"5.0 101 39.948 Ar",
+       {": Projectile atomic number (set at 101) in .PRJ file must lie between 1 and 100"}},
+      {"5.0 -18 39.948 Ar",
+       {": Projectile atomic number (set at -18) in .PRJ file must lie between 1 and 100"}},
       {"5.0 18 0 Ar", {": Projectile mass (set at 0.000000 amu) in .PRJ file must be positive"}},
       {"5.0 18 -4 Ar", {": Projectile mass (set at -4.00000 amu) in .PRJ file must be positive"}},
       // Positive as read, but nothing once in kilograms.
-      {"5.0 18 1e-320 Ar", {": Projectile mass (set at 0.000000 amu) in .PRJ file must be positive"}},
+      {"5.0 18 1e-320 Ar",
+       {": Projectile mass (set at 0.000000 amu) in .PRJ file must be positive"}},
       {"1e300 18 1 Ar", {": Projectile energy in .PRJ file is too large for its mass"}},
       // An empty file reads as zeros without a read error: every value is refused.
       {"",
@@ -137,7 +146,9 @@ TEST(ReadImpactPoint, ReadsTwoOffsetsPerLineAndSkipsTheRest) {
       {"LF", Lf({"1.5 -2.0 first point", "0 0.25"}), {{1.5, -2.0, false}, {0, 0.25, true}}},
       {"empty file", "", {{0, 0, true}}},
       {"trailing empty line", CrLf({"1 2", ""}), {{1, 2, false}, {0, 0, true}}},
-      {"one number takes Y from the next line", CrLf({"1", "2 3", "4 5"}), {{1, 2, false}, {4, 5, true}}},
+      {"one number takes Y from the next line",
+       CrLf({"1", "2 3", "4 5"}),
+       {{1, 2, false}, {4, 5, true}}},
   };
   for (const Case& c : cases) {
     ReaderFixture f;

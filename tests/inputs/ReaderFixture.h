@@ -34,12 +34,26 @@ struct ReaderFixture {
 // The copper model with the given lines replaced (1-based line number, new content);
 // lines past `count` are left out.
 inline std::string CopperModel(std::initializer_list<std::pair<int, std::string>> changes = {},
-                      std::size_t count = 18, const char* lineEnd = "\r\n") {
+                               std::size_t count = 18, const char* lineEnd = "\r\n") {
   std::vector<std::string> lines = {
-      "0 a01 kind", "1.0 a01 scale", "0 a11 kind", "1.0 a11 scale", "0 Morse option",
-      "0.34 D",     "1.36 alpha",    "2.87 r0",    "1.2 r1",        "1.8 r2",
-      "0 static lattice", "63.546 mass", "(free line)", "(free line)", "(free line)",
-      "3.5 surface binding energy", "5.0 termination energy", "0.007 0.014 0.014",
+      "0 a01 kind",
+      "1.0 a01 scale",
+      "0 a11 kind",
+      "1.0 a11 scale",
+      "0 Morse option",
+      "0.34 D",
+      "1.36 alpha",
+      "2.87 r0",
+      "1.2 r1",
+      "1.8 r2",
+      "0 static lattice",
+      "63.546 mass",
+      "(free line)",
+      "(free line)",
+      "(free line)",
+      "3.5 surface binding energy",
+      "5.0 termination energy",
+      "0.007 0.014 0.014",
   };
   for (const auto& [line, content] : changes) lines[line - 1] = content;
   lines.resize(count);
@@ -69,9 +83,11 @@ inline std::vector<BadInput> BadInputs(const TempDir& dir) {
   std::filesystem::create_symlink("/dev/null", dir.path() / "null.txt", exists);
   std::vector<BadInput> inputs = {
       {"missing", dir / "missing.txt"},
-      {"folder", (std::filesystem::create_directories(dir.path() / "folder.txt"), dir / "folder.txt")},
+      {"folder",
+       (std::filesystem::create_directories(dir.path() / "folder.txt"), dir / "folder.txt")},
       {"through a file", dir.Write("plain.txt", "1\r\n") + "/inner.txt"},
-      {"garbage", dir.Write("garbage.bin", std::string("\x01\xff\xfe\x7f\x80\xc3\x28\x02zq\x9a", 11))},
+      {"garbage",
+       dir.Write("garbage.bin", std::string("\x01\xff\xfe\x7f\x80\xc3\x28\x02zq\x9a", 11))},
       {"endless device", "/dev/zero"},
       {"link to a device", dir / "null.txt"},
   };

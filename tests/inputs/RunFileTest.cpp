@@ -19,14 +19,15 @@ using testing::ReaderFixture;
 const std::string Err = ": ++++ Error ++++";
 const std::string ParameterError = ": Parameter error in .RUN file";
 const std::string NoOutput = ": No output specified.";
-const std::string UserDefinedBox = "Error in .RUN file:\rUser-defined output not supported in ZANTH 2.0.";
+const std::string UserDefinedBox =
+    "Error in .RUN file:\rUser-defined output not supported in ZANTH 2.0.";
 
 // A valid run file with the given lines replaced (1-based line number, new content).
 std::string RunFile(std::initializer_list<std::pair<int, std::string>> changes = {},
                     const char* lineEnd = "\r\n") {
   std::vector<std::string> lines = {
       "3 sampling mode", "10 sampling period", "0 output selection", "90.0 theta",
-      "45.0 phi",        "1.0E-16 time step",  "10 partner refresh",  "500 termination time",
+      "45.0 phi",        "1.0E-16 time step",  "10 partner refresh", "500 termination time",
       "5.0 cut-off",     "100 partners",
   };
   for (const auto& [line, content] : changes) lines[line - 1] = content;
@@ -107,8 +108,16 @@ TEST(ReadRunFile, SamplingModeAndSelectionReportsComeInOrder) {
       {"0", "9", true, {Err, ParameterError, NoOutput}, 0},
       {"1", "9", true, {Err, ParameterError, ParameterError}, 0},
       {"2", "-1", true, {Err, ParameterError, ParameterError}, 0},
-      {"4", "0", true, {": Outputting coordinates for all particles", Err, ": logic error in .RUN file"}, 0},
-      {"-1", "1", true, {": Outputting coordinates for projectile only", Err, ": logic error in .RUN file"}, 0},
+      {"4",
+       "0",
+       true,
+       {": Outputting coordinates for all particles", Err, ": logic error in .RUN file"},
+       0},
+      {"-1",
+       "1",
+       true,
+       {": Outputting coordinates for projectile only", Err, ": logic error in .RUN file"},
+       0},
       {"65537", "1", false, {": Outputting coordinates for projectile only"}, 0},
   };
   for (const Case& c : cases) {
@@ -141,17 +150,22 @@ TEST(ReadRunFile, RefusesValuesTheTrajectoryLoopCannotUse) {
     std::string report;  // "" when accepted
   };
   const Case cases[] = {
-      {4, "0.0", ": Angle of incidence theta (set at 0.00) in .RUN file must lie between 0 and 180 degrees"},
-      {4, "180", ": Angle of incidence theta (set at 180.00) in .RUN file must lie between 0 and 180 degrees"},
-      {4, "-30", ": Angle of incidence theta (set at -30.00) in .RUN file must lie between 0 and 180 degrees"},
+      {4, "0.0",
+       ": Angle of incidence theta (set at 0.00) in .RUN file must lie between 0 and 180 degrees"},
+      {4, "180",
+       ": Angle of incidence theta (set at 180.00) in .RUN file must lie between 0 and 180 degrees"},
+      {4, "-30",
+       ": Angle of incidence theta (set at -30.00) in .RUN file must lie between 0 and 180 degrees"},
       {4, "1e300", ": Angle of incidence theta (set at "},  // however the huge value shows
-      {4, "1e-320", ": Angle of incidence theta (set at 0.00) in .RUN file must lie between 0 and 180 degrees"},
+      {4, "1e-320",
+       ": Angle of incidence theta (set at 0.00) in .RUN file must lie between 0 and 180 degrees"},
       {4, "0.01", ""},
       {5, "1e308", ": Azimuth of incidence phi in .RUN file is too large"},
       {5, "-720", ""},
       {4, "179.99", ""},
       {7, "-1", ": Partner refresh interval (set at -1) in .RUN file must lie between 0 and 65535"},
-      {7, "65536", ": Partner refresh interval (set at 65536) in .RUN file must lie between 0 and 65535"},
+      {7, "65536",
+       ": Partner refresh interval (set at 65536) in .RUN file must lie between 0 and 65535"},
       {7, "0", ""},
       {7, "65535", ""},
       {10, "0", ": No. of partners parameter (set at 0) in .RUN file must be at least 1"},
@@ -159,8 +173,10 @@ TEST(ReadRunFile, RefusesValuesTheTrajectoryLoopCannotUse) {
       {10, "1", ""},
       {6, "0", ": Initial time step (set at 0.0E+0 s) in .RUN file must be positive"},
       {6, "-1e-16", ": Initial time step (set at -1.0E-16 s) in .RUN file must be positive"},
-      {8, "0", ": Time before compulsory termination (set at 0.00 fs) in .RUN file must be positive"},
-      {8, "-20", ": Time before compulsory termination (set at -20.00 fs) in .RUN file must be positive"},
+      {8, "0",
+       ": Time before compulsory termination (set at 0.00 fs) in .RUN file must be positive"},
+      {8, "-20",
+       ": Time before compulsory termination (set at -20.00 fs) in .RUN file must be positive"},
       {9, "0", ": Potential cut-off distance (set at 0.00 A) in .RUN file must be positive"},
       {9, "-5.0", ": Potential cut-off distance (set at -5.00 A) in .RUN file must be positive"},
       {9, "-0", ": Potential cut-off distance (set at 0.00 A) in .RUN file must be positive"},

@@ -38,7 +38,10 @@ TEST(CountTargetLines, CountsEveryLineUpToTheEnd) {
       {"no final line end", "0 0 0 29 63.546\r\n1 1 0 29 63.546", 2},
       {"trailing empty line", CopperTarget + "\r\n", 4},
       {"empty lines inside", CrLf({"a", "", "", "b"}), 4},
-      {"Ctrl-Z hides the rest", "0 0 0 29 63.5\r\n\x1a" "1 1 1 29 63.5\r\n", 1},
+      {"Ctrl-Z hides the rest",
+       "0 0 0 29 63.5\r\n\x1a"
+       "1 1 1 29 63.5\r\n",
+       1},
       {"empty file", "", 0},
       {"8190 lines", Lines(8190, "0 0 0 29 63.546"), 8190},
   };
@@ -75,7 +78,6 @@ TEST(CountTargetLines, FileThatDoesNotOpenGivesItsBoxAndZero) {
   }
 }
 
-
 // The reader returns the atoms as the file holds them (Å, amu) and leaves the state
 // alone: no projectile, no model (there is none to read here), no draws, no arrays.
 TEST(TargetFileReader, ReturnsEachAtomAsReadAndTouchesNothingElse) {
@@ -85,8 +87,9 @@ TEST(TargetFileReader, ReturnsEachAtomAsReadAndTouchesNothingElse) {
   ASSERT_EQ(CountTargetLines(f.state, f.state.Files.TargetFile), 3);
   f.Allocate(3);
   TargetFileReader reader(f.state);
-  const double expected[3][5] = {
-      {0.0, 0.0, 0.0, 29, 63.546}, {1.805, 1.805, 0.0, 29, 63.546}, {0.0, 1.805, -1.805, 29, 63.546}};
+  const double expected[3][5] = {{0.0, 0.0, 0.0, 29, 63.546},
+                                 {1.805, 1.805, 0.0, 29, 63.546},
+                                 {0.0, 1.805, -1.805, 29, 63.546}};
   for (const auto& e : expected) {
     const std::optional<TargetAtom> atom = reader.Next();
     ASSERT_TRUE(atom.has_value());
@@ -117,7 +120,8 @@ TEST(TargetFileReader, RefusedLineEndsTheReading) {
   TargetFileReader reader(f.state);
   ASSERT_TRUE(reader.Next().has_value());
   EXPECT_FALSE(reader.Next().has_value());
-  EXPECT_EQ(f.Errors(), std::vector<std::string>{"File format error in .TRG file at line 2 - aborting"});
+  EXPECT_EQ(f.Errors(),
+            std::vector<std::string>{"File format error in .TRG file at line 2 - aborting"});
 }
 
 }  // namespace

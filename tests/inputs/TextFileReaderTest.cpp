@@ -109,8 +109,8 @@ TEST(TextFileReaderLines, MixedLineEndsAndLoneLfAtTheStart) {
   EXPECT_EQ(r.ReadRestOfLine(), "");  // "\r" after the LF ends an empty line
   r.SkipLine();
   EXPECT_EQ(r.ReadRestOfLine(), "3");
-  r.SkipLine();                       // CR LF
-  r.SkipLine();                       // the LF after it is lone again: an empty line
+  r.SkipLine();  // CR LF
+  r.SkipLine();  // the LF after it is lone again: an empty line
   EXPECT_EQ(r.ReadRestOfLine(), "4");
   EXPECT_TRUE(r.AtEnd());
 }
@@ -135,8 +135,8 @@ TEST(TextFileReaderLines, LineEndsSplitAcrossTheReadBuffer) {
 }
 
 TEST(TextFileReaderLines, RestOfLineKeepsFourKibibytesAndSkipLineTheRest) {
-  for (const std::size_t length : {std::size_t{4095}, std::size_t{4096}, std::size_t{4097},
-                                   std::size_t{200000}}) {
+  for (const std::size_t length :
+       {std::size_t{4095}, std::size_t{4096}, std::size_t{4097}, std::size_t{200000}}) {
     ReaderOn file(std::string(length, 'n') + "\r\n42 next\r\n");
     TextFileReader& r = file.reader;
     EXPECT_EQ(r.ReadRestOfLine(), std::string(std::min<std::size_t>(length, 4096), 'n')) << length;
@@ -302,8 +302,8 @@ TEST(TextFileReaderNumbers, TooLongTokenLeavesItsRestAsTheNextToken) {
 }
 
 TEST(TextFileReaderEnd, MissingValueReadsZeroWithoutError) {
-  const std::string blankOnly[] = {"", "   ", "\r\n\r\n\r\n", "\n\n", " \t\r\n\x01\x1f \r\n",
-                                   std::string("\0\0\r\n\0", 5)};
+  const std::string blankOnly[] = {
+      "", "   ", "\r\n\r\n\r\n", "\n\n", " \t\r\n\x01\x1f \r\n", std::string("\0\0\r\n\0", 5)};
   for (std::size_t i = 0; i < std::size(blankOnly); ++i) {
     SCOPED_TRACE(i);
     ReaderOn file(blankOnly[i]);
@@ -322,13 +322,15 @@ TEST(TextFileReaderEnd, MissingValueReadsZeroWithoutError) {
 }
 
 TEST(TextFileReaderEnd, CtrlZHidesEverythingAfterIt) {
-  ReaderOn file("1\r\n12\x1a" "34\r\n5\r\n");
+  ReaderOn file(
+      "1\r\n12\x1a"
+      "34\r\n5\r\n");
   TextFileReader& r = file.reader;
   EXPECT_EQ(r.ReadInteger(), 1);
   EXPECT_FALSE(r.AtEnd());
   EXPECT_EQ(r.ReadInteger(), 12);  // the mark ends the token
   EXPECT_TRUE(r.AtEnd());
-  for (int i = 0; i < 3; ++i) {    // and the reader never moves past it
+  for (int i = 0; i < 3; ++i) {  // and the reader never moves past it
     EXPECT_EQ(r.ReadByte(), TextFileReader::EndMark);
     EXPECT_EQ(r.ReadInteger(), 0);
     EXPECT_EQ(r.ReadReal(), 0.0);
@@ -376,13 +378,13 @@ TEST(TextFileReaderOpen, FailedOpenStoresTheSystemCodeAndLeavesTheReaderClosed) 
     int code;
   };
   std::filesystem::create_symlink("/dev/zero", dir.path() / "zero.prj");
-  for (const Case& c : {Case{dir / "missing.prj", ENOENT}, Case{dir / "sub", EISDIR},
-                        Case{dir / "sub/file.txt/x", ENOTDIR}, Case{"", ENOENT},
-                        // Devices never end (/dev/zero) or hold nothing (/dev/null).
-                        Case{"/dev/zero", ENODEV}, Case{"/dev/null", ENODEV},
-                        Case{dir / "zero.prj", ENODEV},
-                        // The system would see only "sub/file.txt": a NUL names no file.
-                        Case{dir / "sub/file.txt" + std::string(1, '\0') + "x", ENOENT}}) {
+  for (const Case& c :
+       {Case{dir / "missing.prj", ENOENT}, Case{dir / "sub", EISDIR},
+        Case{dir / "sub/file.txt/x", ENOTDIR}, Case{"", ENOENT},
+        // Devices never end (/dev/zero) or hold nothing (/dev/null).
+        Case{"/dev/zero", ENODEV}, Case{"/dev/null", ENODEV}, Case{dir / "zero.prj", ENODEV},
+        // The system would see only "sub/file.txt": a NUL names no file.
+        Case{dir / "sub/file.txt" + std::string(1, '\0') + "x", ENOENT}}) {
     SCOPED_TRACE(c.name);
     TextFileReader r;
     r.OpenForReading(c.name);
@@ -411,7 +413,7 @@ TEST(TextFileReaderStatus, StickyUntilTakenAndOverwrittenByALaterFailure) {
   EXPECT_EQ(r.ReadInteger(), 0);
   EXPECT_EQ(r.ReadInteger(), 5);  // success does not clear
   r.CloseInput();
-  r.OpenForReading(good);         // nor does a successful open
+  r.OpenForReading(good);  // nor does a successful open
   EXPECT_EQ(r.ReadInteger(), 6);
   EXPECT_EQ(r.TakeStatus(), TextFileReader::InvalidNumericFormat);
   EXPECT_EQ(r.TakeStatus(), Clear);
@@ -497,7 +499,9 @@ TEST(TextFileReaderByteOrderMark, SkippedAtTheVeryStartOnly) {
     EXPECT_EQ(file.reader.ReadByte(), 0xEF);
   }
   {
-    ReaderOn file("\xEF\xBB" "1");  // cut short: no mark
+    ReaderOn file(
+        "\xEF\xBB"
+        "1");  // cut short: no mark
     EXPECT_EQ(file.reader.ReadByte(), 0xEF);
   }
   {
@@ -510,7 +514,8 @@ TEST(TextFileReaderByteOrderMark, SkippedWhenAPipeDeliversItByteByByte) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
   std::thread writer([&ends] {
-    for (const char byte : std::string("\xEF\xBB\xBF" "5\r\n")) {
+    for (const char byte : std::string("\xEF\xBB\xBF"
+                                       "5\r\n")) {
       ASSERT_EQ(::write(ends[1], &byte, 1), 1);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }

@@ -21,11 +21,16 @@ using testing::PotentialFixture;
 struct AnalysisFixture : PotentialFixture {
   AnalysisFixture() : PotentialFixture(9) {
     EXPECT_TRUE(SetUpCopper(0, 5 * Angstrom));
-    const double atoms[10][6] = {
-        {0.5, -0.25, 3.0, 1000, -2000, -30000},  // Å, m/s
-        {0, 0, 0, 100, 0, -50},      {2.5, 0, 0, 0, 300, 0},    {1.0, 1.5, 2.0, 500, 0, 2000},
-        {0, 0, -1.5, 0, 0, 0},       {9, 0, -3, 0, 0, 40},      {6, 6, 1.0, 0, 0, 500},
-        {-6, 6, 3, 800, 0, 0},       {-1.0, 0, 0, 0, -100, 0},  {-6, -6, 4, 0, 0, 1500}};
+    const double atoms[10][6] = {{0.5, -0.25, 3.0, 1000, -2000, -30000},  // Å, m/s
+                                 {0, 0, 0, 100, 0, -50},
+                                 {2.5, 0, 0, 0, 300, 0},
+                                 {1.0, 1.5, 2.0, 500, 0, 2000},
+                                 {0, 0, -1.5, 0, 0, 0},
+                                 {9, 0, -3, 0, 0, 40},
+                                 {6, 6, 1.0, 0, 0, 500},
+                                 {-6, 6, 3, 800, 0, 0},
+                                 {-1.0, 0, 0, 0, -100, 0},
+                                 {-6, -6, 4, 0, 0, 1500}};
     for (int32_t i = 0; i <= 9; ++i) {
       const double* a = atoms[i];
       Place(i, a[0] * Angstrom, a[1] * Angstrom, a[2] * Angstrom, a[3], a[4], a[5]);
@@ -42,7 +47,8 @@ const std::vector<std::string> ReportLines = {
     ": Projectile (x,y,z) coordinates (A): 0.500000 -0.25000 3.000000",
 };
 
-std::vector<std::string> Joined(std::vector<std::string> head, const std::vector<std::string>& tail) {
+std::vector<std::string> Joined(std::vector<std::string> head,
+                                const std::vector<std::string>& tail) {
   head.insert(head.end(), tail.begin(), tail.end());
   return head;
 }
@@ -167,9 +173,12 @@ TEST(AnalyseConfiguration, ShiftsTargetPairsByTheirCutoffEnergy) {
     f.Place(0, 0, 0, c.projectileGap * Angstrom);
     const auto target = [&](Form form, double r) {
       switch (form) {
-        case Form::Morse: return MorseEnergy(r, m.MorseDepth, m.MorseAlpha, m.MorseR0);
-        case Form::Spline: return SplineEnergy(m.SplineCoef, r);
-        case Form::Screened: break;
+        case Form::Morse:
+          return MorseEnergy(r, m.MorseDepth, m.MorseAlpha, m.MorseR0);
+        case Form::Spline:
+          return SplineEnergy(m.SplineCoef, r);
+        case Form::Screened:
+          break;
       }
       return ScreenedEnergy(r, 29, 29, m.ScreenKind11, m.a11);
     };

@@ -16,10 +16,10 @@ using testing::PotentialFixture;
 constexpr double Femtosecond = 1e-15;
 
 struct Collision {
-  double relativeError;     // |E_end − E_start| / E_start
-  double worstDuring;       // largest |E − E_start| / E_start, sampled every 10 steps
-  double closestApproach;   // m
-  double finalSeparation;   // m
+  double relativeError;    // |E_end − E_start| / E_start
+  double worstDuring;      // largest |E − E_start| / E_start, sampled every 10 steps
+  double closestApproach;  // m
+  double finalSeparation;  // m
 };
 
 // 1 keV argon fired along −z from 6 Å above a copper atom at rest, offset sideways by
@@ -43,7 +43,8 @@ Collision Collide(double b, double dt) {
     ForceStep(s, s.Model, 1, dt);
     c.closestApproach = std::min(c.closestApproach, separation());
     if (step % 10 == 0)
-      c.worstDuring = std::max(c.worstDuring, std::fabs(AnalyseConfiguration(s).TotalEnergy - start) / start);
+      c.worstDuring =
+          std::max(c.worstDuring, std::fabs(AnalyseConfiguration(s).TotalEnergy - start) / start);
   }
   c.relativeError = std::fabs(AnalyseConfiguration(s).TotalEnergy - start) / start;
   c.finalSeparation = separation();

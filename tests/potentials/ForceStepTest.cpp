@@ -11,7 +11,6 @@
 #include "potentials/PairForce.h"
 #include "potentials/PairPotentials.h"
 
-
 namespace zanth {
 namespace {
 
@@ -47,7 +46,8 @@ TEST(PairForce, ChoosesTheFormByPairClassAndDistance) {
       {0, 2, rc, [&](double r) { return screened(PairClass::ProjectileTarget, r); }},
       {0, 1, 5.0001, none},
       {1, 2, 0.9, [&](double r) { return screened(PairClass::TargetTarget, r); }},
-      {1, 2, std::nextafter(r1, 0.0), [&](double r) { return screened(PairClass::TargetTarget, r); }},
+      {1, 2, std::nextafter(r1, 0.0),
+       [&](double r) { return screened(PairClass::TargetTarget, r); }},
       {1, 2, r1, spline},
       {2, 1, 1.5, spline},
       {1, 2, r2, spline},
@@ -89,8 +89,8 @@ TEST(PairForce, CoincidentAtomsFeelNoForce) {
   PotentialFixture f(2);
   ASSERT_TRUE(f.SetUpCopper(0, 5 * Angstrom));
   for (int32_t i : {0, 1}) {
-    const Force3 force = PairForce(f.state.Model, f.state.AtomType.data(), i, 2, 1e-10, 2e-10, 3e-10,
-                                   1e-10, 2e-10, 3e-10);
+    const Force3 force = PairForce(f.state.Model, f.state.AtomType.data(), i, 2, 1e-10, 2e-10,
+                                   3e-10, 1e-10, 2e-10, 3e-10);
     EXPECT_EQ(force.X, 0);
     EXPECT_EQ(force.Y, 0);
     EXPECT_EQ(force.Z, 0);
@@ -166,13 +166,13 @@ TEST(ForceStep, TotalForceVanishes) {
   PotentialFixture f(n);
   ASSERT_TRUE(f.SetUpCopper(0, 5 * Angstrom));
   const double a = 3.615 * Angstrom;
-  const double sites[n][3] = {{0, 0, 0},  {1, 0, 0},   {0, 1, 0},   {1, 1, 0},   {0, 0, -1},
-                              {1, 0, -1}, {0, 1, -1},  {1, 1, -1},  {.5, .5, 0}, {.5, .5, -1},
+  const double sites[n][3] = {{0, 0, 0},    {1, 0, 0},    {0, 1, 0},    {1, 1, 0},   {0, 0, -1},
+                              {1, 0, -1},   {0, 1, -1},   {1, 1, -1},   {.5, .5, 0}, {.5, .5, -1},
                               {.5, 0, -.5}, {.5, 1, -.5}, {0, .5, -.5}, {1, .5, -.5}};
   for (int32_t i = 1; i <= n; ++i) {
     const double* p = sites[i - 1];
-    f.Place(i, p[0] * a + 0.03e-10 * i, p[1] * a - 0.02e-10 * i, p[2] * a + 0.01e-10 * i,
-            50.0 * i, -30.0 * i, 10);
+    f.Place(i, p[0] * a + 0.03e-10 * i, p[1] * a - 0.02e-10 * i, p[2] * a + 0.01e-10 * i, 50.0 * i,
+            -30.0 * i, 10);
   }
   f.Place(0, 0.4 * a, 0.5 * a, 1.0 * Angstrom, 0, 0, -60000);
   f.ListAllPairs();
@@ -180,7 +180,8 @@ TEST(ForceStep, TotalForceVanishes) {
   ForceStep(f.state, f.state.Model, n, 0.2 * Femtosecond);
   EXPECT_EQ(testing::AllocationCount() - before, 0) << "the step allocates nothing";
   const SimulationState& s = f.state;
-  for (const auto* arrays : {&s.ForceX, &s.ForceY, &s.ForceZ, &s.PredForceX, &s.PredForceY, &s.PredForceZ}) {
+  for (const auto* arrays :
+       {&s.ForceX, &s.ForceY, &s.ForceZ, &s.PredForceX, &s.PredForceY, &s.PredForceZ}) {
     double sum = 0, magnitude = 0;
     for (double component : *arrays) {
       sum += component;
@@ -207,7 +208,10 @@ TEST(ForceStep, PairCutOffAtTheStartStaysCutOff) {
     EXPECT_EQ(f.state.VelZ[i], -1e5) << i;
     EXPECT_EQ(f.state.PredForceZ[i], 0) << i;
     EXPECT_EQ(f.state.PosZ[2], 0) << i;
-    EXPECT_GT(std::fabs(PairForce(f.state.Model, f.state.AtomType.data(), i, 2, 0, 0, 2 * Angstrom, 0, 0, 0).Z), 0);
+    EXPECT_GT(
+        std::fabs(
+            PairForce(f.state.Model, f.state.AtomType.data(), i, 2, 0, 0, 2 * Angstrom, 0, 0, 0).Z),
+        0);
   }
 }
 

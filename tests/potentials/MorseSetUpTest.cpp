@@ -26,18 +26,20 @@ TEST(SetUpMorse, LogsForceAtCutoffAndMinimumForceInVerboseMode) {
     f.program.VerboseMode = verbose;
     ASSERT_TRUE(f.SetUpCopper(0, 5 * Angstrom));
     const std::vector<std::string> expected =
-        verbose ? std::vector<std::string>{":' << Force at cut-off distance: 7.7E-11 N (0.048230 eV/A)",
-                                           ":' << 'Minimum force' parameter: 7.7E-12 N (0.004823 eV/A)"}
-                : std::vector<std::string>{};
+        verbose
+            ? std::vector<std::string>{":' << Force at cut-off distance: 7.7E-11 N (0.048230 eV/A)",
+                                       ":' << 'Minimum force' parameter: 7.7E-12 N (0.004823 eV/A)"}
+            : std::vector<std::string>{};
     EXPECT_EQ(f.host.Logs(), expected);
     EXPECT_TRUE(f.host.events.size() == expected.size()) << "no box";
     const PotentialModel& m = f.state.Model;
     EXPECT_DOUBLE_EQ(m.MorseForceFactor, 2 * 0.34 * constants::JoulesPerEV * 1.36e10);
     // The force at the cut-off is attractive there; its magnitude is reported.
     EXPECT_LT(MorseForceOverR(m.CutoffRadius, m.MorseForceFactor, m.MorseAlpha, m.MorseR0), 0);
-    EXPECT_DOUBLE_EQ(m.MinimumForce,
-                     0.1 * -MorseForceOverR(m.CutoffRadius, m.MorseForceFactor, m.MorseAlpha, m.MorseR0) *
-                         m.CutoffRadius);
+    EXPECT_DOUBLE_EQ(
+        m.MinimumForce,
+        0.1 * -MorseForceOverR(m.CutoffRadius, m.MorseForceFactor, m.MorseAlpha, m.MorseR0) *
+            m.CutoffRadius);
     EXPECT_EQ(m.MorseTable.size(), 7013u);
   }
 }
@@ -84,13 +86,15 @@ TEST(SetUpMorse, FailsWithoutTableOrWithAnUnknownOption) {
 // the one the force step uses for it).
 TEST(FitSplice, JoinsScreenedCoulombAndMorseSmoothly) {
   for (int32_t kind : {0, 1, 2}) {
-    for (const auto& [r1, r2] : {std::pair{1.2 * Angstrom, 1.8 * Angstrom}, std::pair{0.8 * Angstrom, 2.2 * Angstrom}}) {
+    for (const auto& [r1, r2] :
+         {std::pair{1.2 * Angstrom, 1.8 * Angstrom}, std::pair{0.8 * Angstrom, 2.2 * Angstrom}}) {
       PotentialFixture f(1);
       ASSERT_TRUE(f.SetUpCopper(0, 5 * Angstrom, kind));
       PotentialModel& m = f.state.Model;
       m.SplineInner = r1;
       m.SplineOuter = r2;
-      ASSERT_TRUE(FitSplice(29, kind, m.a11, r1, r2, m.MorseDepth, m.MorseAlpha, m.MorseR0, m.SplineCoef));
+      ASSERT_TRUE(
+          FitSplice(29, kind, m.a11, r1, r2, m.MorseDepth, m.MorseAlpha, m.MorseR0, m.SplineCoef));
       const PairTerms screened =
           EvaluateScreenedCoulomb(ScreenedCoulombOf(m, PairClass::TargetTarget, 29, 29), r1);
       const double v1 = screened.Energy;
@@ -113,11 +117,12 @@ TEST(FitSplice, NeedsAPositiveInnerEndAndTheOuterEndStrictlyBeyond) {
     bool fits;
   };
   const double r = 1.5 * Angstrom;
-  for (const Case c : {Case{r, r, false}, Case{r, 1.2 * Angstrom, false},
-                       Case{r, std::nextafter(r, 1.0), true}, Case{r, 1.500001 * Angstrom, true},
-                       Case{0, r, false}, Case{-0.5 * Angstrom, r, false}}) {
+  for (const Case c :
+       {Case{r, r, false}, Case{r, 1.2 * Angstrom, false}, Case{r, std::nextafter(r, 1.0), true},
+        Case{r, 1.500001 * Angstrom, true}, Case{0, r, false}, Case{-0.5 * Angstrom, r, false}}) {
     SpliceCoefficients coef = {1, 2, 3, 4};
-    const bool fits = FitSplice(29, 0, 0.09 * Angstrom, c.r1, c.r2, 5e-20, 1.36e10, 2.87 * Angstrom, coef);
+    const bool fits =
+        FitSplice(29, 0, 0.09 * Angstrom, c.r1, c.r2, 5e-20, 1.36e10, 2.87 * Angstrom, coef);
     EXPECT_EQ(fits, c.fits) << c.r2;
     if (!fits) {
       EXPECT_EQ(coef, (SpliceCoefficients{1, 2, 3, 4}));
@@ -131,9 +136,11 @@ TEST(FitSplice, RefusesAJoinThroughAnInfiniteValue) {
     double r1, r0;
   };
   // The screened form is infinite at r = 0; a far-off r0 makes the Morse terms overflow.
-  for (const Case c : {Case{"r1 at 0", 0, 2.87 * Angstrom}, Case{"r0 far off", 1.2 * Angstrom, 1e14}}) {
+  for (const Case c :
+       {Case{"r1 at 0", 0, 2.87 * Angstrom}, Case{"r0 far off", 1.2 * Angstrom, 1e14}}) {
     SpliceCoefficients coef = {1, 2, 3, 4};
-    EXPECT_FALSE(FitSplice(29, 0, 0.09 * Angstrom, c.r1, 1.8 * Angstrom, 5e-20, 1.36e10, c.r0, coef))
+    EXPECT_FALSE(
+        FitSplice(29, 0, 0.09 * Angstrom, c.r1, 1.8 * Angstrom, 5e-20, 1.36e10, c.r0, coef))
         << c.what;
     EXPECT_EQ(coef, (SpliceCoefficients{1, 2, 3, 4})) << c.what;
   }
@@ -160,8 +167,9 @@ TEST(SetUpMorse, WarnsAboutLimitsOfTheTable) {
     double cutoff, inner, outer;  // Å
     bool accepted;
   };
-  for (const Case c : {Case{8.0, 0.8, 1.0, true}, Case{8.01, 1.2, 1.8, false}, Case{5.0, 0.5, 0.99, false},
-                       Case{9.0, 0.5, 0.9, false}, Case{5.0, 1.2, 1.8, true}}) {
+  for (const Case c :
+       {Case{8.0, 0.8, 1.0, true}, Case{8.01, 1.2, 1.8, false}, Case{5.0, 0.5, 0.99, false},
+        Case{9.0, 0.5, 0.9, false}, Case{5.0, 1.2, 1.8, true}}) {
     PotentialFixture f(1);
     f.program.VerboseMode = false;
     f.state.Model.SplineInner = c.inner * Angstrom;
@@ -218,7 +226,8 @@ TEST(MorseTable, HoldsMorseForceOverRAtEveryGridPoint) {
 TEST(MorseTable, LookupInterpolatesBetweenGridPoints) {
   PotentialModel m;
   m.MorseTable.resize(7013);
-  for (std::size_t k = 0; k < m.MorseTable.size(); ++k) m.MorseTable[k] = static_cast<float>(std::sin(0.01 * k) + 2);
+  for (std::size_t k = 0; k < m.MorseTable.size(); ++k)
+    m.MorseTable[k] = static_cast<float>(std::sin(0.01 * k) + 2);
   const double spacing = 1.012145748987854250990825e-13;
   for (int32_t i : {988, 1500, 4000, 7999}) {
     const double t0 = m.MorseTable[i - 988], t1 = m.MorseTable[i - 987];

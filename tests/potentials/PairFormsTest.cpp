@@ -19,10 +19,14 @@ constexpr PairClass TT = PairClass::TargetTarget;
 
 const char* NameOf(PairForm form) {
   switch (form) {
-    case PairForm::ScreenedCoulomb: return "screened Coulomb";
-    case PairForm::Splice: return "splice";
-    case PairForm::Morse: return "Morse";
-    case PairForm::BeyondCutoff: return "beyond the cut-off";
+    case PairForm::ScreenedCoulomb:
+      return "screened Coulomb";
+    case PairForm::Splice:
+      return "splice";
+    case PairForm::Morse:
+      return "Morse";
+    case PairForm::BeyondCutoff:
+      return "beyond the cut-off";
   }
   return "?";
 }
@@ -53,7 +57,7 @@ TEST(EvaluatePairForm, ForceOverRIsMinusTheSlopeOfTheEnergyOverR) {
   struct Row {
     PairForm form;
     PairClass pair;
-    double from, to;  // Å
+    double from, to;   // Å
     double tolerance;  // share of the range's largest |F/r|
   };
   const Row rows[] = {
@@ -77,13 +81,16 @@ TEST(EvaluatePairForm, ForceOverRIsMinusTheSlopeOfTheEnergyOverR) {
       for (double r = from; r <= to; r *= 1.01) {
         const double h = r * 1e-6;
         const double slope = (copper.Evaluate(row.form, row.pair, r + h).Energy -
-                              copper.Evaluate(row.form, row.pair, r - h).Energy) / (2 * h);
+                              copper.Evaluate(row.form, row.pair, r - h).Energy) /
+                             (2 * h);
         const PairTerms terms = copper.Evaluate(row.form, row.pair, r);
         EXPECT_TRUE(std::isfinite(terms.Energy) && std::isfinite(terms.ForceOverR)) << what;
         EXPECT_NEAR(terms.ForceOverR, -slope / r, row.tolerance * largest) << what << " at " << r;
       }
-      if (row.form == PairForm::BeyondCutoff) EXPECT_EQ(largest, 0) << what;
-      else EXPECT_GT(largest, 0) << what;
+      if (row.form == PairForm::BeyondCutoff)
+        EXPECT_EQ(largest, 0) << what;
+      else
+        EXPECT_GT(largest, 0) << what;
     }
   }
 }
@@ -105,9 +112,10 @@ TEST(EvaluatePairForm, EnergyAndForceAreContinuousAtTheJoins) {
       // The Morse F/r comes from the table.
       {"SplineOuter", 0, 5, TT, 1.8, PairForm::Splice, PairForm::Morse, 1e-10, 1e-4},
       {"cut-off, target pairs", 0, 5, TT, 5, PairForm::Morse, PairForm::BeyondCutoff, 0, -1},
-      {"cut-off, projectile pairs", 0, 5, PT, 5, PairForm::ScreenedCoulomb,
-       PairForm::BeyondCutoff, 0, -1},
-      {"cut-off inside the splice", 0, 1.5, TT, 1.5, PairForm::Splice, PairForm::BeyondCutoff, 0, -1},
+      {"cut-off, projectile pairs", 0, 5, PT, 5, PairForm::ScreenedCoulomb, PairForm::BeyondCutoff,
+       0, -1},
+      {"cut-off inside the splice", 0, 1.5, TT, 1.5, PairForm::Splice, PairForm::BeyondCutoff, 0,
+       -1},
       {"cut-off below the splice", 0, 1.1, TT, 1.1, PairForm::ScreenedCoulomb,
        PairForm::BeyondCutoff, 0, -1},
       {"cut-off, Morse off", 1, 4, TT, 4, PairForm::ScreenedCoulomb, PairForm::BeyondCutoff, 0, -1},
@@ -117,9 +125,11 @@ TEST(EvaluatePairForm, EnergyAndForceAreContinuousAtTheJoins) {
     const double r = row.at * Angstrom;
     const PairTerms inner = copper.Evaluate(row.inner, row.pair, r);
     const PairTerms outer = copper.Evaluate(row.outer, row.pair, r);
-    EXPECT_NEAR(outer.Energy, inner.Energy, row.energyTolerance * std::fabs(inner.Energy)) << row.join;
+    EXPECT_NEAR(outer.Energy, inner.Energy, row.energyTolerance * std::fabs(inner.Energy))
+        << row.join;
     if (row.forceTolerance >= 0) {
-      EXPECT_NEAR(outer.ForceOverR, inner.ForceOverR, row.forceTolerance * std::fabs(inner.ForceOverR))
+      EXPECT_NEAR(outer.ForceOverR, inner.ForceOverR,
+                  row.forceTolerance * std::fabs(inner.ForceOverR))
           << row.join;
     } else {
       EXPECT_NE(inner.ForceOverR, 0) << row.join;
@@ -157,7 +167,8 @@ TEST(ChoosePairForm, TakesEachSideOfEveryJoinByItsUse) {
       {"", 0, 5, Cutoff, Energy, TT, F::Morse, F::BeyondCutoff, F::BeyondCutoff},
       // The force step cuts target pairs off only beyond SplineOuter.
       {"cut-off inside the splice", 0, 1.5, Cutoff, Force, TT, F::Splice, F::Splice, F::Splice},
-      {"cut-off inside the splice", 0, 1.5, Outer, Force, TT, F::Splice, F::Splice, F::BeyondCutoff},
+      {"cut-off inside the splice", 0, 1.5, Outer, Force, TT, F::Splice, F::Splice,
+       F::BeyondCutoff},
       {"cut-off inside the splice", 0, 1.5, Cutoff, Energy, TT, F::Splice, F::BeyondCutoff,
        F::BeyondCutoff},
       // Morse off: splice range 8-12 Å, beyond the 4 Å cut-off.
@@ -175,9 +186,8 @@ TEST(ChoosePairForm, TakesEachSideOfEveryJoinByItsUse) {
                               : ChoosePairForm<PairUse::Analysis>(m, row.pair, r);
     };
     const double join = m.*row.join;
-    const std::string what = std::string(row.model) + " at " +
-                             std::to_string(join / Angstrom) + " A" +
-                             (row.use == Force ? ", force step" : ", analysis") +
+    const std::string what = std::string(row.model) + " at " + std::to_string(join / Angstrom) +
+                             " A" + (row.use == Force ? ", force step" : ", analysis") +
                              (row.pair == PT ? ", PT" : ", TT");
     EXPECT_STREQ(NameOf(choose(std::nextafter(join, 0.0))), NameOf(row.below)) << what;
     EXPECT_STREQ(NameOf(choose(join)), NameOf(row.exactly)) << what;

@@ -32,15 +32,39 @@ struct Rows {
   Rows() {
     EXPECT_TRUE(f.SetUpCopper(0, Rc));
     const double r1 = 1.2, r2 = 1.8;  // Å, the splice range of the fixture
-    const double distances[] = {0.5,  std::nextafter(r1, 0.0), r1, 1.5, r2, std::nextafter(r2, 9.0),
-                                2.55, 3.3, 4.99, 5, std::nextafter(5.0, 9.0), 5.2, 7.9, 0,
-                                2.2,  2.9, 3.1, 4.5, 6.5, 1.0, 2.0, 2.7, 3.6, 4.1, 4.8, 5.5};
+    const double distances[] = {0.5,
+                                std::nextafter(r1, 0.0),
+                                r1,
+                                1.5,
+                                r2,
+                                std::nextafter(r2, 9.0),
+                                2.55,
+                                3.3,
+                                4.99,
+                                5,
+                                std::nextafter(5.0, 9.0),
+                                5.2,
+                                7.9,
+                                0,
+                                2.2,
+                                2.9,
+                                3.1,
+                                4.5,
+                                6.5,
+                                1.0,
+                                2.0,
+                                2.7,
+                                3.6,
+                                4.1,
+                                4.8,
+                                5.5};
     int32_t k = 2;
     for (const double d : distances) {
       const double u[3] = {0.6, -0.48, 0.64};
       if (k <= Atoms) f.Place(k++, u[0] * d * Angstrom, u[1] * d * Angstrom, u[2] * d * Angstrom);
     }
-    for (; k <= Atoms; ++k) f.Place(k, 0.37 * k * Angstrom, -0.21 * k * Angstrom, 0.13 * k * Angstrom);
+    for (; k <= Atoms; ++k)
+      f.Place(k, 0.37 * k * Angstrom, -0.21 * k * Angstrom, 0.13 * k * Angstrom);
     f.state.PosY[Atoms] = std::numeric_limits<double>::quiet_NaN();
     // Row 1 lists everyone; row j >= 2 lists its next (j - 2) % 10 atoms.
     std::vector<std::vector<int32_t>> rows(Atoms + 1);
@@ -71,19 +95,23 @@ Outcome RunKernels(const TargetRowKernels& kernels, double minimumForce) {
   Outcome out;
   for (auto& component : out.force) component.assign(Rows::Atoms + 1, 0.0);
   const ForceArrays force{out.force[0].data(), out.force[1].data(), out.force[2].data()};
-  const PairLoopInput start(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.AtomType.data());
+  const PairLoopInput start(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(),
+                            s.AtomType.data());
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
     kernels.Start(start, i, s.Partners.Row(i), s.Partners.RowEnd(i));
     ApplyRow(i, s.Partners.Row(i), s.Partners.RowEnd(i), force);
   }
-  const std::vector<PartnerPair> atStart(s.Partners.Pairs.begin(), s.Partners.Pairs.begin() + s.Partners.PairCount());
-  const PairLoopInput predicted(s.Model, rows.predX.data(), rows.predY.data(), rows.predZ.data(), s.AtomType.data());
+  const std::vector<PartnerPair> atStart(s.Partners.Pairs.begin(),
+                                         s.Partners.Pairs.begin() + s.Partners.PairCount());
+  const PairLoopInput predicted(s.Model, rows.predX.data(), rows.predY.data(), rows.predZ.data(),
+                                s.AtomType.data());
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
     kernels.Predicted(predicted, i, s.Partners.Row(i), s.Partners.RowEnd(i));
     ApplyRow(i, s.Partners.Row(i), s.Partners.RowEnd(i), force);
   }
   out.pairs = atStart;
-  out.pairs.insert(out.pairs.end(), s.Partners.Pairs.begin(), s.Partners.Pairs.begin() + s.Partners.PairCount());
+  out.pairs.insert(out.pairs.end(), s.Partners.Pairs.begin(),
+                   s.Partners.Pairs.begin() + s.Partners.PairCount());
   return out;
 }
 
@@ -95,10 +123,11 @@ TEST(PairLoop, TheScalarKernelsGiveThePlainPairForce) {
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
     for (int32_t j = 0; j < s.Partners.Length(i); ++j, ++p) {
       const int32_t k = s.Partners.Row(i)[j].Partner;
-      const double dx = s.PosX[i] - s.PosX[k], dy = s.PosY[i] - s.PosY[k], dz = s.PosZ[i] - s.PosZ[k];
+      const double dx = s.PosX[i] - s.PosX[k], dy = s.PosY[i] - s.PosY[k],
+                   dz = s.PosZ[i] - s.PosZ[k];
       const bool inside = !(dx * dx + dy * dy + dz * dz > Rc * Rc);
-      const Force3 plain = PairForce(s.Model, s.AtomType.data(), i, k, s.PosX[i], s.PosY[i], s.PosZ[i],
-                                     s.PosX[k], s.PosY[k], s.PosZ[k]);
+      const Force3 plain = PairForce(s.Model, s.AtomType.data(), i, k, s.PosX[i], s.PosY[i],
+                                     s.PosZ[i], s.PosX[k], s.PosY[k], s.PosZ[k]);
       const PartnerPair& pair = out.pairs[p];
       EXPECT_TRUE(inside ? SameBytes(pair.ForceX, plain.X) : pair.ForceX == 0) << i << "-" << k;
       EXPECT_TRUE(inside ? SameBytes(pair.ForceZ, plain.Z) : pair.ForceZ == 0) << i << "-" << k;
@@ -122,7 +151,8 @@ TEST(PairLoop, EveryKernelGivesTheSameBytes) {
     }
     for (int c = 0; c < 3; ++c) {
       for (int32_t i = 0; i <= Rows::Atoms; ++i) {
-        EXPECT_TRUE(SameBytes(scalar.force[c][i], vector.force[c][i])) << "atom " << i << " axis " << c;
+        EXPECT_TRUE(SameBytes(scalar.force[c][i], vector.force[c][i]))
+            << "atom " << i << " axis " << c;
       }
     }
   }

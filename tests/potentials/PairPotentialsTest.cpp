@@ -27,7 +27,8 @@ TEST(ScreeningLength, AgreesWithTheThomasFermiLengthsOfEachKind) {
       {"universal", 0, [](double a, double b) { return std::pow(a, 0.23) + std::pow(b, 0.23); }},
       {"Lindhard", 1,
        [](double a, double b) { return std::sqrt(std::pow(a, 2.0 / 3) + std::pow(b, 2.0 / 3)); }},
-      {"Firsov", 2, [](double a, double b) { return std::pow(std::sqrt(a) + std::sqrt(b), 2.0 / 3); }},
+      {"Firsov", 2,
+       [](double a, double b) { return std::pow(std::sqrt(a) + std::sqrt(b), 2.0 / 3); }},
   };
   const std::pair<uint16_t, uint16_t> pairs[] = {{18, 29}, {29, 29}, {1, 1}, {79, 6}, {54, 14}};
   for (const Case& k : kinds) {
@@ -82,7 +83,8 @@ TEST(ScreenedCoulomb, ForceDerivativeAndEnergyAgree) {
         const double numeric =
             (EvaluateScreenedCoulomb(p, r + h).Energy - EvaluateScreenedCoulomb(p, r - h).Energy) /
             (2 * h);
-        EXPECT_NEAR(numeric, derivative, 1e-7 * std::fabs(derivative)) << "kind " << kind << " r " << r;
+        EXPECT_NEAR(numeric, derivative, 1e-7 * std::fabs(derivative))
+            << "kind " << kind << " r " << r;
         EXPECT_GT(terms.Energy, 0);
         EXPECT_GT(forceOverR, 0);  // always repulsive
       }

@@ -71,7 +71,8 @@ TEST(PotentialEnergy, EqualsTheDirectSumToTheLastBit) {
       {"sparse cloud, no pair inside the cut-off", RandomCloud(300, 400 * Angstrom, 2)},
       {"atoms far outside the target box", ThermalSlab(8, 5), 0, 5 * Angstrom,
        [](SimulationState& s) {
-         s.Box = {15 * Angstrom, -1 * Angstrom, 15 * Angstrom, -1 * Angstrom, 2 * Angstrom, -10 * Angstrom};
+         s.Box = {15 * Angstrom, -1 * Angstrom, 15 * Angstrom,
+                  -1 * Angstrom, 2 * Angstrom,  -10 * Angstrom};
          for (int32_t i = 3; i <= s.AtomCount; i += 37) s.PosZ[i] += 200 * Angstrom * (i % 5);
        }},
       {"one atom", RandomCloud(1, 3 * Angstrom, 4)},

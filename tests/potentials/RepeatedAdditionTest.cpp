@@ -94,7 +94,8 @@ TEST(AddRepeatedly, EqualsTheLoopOnRandomSumsAndTerms) {
     if (negative(random)) sum = -sum;
     if (negative(random)) term = -term;
     // Every fourth term a multiple of half an ulp, where ties decide.
-    if (trial % 4 == 0) term = std::copysign(std::floor(std::fabs(term) / Ulp(sum)) + 0.5, term) * Ulp(sum);
+    if (trial % 4 == 0)
+      term = std::copysign(std::floor(std::fabs(term) / Ulp(sum)) + 0.5, term) * Ulp(sum);
     ExpectSameBits(sum, term, times(random), "trial " + std::to_string(trial));
   }
 }

@@ -44,13 +44,16 @@ std::map<double, Row> RowsOf(const std::vector<HistogramFile>& files, const std:
   for (const HistogramFile& file : files) {
     if (file.Name != name) continue;
     const testing::CsvTable table = testing::ReadCsvTable(file.Text);
-    EXPECT_EQ(table.Names, (std::vector<std::string>{"low", "high", "atoms", "per_impact",
-                                                      "per_impact_error", "density",
-                                                      "density_error"}));
+    EXPECT_EQ(table.Names,
+              (std::vector<std::string>{"low", "high", "atoms", "per_impact", "per_impact_error",
+                                        "density", "density_error"}));
     for (std::size_t r = 0; r < table.Rows.size(); ++r) {
-      const Row row{table.Number(r, "low"),       table.Number(r, "high"),
-                    table.Number(r, "atoms"),     table.Number(r, "per_impact"),
-                    table.Number(r, "per_impact_error"), table.Number(r, "density"),
+      const Row row{table.Number(r, "low"),
+                    table.Number(r, "high"),
+                    table.Number(r, "atoms"),
+                    table.Number(r, "per_impact"),
+                    table.Number(r, "per_impact_error"),
+                    table.Number(r, "density"),
                     table.Number(r, "density_error")};
       rows[row.low] = row;
     }
@@ -64,7 +67,8 @@ std::vector<HistogramFile> Make(bool refracted) {
   dir.Write("emitted.csv", Emitted);
   SputteredSamples samples;
   std::string error;
-  EXPECT_TRUE(ReadSputteredSamples(dir / "results.csv", dir / "emitted.csv", refracted, samples, error))
+  EXPECT_TRUE(
+      ReadSputteredSamples(dir / "results.csv", dir / "emitted.csv", refracted, samples, error))
       << error;
   EXPECT_EQ(samples.Trajectories, 3u);
   EXPECT_EQ(samples.Atoms.size(), 5u);
@@ -100,7 +104,8 @@ TEST(Histograms, CountsPerImpactAndTheirStandardErrorsAgainstAHandCount) {
   EXPECT_DOUBLE_EQ(steep.mean, 1.0 / 3);
   EXPECT_DOUBLE_EQ(steep.error, std::sqrt(1.0 / 3) / std::sqrt(3.0));
   EXPECT_NEAR(steep.density,
-              steep.mean / (2 * M_PI * (std::cos(40 * M_PI / 180) - std::cos(45 * M_PI / 180))), 1e-15);
+              steep.mean / (2 * M_PI * (std::cos(40 * M_PI / 180) - std::cos(45 * M_PI / 180))),
+              1e-15);
   EXPECT_EQ(polar.at(45).atoms, 1) << "46°";
 
   // Azimuth: 10° bins over the full turn; 355° in the last.
@@ -130,15 +135,15 @@ TEST(Histograms, APlanarBarrierLeavesOutWhatItHoldsBack) {
   EXPECT_EQ(energyAtoms, 3) << "one held back, one beyond 1000 eV";
   EXPECT_EQ(azimuthAtoms, 5) << "the azimuth does not depend on the barrier";
   EXPECT_EQ(RowsOf(files, "polar").at(50).atoms, 2) << "refracted: 50° and 52°";
-  EXPECT_NE(files[0].Text.find("Held back by the barrier, and left out: 1 atoms"), std::string::npos);
+  EXPECT_NE(files[0].Text.find("Held back by the barrier, and left out: 1 atoms"),
+            std::string::npos);
 }
 
 // Run numbers are 16 bits: trajectory 65537 of a campaign has run 1 again. Its atom is
 // its own, not trajectory 1's.
 TEST(Histograms, TheTrajectoryNotTheWrappingRunKeysTheRows) {
   TempDir dir;
-  dir.Write("results.csv",
-            "simulation,trajectory,run,sputtered\n-,-,-,-\n1,1,1,0\n1,65537,1,1\n");
+  dir.Write("results.csv", "simulation,trajectory,run,sputtered\n-,-,-,-\n1,1,1,0\n1,65537,1,1\n");
   dir.Write("emitted.csv",
             "simulation,trajectory,run,sputtered,energy_before_barrier,polar_before_barrier,"
             "azimuth,depth,layer\n-,-,-,-,eV,degree,degree,Å,-\n1,65537,1,1,5,44,355,1.9,2\n");
@@ -179,7 +184,8 @@ TEST(Histograms, TablesThatDisagreeAreRefusedWithTheReason) {
     dir.Write("emitted.csv", c.emitted);
     SputteredSamples samples;
     std::string error;
-    EXPECT_FALSE(ReadSputteredSamples(dir / "results.csv", dir / "emitted.csv", false, samples, error))
+    EXPECT_FALSE(
+        ReadSputteredSamples(dir / "results.csv", dir / "emitted.csv", false, samples, error))
         << c.what;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
   }

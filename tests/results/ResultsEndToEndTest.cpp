@@ -25,9 +25,9 @@ namespace {
 
 using testing::ZanthRunResult;
 using Table = testing::CsvTable;
-using testing::ReadCsvTable;
 using testing::CsvFields;
 using testing::Lines;
+using testing::ReadCsvTable;
 using testing::TempDir;
 
 constexpr double EVPerJoule = 6.241449214576030838e18;
@@ -42,7 +42,8 @@ std::vector<std::vector<std::string>> Trajectories(const std::string& log) {
   return runs;
 }
 
-std::vector<std::string> Prefixed(const std::vector<std::string>& lines, const std::string& prefix) {
+std::vector<std::string> Prefixed(const std::vector<std::string>& lines,
+                                  const std::string& prefix) {
   std::vector<std::string> found;
   for (const std::string& line : lines) {
     if (line.starts_with(prefix)) found.push_back(line);
@@ -66,7 +67,7 @@ class ResultsEndToEnd : public ::testing::Test {
 
   // Copies the input set into where and runs zanth-run there with the options first.
   ZanthRunResult Run(const TempDir& where, std::vector<std::string> options,
-                const std::string& runFile = "normal.run") {
+                     const std::string& runFile = "normal.run") {
     CopyInputs(where);
     options.insert(options.end(), {"ar1kev.prj", "cu.trg", "cu.mdl", runFile, "points.imp"});
     return testing::RunZanth(options, where.path());
@@ -93,7 +94,8 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
 
   // The final frame of each run in dynvars.znt (all particles, after the barrier).
   std::map<int, std::vector<ParticleRecord>> finalFrames;
-  for (const auto& frame : testing::ReadFrames((dir / "dynvars.znt"))) finalFrames[frame[0].Run] = frame;
+  for (const auto& frame : testing::ReadFrames((dir / "dynvars.znt")))
+    finalFrames[frame[0].Run] = frame;
 
   int largestSoFar = 0, sputteredSomewhere = 0, escapedSomewhere = 0;
   for (std::size_t r = 0; r < 5; ++r) {
@@ -103,9 +105,11 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
     EXPECT_EQ(results.Number(r, "impact_x"), impacts[r][0]) << where;
     EXPECT_EQ(results.Number(r, "impact_y"), impacts[r][1]) << where;
     EXPECT_EQ(Prefixed(log, ": No. of timesteps executed = ").at(0),
-              ": No. of timesteps executed = " + results.Text(r, "steps")) << where;
+              ": No. of timesteps executed = " + results.Text(r, "steps"))
+        << where;
     EXPECT_EQ(Prefixed(log, ": Time elapsed = ").at(0),
-              ": Time elapsed = " + FormatFixed(results.Number(r, "time"), 2) + " fs.") << where;
+              ": Time elapsed = " + FormatFixed(results.Number(r, "time"), 2) + " fs.")
+        << where;
 
     const auto energies = Prefixed(log, ": Total System Energy: ");
     ASSERT_EQ(energies.size(), 2u) << where;
@@ -113,10 +117,13 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
     const double final = results.Number(r, "final_energy");
     EXPECT_EQ(energies[0], ": Total System Energy: " + FormatFixed8(initial) + " eV") << where;
     EXPECT_EQ(energies[1], ": Total System Energy: " + FormatFixed8(final) + " eV") << where;
-    EXPECT_EQ(Prefixed(log, ": dE = ").at(0).rfind(
-                  ": dE = " + FormatFixed8(final - initial) + " eV; dE/(KE+PE) = " +
-                      FormatFixed(results.Number(r, "energy_error"), 4) + " %; ", 0),
-              0u) << where;
+    EXPECT_EQ(Prefixed(log, ": dE = ")
+                  .at(0)
+                  .rfind(": dE = " + FormatFixed8(final - initial) + " eV; dE/(KE+PE) = " +
+                             FormatFixed(results.Number(r, "energy_error"), 4) + " %; ",
+                         0),
+              0u)
+        << where;
 
     const int count = std::stoi(results.Text(r, "analysis_sputtered"));
     sputteredSomewhere += count > 0;
@@ -129,16 +136,17 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
     if (count > 0) {
       ASSERT_EQ(mean.size(), 1u) << where;
       EXPECT_EQ(mean[0], ":' Mean sputtered atom energy: " +
-                             FormatFixed8(results.Number(r, "analysis_mean_normal_energy")) + " eV");
+                             FormatFixed8(results.Number(r, "analysis_mean_normal_energy")) +
+                             " eV");
     } else {
       EXPECT_TRUE(mean.empty()) << where;
       EXPECT_EQ(results.Text(r, "analysis_mean_normal_energy"), "") << where;
     }
-    EXPECT_EQ(Prefixed(log, ": Projectile (x,y,z) coordinates (A): ").at(1),
-              ": Projectile (x,y,z) coordinates (A): " +
-                  FormatFixed8(results.Number(r, "projectile_x")) + " " +
-                  FormatFixed8(results.Number(r, "projectile_y")) + " " +
-                  FormatFixed8(results.Number(r, "projectile_z")))
+    EXPECT_EQ(
+        Prefixed(log, ": Projectile (x,y,z) coordinates (A): ").at(1),
+        ": Projectile (x,y,z) coordinates (A): " + FormatFixed8(results.Number(r, "projectile_x")) +
+            " " + FormatFixed8(results.Number(r, "projectile_y")) + " " +
+            FormatFixed8(results.Number(r, "projectile_z")))
         << where;
     // The log shows the simulation's running maximum; the table each trajectory's own.
     largestSoFar = std::max(largestSoFar, std::stoi(results.Text(r, "largest_partner_row")));
@@ -154,10 +162,12 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
     ExpectNear(results.Number(r, "projectile_energy"), p2 / (2 * p.Mass) * EVPerJoule, 1e-5,
                where + " projectile energy");
     // The escape rule: beyond the cut-off (5 Å) from the initial lattice, moving away.
-    const double above = results.Number(r, "escape_above"), below = results.Number(r, "escape_below");
+    const double above = results.Number(r, "escape_above"),
+                 below = results.Number(r, "escape_below");
     EXPECT_EQ(results.Text(r, "reflected"), p.Z * 1e10 > above && p.Pz > 0 ? "1" : "0") << where;
     EXPECT_EQ(results.Text(r, "transmitted"), p.Z * 1e10 < below && p.Pz < 0 ? "1" : "0") << where;
-    const bool projectileLeft = results.Text(r, "reflected") == "1" || results.Text(r, "transmitted") == "1";
+    const bool projectileLeft =
+        results.Text(r, "reflected") == "1" || results.Text(r, "transmitted") == "1";
     EXPECT_EQ(results.Text(r, "projectile_escape_time").empty(), !projectileLeft) << where;
 
     const std::vector<std::size_t>& rows = emittedRows[static_cast<int>(r + 1)];
@@ -188,22 +198,26 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
         leftBelow.insert(index);
         EXPECT_LT(z, below) << where;
       }
-      const bool left = emitted.Text(e, "sputtered") == "1" || emitted.Text(e, "bottom_sputtered") == "1";
+      const bool left =
+          emitted.Text(e, "sputtered") == "1" || emitted.Text(e, "bottom_sputtered") == "1";
       if (left) {
         EXPECT_GT(emitted.Number(e, "escape_time"), 0) << where << " index " << index;
         EXPECT_LE(emitted.Number(e, "escape_time"), results.Number(r, "time")) << where;
       }
       const double a2 = double(a.Px) * a.Px + double(a.Py) * a.Py + double(a.Pz) * a.Pz;
-      ExpectNear(emitted.Number(e, "energy"), a2 / (2 * a.Mass) * EVPerJoule, 1e-5, where + " energy");
+      ExpectNear(emitted.Number(e, "energy"), a2 / (2 * a.Mass) * EVPerJoule, 1e-5,
+                 where + " energy");
       const double polar = std::atan2(std::hypot(double(a.Px), double(a.Py)), double(a.Pz));
       ExpectNear(emitted.Number(e, "polar"), polar * 180 / M_PI, 1e-4, where + " polar");
       const bool removed = emitted.Text(e, "outward_motion_removed") == "1";
-      EXPECT_EQ(removed, a.Pz <= 0 && emitted.Text(e, "barrier_applied") == "1") << where << " index " << index;
+      EXPECT_EQ(removed, a.Pz <= 0 && emitted.Text(e, "barrier_applied") == "1")
+          << where << " index " << index;
     }
     EXPECT_EQ(counted, count) << where;
     EXPECT_EQ(static_cast<int>(leftAbove.size()), std::stoi(results.Text(r, "sputtered"))) << where;
     escapedSomewhere += !leftAbove.empty();
-    EXPECT_EQ(static_cast<int>(leftBelow.size()), std::stoi(results.Text(r, "bottom_sputtered"))) << where;
+    EXPECT_EQ(static_cast<int>(leftBelow.size()), std::stoi(results.Text(r, "bottom_sputtered")))
+        << where;
     // Every atom of the final frame beyond a limit and moving away has its row (the
     // barrier only slows an atom that moves outward).
     for (std::size_t i = 1; i < frame.size(); ++i) {
@@ -242,7 +256,8 @@ TEST_F(ResultsEndToEnd, RowsAgreeWithTheLogAndTheRecordFiles) {
 }
 
 TEST_F(ResultsEndToEnd, SummaryMatchesAnIndependentComputation) {
-  const ZanthRunResult run = Run(dir, {"--terse", "--results", "results.csv", "--emitted", "emitted.csv"});
+  const ZanthRunResult run =
+      Run(dir, {"--terse", "--results", "results.csv", "--emitted", "emitted.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   const Table results = ReadCsvTable(dir.Read("results.csv"));
   const Table emitted = ReadCsvTable(dir.Read("emitted.csv"));
@@ -287,21 +302,38 @@ TEST_F(ResultsEndToEnd, SummaryMatchesAnIndependentComputation) {
   double shown[2] = {}, element[2] = {}, count[2] = {}, reflection[2] = {}, transmission[2] = {};
   double shownEnergy = 0, shownLow = 0, shownHigh = 0;
   long shownAtoms = 0;
-  ASSERT_EQ(std::sscanf(summary[1].c_str(), "Sputter yield (escape rule): %lf +/- %lf atoms per projectile",
-                        &shown[0], &shown[1]), 2) << summary[1];
-  ASSERT_EQ(std::sscanf(summary[2].c_str(), "Sputter yield of Cu (Z = 29): %lf +/- %lf", &element[0],
-                        &element[1]), 2) << summary[2];
-  ASSERT_EQ(std::sscanf(summary[3].c_str(),
-                        "Final analysis' count (above z = 1 Å moving outward, bound atoms included):"
-                        " %lf +/- %lf", &count[0], &count[1]), 2) << summary[3];
+  ASSERT_EQ(std::sscanf(summary[1].c_str(),
+                        "Sputter yield (escape rule): %lf +/- %lf atoms per projectile", &shown[0],
+                        &shown[1]),
+            2)
+      << summary[1];
+  ASSERT_EQ(std::sscanf(summary[2].c_str(), "Sputter yield of Cu (Z = 29): %lf +/- %lf",
+                        &element[0], &element[1]),
+            2)
+      << summary[2];
+  ASSERT_EQ(
+      std::sscanf(summary[3].c_str(),
+                  "Final analysis' count (above z = 1 Å moving outward, bound atoms included):"
+                  " %lf +/- %lf",
+                  &count[0], &count[1]),
+      2)
+      << summary[3];
   ASSERT_EQ(std::sscanf(summary[4].c_str(), "Reflection coefficient: %lf +/- %lf", &reflection[0],
-                        &reflection[1]), 2) << summary[4];
-  ASSERT_EQ(std::sscanf(summary[5].c_str(), "Transmission coefficient: %lf +/- %lf", &transmission[0],
-                        &transmission[1]), 2) << summary[5];
+                        &reflection[1]),
+            2)
+      << summary[4];
+  ASSERT_EQ(std::sscanf(summary[5].c_str(), "Transmission coefficient: %lf +/- %lf",
+                        &transmission[0], &transmission[1]),
+            2)
+      << summary[5];
   ASSERT_EQ(std::sscanf(summary[6].c_str(), "Mean energy of sputtered atoms: %lf eV over %ld atoms",
-                        &shownEnergy, &shownAtoms), 2) << summary[6];
+                        &shownEnergy, &shownAtoms),
+            2)
+      << summary[6];
   ASSERT_EQ(std::sscanf(summary[7].c_str(), "Energy error dE/(KE+PE): %lf %% to %lf %%", &shownLow,
-                        &shownHigh), 2) << summary[7];
+                        &shownHigh),
+            2)
+      << summary[7];
   EXPECT_TRUE(summary[8].starts_with("Energy change dE: ")) << summary[8];
   ExpectNear(shown[0], mean(sputtered), 1e-5, "yield");
   ExpectNear(shown[1], standardError(sputtered), 1e-5, "its standard error");
@@ -318,11 +350,12 @@ TEST_F(ResultsEndToEnd, SummaryMatchesAnIndependentComputation) {
 }
 
 TEST_F(ResultsEndToEnd, HistogramsOfTheTablesAndWhatIsRefused) {
-  const ZanthRunResult run =
-      Run(dir, {"--terse", "--escape-height", "1.5", "--results", "results.csv", "--emitted", "emitted.csv"});
+  const ZanthRunResult run = Run(dir, {"--terse", "--escape-height", "1.5", "--results",
+                                       "results.csv", "--emitted", "emitted.csv"});
   ASSERT_EQ(run.status, 0) << run.err;
   auto histograms = [this](const std::vector<std::string>& arguments) {
-    return testing::RunZanth({.args = arguments, .workDir = dir.path(), .program = ZANTH_HISTOGRAMS_BINARY});
+    return testing::RunZanth(
+        {.args = arguments, .workDir = dir.path(), .program = ZANTH_HISTOGRAMS_BINARY});
   };
   const ZanthRunResult made = histograms({"-o", "h", "results.csv", "emitted.csv"});
   ASSERT_EQ(made.status, 0) << made.err;
@@ -370,7 +403,8 @@ TEST_F(ResultsEndToEnd, TheEscapeHeightIsAnOption) {
   ASSERT_EQ(byDefault.status, 0) << byDefault.err;
   ASSERT_EQ(lower.status, 0) << lower.err;
   EXPECT_EQ(lower.out, byDefault.out) << "the log does not depend on it";
-  const Table a = ReadCsvTable(dir.Read("results.csv")), b = ReadCsvTable(other.Read("results.csv"));
+  const Table a = ReadCsvTable(dir.Read("results.csv")),
+              b = ReadCsvTable(other.Read("results.csv"));
   ASSERT_EQ(a.Rows.size(), b.Rows.size());
   int more = 0;
   for (std::size_t r = 0; r < a.Rows.size(); ++r) {
@@ -436,8 +470,8 @@ TEST_F(ResultsEndToEnd, BatchItemsAreNumberedAndSummarisedOneByOne) {
 }
 
 TEST_F(ResultsEndToEnd, TrajectoryEndedByAPartnerOverflowIsStillARow) {
-  const ZanthRunResult run = Run(dir, {"--results", "results.csv", "--emitted", "emitted.csv"},
-                            "crowded.run");
+  const ZanthRunResult run =
+      Run(dir, {"--results", "results.csv", "--emitted", "emitted.csv"}, "crowded.run");
   EXPECT_EQ(run.status, 1);
   const Table results = ReadCsvTable(dir.Read("results.csv"));
   ASSERT_EQ(results.Rows.size(), 1u) << "the overflow ends the simulation";

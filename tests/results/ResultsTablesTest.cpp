@@ -72,11 +72,11 @@ TEST(TrajectoryFigures, BarrierRemovalAndPlanarRefraction) {
     bool passes;
     double energy, polar;
   };
-  for (const Case c : {Case{1, 1, 1, 0, 1, true, 2, 45},     // no barrier: nothing changes
-                       Case{1, 4, 1, 1, 3, true, 4, 30},     // cos²θ' = 3/4
+  for (const Case c : {Case{1, 1, 1, 0, 1, true, 2, 45},       // no barrier: nothing changes
+                       Case{1, 4, 1, 1, 3, true, 4, 30},       // cos²θ' = 3/4
                        Case{0, 4, 1, 3.5, 0.5, true, 0.5, 0},  // along the normal
                        Case{1, 1.5, 1, 2, -0.5, false, 0, 0},  // E⊥ < U: held back
-                       Case{1, 4, -1, 1, 3, false, 0, 0}}) {  // moving inward
+                       Case{1, 4, -1, 1, 3, false, 0, 0}}) {   // moving inward
     const PlanarRefraction r =
         RefractAtPlanarBarrier(mass, speed(c.parallel), 0, c.sign * speed(c.normal), c.barrier);
     const std::string what = std::to_string(c.parallel) + " " + std::to_string(c.normal) + " " +
@@ -260,11 +260,12 @@ TEST(EmittedTable, OneRowPerAtomThatLeftOrWasCountedWithItsMotionBeforeAndAfterT
     if (!line.starts_with("#")) header.push_back(line);
   }
   ASSERT_GE(header.size(), 2u);
-  EXPECT_EQ(header[0],
-            "simulation,trajectory,run,index,atomic_number,layer,depth,initial_x,initial_y,initial_z,"
-            "origin_dx,origin_dy,x,y,z,sputtered,bottom_sputtered,analysis_sputtered,escape_time,"
-            "energy_before_barrier,polar_before_barrier,energy,polar,azimuth,barrier_applied,"
-            "outward_motion_removed,normal_energy_over_barrier,refracted_energy,refracted_polar");
+  EXPECT_EQ(
+      header[0],
+      "simulation,trajectory,run,index,atomic_number,layer,depth,initial_x,initial_y,initial_z,"
+      "origin_dx,origin_dy,x,y,z,sputtered,bottom_sputtered,analysis_sputtered,escape_time,"
+      "energy_before_barrier,polar_before_barrier,energy,polar,azimuth,barrier_applied,"
+      "outward_motion_removed,normal_energy_over_barrier,refracted_energy,refracted_polar");
   EXPECT_EQ(header[1],
             "-,-,-,-,-,-,Å,Å,Å,Å,Å,Å,Å,Å,Å,-,-,-,fs,eV,degree,eV,degree,degree,-,-,eV,eV,degree");
   const Header h{CsvFields(header[0]), CsvFields(header[1])};
@@ -312,7 +313,8 @@ TEST(EmittedTable, OneRowPerAtomThatLeftOrWasCountedWithItsMotionBeforeAndAfterT
   EXPECT_EQ(number(b, "refracted_polar"), passed.Polar);
   EXPECT_EQ(field(counted, "sputtered") + field(counted, "analysis_sputtered"), "01");
   EXPECT_EQ(field(counted, "escape_time"), "") << "it never crossed";
-  EXPECT_EQ(field(CsvFields(rows[3]), "simulation") + field(CsvFields(rows[3]), "trajectory"), "12");
+  EXPECT_EQ(field(CsvFields(rows[3]), "simulation") + field(CsvFields(rows[3]), "trajectory"),
+            "12");
 }
 
 TEST(ResultsTables, UnwritableFileIsRefusedWithTheSystemsReason) {
@@ -375,22 +377,24 @@ TEST(RunSummary, EscapeRuleYieldPerElementAnalysisCountCoefficientsEnergiesAndEr
   EXPECT_EQ(summary.SputteredAtoms(), 12);
   EXPECT_DOUBLE_EQ(summary.MeanSputteredEnergy(), energySum / 12);
   const std::string reflected = Shown(0.5 * 6.6e-26 * 1000 * 1000 * 6.241449214576030838e18);
-  EXPECT_EQ(summary.Lines("Summary"),
-            (std::vector<std::string>{
-                "Summary: 4 trajectories",
-                "Sputter yield (escape rule): 3 +/- 1.47196 atoms per projectile (standard error"
-                " s/sqrt(N))",
-                "Sputter yield of Cu (Z = 29): 2.75 +/- 1.25 atoms per projectile",
-                "Sputter yield of Au (Z = 79): 0.25 +/- 0.25 atoms per projectile",
-                "Final analysis' count (above z = 1 Å moving outward, bound atoms included): 4 +/-"
-                " 1.47196 atoms per projectile",
-                "Reflection coefficient: 0.25 +/- 0.25 (1 of 4 projectiles reflected, their final"
-                " energy " + reflected + " eV)",
-                "Transmission coefficient: 0.25 +/- 0.25 (1 of 4 projectiles transmitted)",
-                "Mean energy of sputtered atoms: " + Shown(energySum / 12) +
-                    " eV over 12 atoms (kinetic, before the surface barrier)",
-                "Energy error dE/(KE+PE): -0.25 % to 0.125 %",
-                "Energy change dE: -0.5 eV to 0.25 eV, -0.05 % to 0.025 % of the projectile energy"}));
+  EXPECT_EQ(
+      summary.Lines("Summary"),
+      (std::vector<std::string>{
+          "Summary: 4 trajectories",
+          "Sputter yield (escape rule): 3 +/- 1.47196 atoms per projectile (standard error"
+          " s/sqrt(N))",
+          "Sputter yield of Cu (Z = 29): 2.75 +/- 1.25 atoms per projectile",
+          "Sputter yield of Au (Z = 79): 0.25 +/- 0.25 atoms per projectile",
+          "Final analysis' count (above z = 1 Å moving outward, bound atoms included): 4 +/-"
+          " 1.47196 atoms per projectile",
+          "Reflection coefficient: 0.25 +/- 0.25 (1 of 4 projectiles reflected, their final"
+          " energy " +
+              reflected + " eV)",
+          "Transmission coefficient: 0.25 +/- 0.25 (1 of 4 projectiles transmitted)",
+          "Mean energy of sputtered atoms: " + Shown(energySum / 12) +
+              " eV over 12 atoms (kinetic, before the surface barrier)",
+          "Energy error dE/(KE+PE): -0.25 % to 0.125 %",
+          "Energy change dE: -0.5 eV to 0.25 eV, -0.05 % to 0.025 % of the projectile energy"}));
 }
 
 TEST(RunSummary, OneTrajectoryWithoutSputteringHasNoStandardErrorOrEnergy) {

@@ -78,15 +78,16 @@ ZanthRunResult Merge(const std::vector<std::string>& arguments, const fs::path& 
 
 // Serves the impact file through a FIFO at its place; `meanwhile` runs once the run has
 // opened it, before it has read an impact point, so the run cannot have ended yet.
-ZanthRunOptions ImpactThroughFifo(const TempDir& dir, bool& served,
-                                  std::function<void()> meanwhile = [] {}) {
+ZanthRunOptions ImpactThroughFifo(
+    const TempDir& dir, bool& served, std::function<void()> meanwhile = [] {}) {
   const fs::path path = dir.path() / ImpactFile;
   const std::string bytes = dir.Read(ImpactFile);
   testing::PlaceFifo(path);
   ZanthRunOptions options;
   options.args = RunArguments(ImpactFile);
   options.workDir = dir.path();
-  options.alongside = [path, bytes, &served, meanwhile](pid_t child, const std::atomic<bool>& gone) {
+  options.alongside = [path, bytes, &served, meanwhile](pid_t child,
+                                                        const std::atomic<bool>& gone) {
     served = testing::ServeFifoOnce(path, bytes, gone, meanwhile);
     // A run that opens the FIFO a second time finds no writer there and waits for ever:
     // it fails the test instead of holding the suite.
@@ -252,8 +253,8 @@ TEST(MergeRecords, ADynamicalVariablesFileShortLongOrEmptyIsRefusedNamingTheTraj
     const std::map<uint16_t, uint64_t> records = RecordsPerRun(dir.path() / name / "dynvars.znt");
     const std::vector<std::string> rows = Rows(dir.Read(name + "/results.csv"));
     ASSERT_EQ(rows.size(), name == "s1" ? 3u : 2u);
-    const std::vector<std::string> names = testing::CsvFields(
-        LineStarting(dir.Read(name + "/results.csv"), "simulation,"));
+    const std::vector<std::string> names =
+        testing::CsvFields(LineStarting(dir.Read(name + "/results.csv"), "simulation,"));
     ASSERT_EQ(names.back(), "dynvars_records");
     for (const std::string& row : rows) {
       const std::vector<std::string> fields = testing::CsvFields(row);
@@ -262,9 +263,9 @@ TEST(MergeRecords, ADynamicalVariablesFileShortLongOrEmptyIsRefusedNamingTheTraj
       EXPECT_EQ(fields.back(), std::to_string(records.at(run))) << "run " << run;
     }
   }
-  const std::vector<std::string> arguments = {
-      "--results", "merged.csv",      "s1/results.csv", "s4/results.csv",
-      "--dynvars", "merged.znt", "s1/dynvars.znt", "s4/dynvars.znt"};
+  const std::vector<std::string> arguments = {"--results",      "merged.csv",    "s1/results.csv",
+                                              "s4/results.csv", "--dynvars",     "merged.znt",
+                                              "s1/dynvars.znt", "s4/dynvars.znt"};
   const ZanthRunResult intact = Merge(arguments, dir.path());
   ASSERT_EQ(intact.status, 0) << intact.err;
   fs::remove(dir.path() / "merged.csv");
@@ -275,8 +276,10 @@ TEST(MergeRecords, ADynamicalVariablesFileShortLongOrEmptyIsRefusedNamingTheTraj
   const std::size_t endOfFour = records.at(4) * ParticleRecordSize;
   const std::string lastOfFour = bytes.substr(endOfFour - ParticleRecordSize, ParticleRecordSize);
   const auto counts = [](uint64_t found, uint64_t counted) {
-    return " has " + std::to_string(found) + " records, but s4/results.csv (impact points 4 to 6)"
-           " counts " + std::to_string(counted);
+    return " has " + std::to_string(found) +
+           " records, but s4/results.csv (impact points 4 to 6)"
+           " counts " +
+           std::to_string(counted);
   };
   struct Case {
     const char* what;
@@ -286,8 +289,7 @@ TEST(MergeRecords, ADynamicalVariablesFileShortLongOrEmptyIsRefusedNamingTheTraj
   const Case cases[] = {
       {"short by one record", bytes.substr(0, bytes.size() - ParticleRecordSize),
        "trajectory 5" + counts(records.at(5) - 1, records.at(5))},
-      {"long by one record",
-       bytes.substr(0, endOfFour) + lastOfFour + bytes.substr(endOfFour),
+      {"long by one record", bytes.substr(0, endOfFour) + lastOfFour + bytes.substr(endOfFour),
        "trajectory 4" + counts(records.at(4) + 1, records.at(4))},
       {"empty", "", "trajectory 4" + counts(0, records.at(4)) + " (the file is empty)"},
   };

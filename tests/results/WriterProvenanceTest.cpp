@@ -31,10 +31,25 @@ std::string AsBashReadsIt(const std::string& words, const testing::TempDir& dir)
 }
 
 TEST(WriterProvenance, EveryArgumentComesBackFromTheShellAsItWas) {
-  const std::vector<std::string> arguments = {
-      "cu100.trg", "--results=r.csv", "", "two words", "it's", "$HOME", "`date`", "a;b|c&d",
-      "line\nbreak", "tab\there", "\x01\x7F", "Å ångström", "\xFF\xFE not UTF-8", "\\", "'",
-      "\xE2\x82", "~user", "*.imp", "-"};
+  const std::vector<std::string> arguments = {"cu100.trg",
+                                              "--results=r.csv",
+                                              "",
+                                              "two words",
+                                              "it's",
+                                              "$HOME",
+                                              "`date`",
+                                              "a;b|c&d",
+                                              "line\nbreak",
+                                              "tab\there",
+                                              "\x01\x7F",
+                                              "Å ångström",
+                                              "\xFF\xFE not UTF-8",
+                                              "\\",
+                                              "'",
+                                              "\xE2\x82",
+                                              "~user",
+                                              "*.imp",
+                                              "-"};
   testing::TempDir dir;
   std::string words, expected;
   for (const std::string& argument : arguments) {
@@ -48,7 +63,9 @@ TEST(WriterProvenance, EveryArgumentComesBackFromTheShellAsItWas) {
   EXPECT_EQ(ShellQuoted("points.imp"), "points.imp");
   EXPECT_EQ(ShellQuoted("two words"), "'two words'");
   EXPECT_EQ(ShellQuoted("line\nbreak"), "$'line\\nbreak'");
-  EXPECT_EQ(ShellQuoted("\xFF" "Å"), "$'\\xFFÅ'");
+  EXPECT_EQ(ShellQuoted("\xFF"
+                        "Å"),
+            "$'\\xFFÅ'");
 }
 
 TEST(WriterProvenance, ZanthRunsTablesOpenWithWhoWroteThemWhenWhereAndHow) {
@@ -56,10 +73,9 @@ TEST(WriterProvenance, ZanthRunsTablesOpenWithWhoWroteThemWhenWhereAndHow) {
   testing::SimulationInputs inputs;
   inputs.Run.TerminationTime = "0.05";
   const SimulationFiles f = inputs.Write(dir);
-  const std::vector<std::string> arguments = {"--terse", "--results", "my results.csv",
-                                              "--emitted=e.csv", f.ProjectileFile,
-                                              f.TargetFile, f.ModelFile, f.RunFile,
-                                              f.ImpactFile};
+  const std::vector<std::string> arguments = {"--terse",         "--results",      "my results.csv",
+                                              "--emitted=e.csv", f.ProjectileFile, f.TargetFile,
+                                              f.ModelFile,       f.RunFile,        f.ImpactFile};
   const std::time_t before = std::time(nullptr);
   const ZanthRunResult run = testing::RunZanth(arguments, dir.path());
   const std::time_t after = std::time(nullptr);
@@ -69,8 +85,9 @@ TEST(WriterProvenance, ZanthRunsTablesOpenWithWhoWroteThemWhenWhereAndHow) {
   char host[HOST_NAME_MAX + 1] = "";
   ASSERT_EQ(gethostname(host, sizeof host), 0);
   std::string commandLine = ZANTH_RUN_BINARY;
-  commandLine += " --terse --results 'my results.csv' --emitted=e.csv ar.prj cu.trg cu.mdl"
-                 " cu.run cu.imp";
+  commandLine +=
+      " --terse --results 'my results.csv' --emitted=e.csv ar.prj cu.trg cu.mdl"
+      " cu.run cu.imp";
   for (const char* table : {"my results.csv", "e.csv"}) {
     const std::vector<std::string> lines = Lines(dir.Read(table));
     ASSERT_GE(lines.size(), 6u) << table;

@@ -84,11 +84,14 @@ TEST_F(HandPlacedAtoms, EachIsClassifiedAsDocumentedWithItsEmissionTime) {
   // adatom drifting outward; atom 3 rose past 5 Å and falls back in; atom 4 rose past it
   // and is back below it, still moving outward; atom 7 leaves through the bottom; atom 8
   // is below the bottom but on its way back up.
-  const TrajectoryReport report =
-      Follow({{10, {{1, {3, 3000}}, {4, {6, 100}}, {7, {-5, -3000}}}},
-              {20, {{1, {6, 3000}}, {3, {7, 500}}, {7, {-8, -3000}}}}},
-             {{1, {9, 3000}}, {2, {1.8, 50}}, {3, {6, -800}}, {4, {3, 10}}, {7, {-11, -3000}},
-              {8, {-9, 1000}}});
+  const TrajectoryReport report = Follow({{10, {{1, {3, 3000}}, {4, {6, 100}}, {7, {-5, -3000}}}},
+                                          {20, {{1, {6, 3000}}, {3, {7, 500}}, {7, {-8, -3000}}}}},
+                                         {{1, {9, 3000}},
+                                          {2, {1.8, 50}},
+                                          {3, {6, -800}},
+                                          {4, {3, 10}},
+                                          {7, {-11, -3000}},
+                                          {8, {-9, 1000}}});
 
   EXPECT_DOUBLE_EQ(report.Limits.Top, 0);
   EXPECT_DOUBLE_EQ(report.Limits.Bottom, -1.805 * A);
@@ -134,10 +137,10 @@ TEST_F(HandPlacedAtoms, TheProjectileIsReflectedOrTransmittedByTheSameRule) {
     Seen at20, final;
     bool reflected, transmitted;
   };
-  for (const Case& c : {Case{{6, 2000}, {12, 2000}, true, false},
-                        Case{{-7, -9000}, {-20, -9000}, false, true},
-                        Case{{-7, -9000}, {-3, 9000}, false, false},  // turned back inside
-                        Case{{4.9, 2000}, {4.99, 10}, false, false}}) {
+  for (const Case& c :
+       {Case{{6, 2000}, {12, 2000}, true, false}, Case{{-7, -9000}, {-20, -9000}, false, true},
+        Case{{-7, -9000}, {-3, 9000}, false, false},  // turned back inside
+        Case{{4.9, 2000}, {4.99, 10}, false, false}}) {
     host.reports.clear();
     const TrajectoryReport report = Follow({{20, {{0, c.at20}}}}, {{0, c.final}});
     EXPECT_EQ(report.ProjectileReflected, c.reflected) << c.final.z;

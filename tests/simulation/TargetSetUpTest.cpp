@@ -102,15 +102,18 @@ TEST(SetUpTarget, BadLineStopsTheReadingWithItsNumber) {
       {"Z 101", CrLf({"0 0 0 29 63.546", "1 1 0 101 63.546"}), 2},
       {"Z 0 on line 1", CrLf({"0 0 0 0 63.546 Cu"}), 1},
       {"bad number on line 1", CrLf({"0 0 0,5 29 63.546 Cu", "1 1 0 29 63.546"}), 1},
-      {"bad number on line 3", CrLf({"0 0 0 29 63.546", "1 1 0 29 63.546", "1 1 -1.8.05 29 63.546"}), 3},
+      {"bad number on line 3",
+       CrLf({"0 0 0 29 63.546", "1 1 0 29 63.546", "1 1 -1.8.05 29 63.546"}), 3},
       {"zero mass", CrLf({"0 0 0 29 63.546", "1 1 0 29 0"}), 2},
       {"negative mass", CrLf({"0 0 0 29 63.546", "1 1 0 29 -63.546"}), 2},
       {"mass that vanishes in kilograms", CrLf({"0 0 0 29 63.546", "1 1 0 29 1e-320"}), 2},
       {"zero mass on line 1", CrLf({"0 0 0 29 0 Cu"}), 1},
       {"x beyond the double range", CrLf({"0 0 0 29 63.546", "1e400 1 0 29 63.546"}), 2},
-      {"missing mass", CrLf({"0 0 0 29 63.546", "1 1 0 29", "2 2 0 29 63.546", "3 3 0 29 63.546"}), 4},
+      {"missing mass", CrLf({"0 0 0 29 63.546", "1 1 0 29", "2 2 0 29 63.546", "3 3 0 29 63.546"}),
+       4},
       {"line written twice", CrLf({"0 0 0 29 63.546", "1 1 0 29 63.546", "1 1 0 29 63.546"}), 3},
-      {"atom within 0.5 A of line 1", CrLf({"0 0 0 29 63.546", "2 2 0 29 63.546", "0.3 0.3 -0.2 29 63.546"}), 3},
+      {"atom within 0.5 A of line 1",
+       CrLf({"0 0 0 29 63.546", "2 2 0 29 63.546", "0.3 0.3 -0.2 29 63.546"}), 3},
   };
   for (const Case& c : cases) {
     TargetFixture f(c.bytes, StaticCopper);
@@ -126,9 +129,11 @@ TEST(SetUpTarget, AtomsCloserThanHalfAnAngstromAreAMistakeOfTheLaterLine) {
   TargetFixture f(CrLf({"0 0 0 29 63.546 Cu", "2.55 0 0 29 63.546", "2.55 0.2 0.2 29 63.546"}));
   EXPECT_FALSE(SetUpTarget(f.state));
   EXPECT_EQ(f.host.Logs().back(), ": Atom of line 3 lies within 0.50 A of the atom of line 2");
-  EXPECT_EQ(f.Errors(), std::vector<std::string>{"File format error in .TRG file at line 3 - aborting"});
+  EXPECT_EQ(f.Errors(),
+            std::vector<std::string>{"File format error in .TRG file at line 3 - aborting"});
   // Exactly half an angstrom apart is still a target.
-  TargetFixture apart(CrLf({"0 0 0 29 63.546 Cu", "0.3 0.4 0 29 63.546", "0 0 -0.5 29 63.546"}), StaticCopper);
+  TargetFixture apart(CrLf({"0 0 0 29 63.546 Cu", "0.3 0.4 0 29 63.546", "0 0 -0.5 29 63.546"}),
+                      StaticCopper);
   EXPECT_TRUE(SetUpTarget(apart.state));
   EXPECT_TRUE(apart.Errors().empty());
 }
@@ -161,7 +166,8 @@ TEST(SetUpTarget, UnreadableFileFailsAtLineOne) {
     TargetFixture f(CopperTarget, StaticCopper);
     f.state.Files.TargetFile = input.path;
     EXPECT_FALSE(SetUpTarget(f.state)) << input.what;
-    EXPECT_EQ(f.Errors(), std::vector<std::string>{"File format error in .TRG file at line 1 - aborting"})
+    EXPECT_EQ(f.Errors(),
+              std::vector<std::string>{"File format error in .TRG file at line 1 - aborting"})
         << input.what;
     EXPECT_TRUE(f.host.Logs().empty()) << input.what;
   }
@@ -171,8 +177,8 @@ TEST(SetUpTarget, ModelFailureFailsTheReading) {
   TargetFixture f(CopperTarget, StaticCopper);
   f.state.Files.ModelFile = f.dir / "absent.mdl";
   EXPECT_FALSE(SetUpTarget(f.state));
-  const std::vector<std::string> expected = {": Target : Cu(100) surface",
-                                             ": Cannot open " + f.state.Files.ModelFile + " ...Aborting"};
+  const std::vector<std::string> expected = {
+      ": Target : Cu(100) surface", ": Cannot open " + f.state.Files.ModelFile + " ...Aborting"};
   EXPECT_EQ(f.host.Logs(), expected);
 }
 
@@ -226,7 +232,8 @@ TEST(SetUpTarget, SurfaceLayerIsMeasuredFromAtomOnesDisplacedZInAngstrom) {
   {
     // Atom 1 at 1.7 Å stays there; atom 2 exactly 0.5 Å below it belongs to the surface
     // (1.7 Å taken through metres and back would be 1.7000000000000002 and lose it).
-    const std::string target = CrLf({"0 0 1.7 29 63.546", "1 1 1.2 29 63.546", "2 2 1.1999 29 63.546"});
+    const std::string target =
+        CrLf({"0 0 1.7 29 63.546", "1 1 1.2 29 63.546", "2 2 1.1999 29 63.546"});
     TargetFixture f(target, CopperModel({{18, "0.01 0 0"}}));
     ASSERT_TRUE(SetUpTarget(f.state));
     EXPECT_DOUBLE_EQ(f.state.PosZ[1], 1.7e-10);
@@ -248,7 +255,8 @@ TEST(SetUpTarget, EachTrajectoryDrawsFreshDisplacementsFromTheOneSequence) {
   auto positions = [](TargetFixture& f) {
     EXPECT_TRUE(SetUpTarget(f.state));
     std::vector<double> p;
-    for (int i = 1; i <= 3; ++i) p.insert(p.end(), {f.state.PosX[i], f.state.PosY[i], f.state.PosZ[i]});
+    for (int i = 1; i <= 3; ++i)
+      p.insert(p.end(), {f.state.PosX[i], f.state.PosY[i], f.state.PosZ[i]});
     return p;
   };
   TargetFixture first(CopperTarget);

@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "SilentHost.h"
 #include "SimulationInputs.h"
 #include "TempDir.h"
-#include "SilentHost.h"
 #include "engine/TargetPreparation.h"
-#include "simulation/Trajectory.h"
 #include "engine/WorkerTeam.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
 #include "simulation/TargetSetUp.h"
+#include "simulation/Trajectory.h"
 
 namespace zanth {
 namespace {
@@ -68,7 +68,8 @@ Outcome RunOn(int32_t threads) {
   const std::vector<double>* arrays[6] = {&state.PosX, &state.PosY, &state.PosZ,
                                           &state.VelX, &state.VelY, &state.VelZ};
   for (int a = 0; a < 6; ++a) out.arrays[a] = *arrays[a];
-  for (std::size_t p = 0; p < state.Partners.PairCount(); ++p) out.partners.push_back(state.Partners.Pairs[p].Partner);
+  for (std::size_t p = 0; p < state.Partners.PairCount(); ++p)
+    out.partners.push_back(state.Partners.Pairs[p].Partner);
   out.rowStart = state.Partners.RowStart;
   out.steps = host.steps;
   ReleasePartnerArrays(state);
@@ -86,7 +87,9 @@ TEST(ThreadedStep, EveryThreadCountGivesTheSerialTrajectoryToTheBit) {
   for (const int32_t threads : {2, 3, 5, 8}) {
     const Outcome threaded = RunOn(threads);
     EXPECT_EQ(threaded.steps, serial.steps) << threads;
-    for (int a = 0; a < 6; ++a) EXPECT_TRUE(SameBytes(threaded.arrays[a], serial.arrays[a])) << threads << " threads, array " << a;
+    for (int a = 0; a < 6; ++a)
+      EXPECT_TRUE(SameBytes(threaded.arrays[a], serial.arrays[a]))
+          << threads << " threads, array " << a;
     EXPECT_EQ(threaded.rowStart, serial.rowStart) << threads;
     EXPECT_EQ(threaded.partners, serial.partners) << threads;
   }
@@ -94,8 +97,8 @@ TEST(ThreadedStep, EveryThreadCountGivesTheSerialTrajectoryToTheBit) {
 
 // Each part of each job runs exactly once, whichever worker takes it, and sees what the
 // parts of the jobs before wrote and the caller's writes: the sums live in plain
-// memory, and every part checks its sum against the caller's expectation before it adds. Jobs of varying parts follow each other
-// within microseconds, so that late workers meet later jobs.
+// memory, and every part checks its sum against the caller's expectation before it adds. Jobs of
+// varying parts follow each other within microseconds, so that late workers meet later jobs.
 TEST(WorkerTeam, RunsEveryPartOncePerJobAndShowsEachJobTheWorkBefore) {
   for (const int32_t size : {1, 2, 7}) {
     WorkerTeam team;
@@ -119,12 +122,14 @@ TEST(WorkerTeam, RunsEveryPartOncePerJobAndShowsEachJobTheWorkBefore) {
     for (int job = 1; job <= 2000; ++job) ran += job % 3 == 0 ? size : 1 + job % most;
     int32_t counted = 0;
     for (int32_t p = 0; p < most; ++p) {
-      EXPECT_EQ(sums[static_cast<std::size_t>(p)], expected[static_cast<std::size_t>(p)]) << size << " workers, part " << p;
+      EXPECT_EQ(sums[static_cast<std::size_t>(p)], expected[static_cast<std::size_t>(p)])
+          << size << " workers, part " << p;
       counted += runs[static_cast<std::size_t>(p)];
     }
     EXPECT_EQ(counted, ran) << size << " workers";
     team.Run([&](int32_t w) { sums[static_cast<std::size_t>(w)] = -1; });
-    for (int32_t w = 0; w < size; ++w) EXPECT_EQ(sums[static_cast<std::size_t>(w)], -1) << "Run: part " << w;
+    for (int32_t w = 0; w < size; ++w)
+      EXPECT_EQ(sums[static_cast<std::size_t>(w)], -1) << "Run: part " << w;
     team.Stop();
     EXPECT_EQ(team.Size(), 1);
   }

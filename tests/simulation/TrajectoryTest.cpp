@@ -16,11 +16,11 @@
 #include "TempDir.h"
 #include "engine/Constants.h"
 #include "engine/TargetPreparation.h"
-#include "simulation/Trajectory.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
 #include "simulation/TargetSetUp.h"
+#include "simulation/Trajectory.h"
 
 namespace zanth {
 namespace {

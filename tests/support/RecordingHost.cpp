@@ -4,15 +4,23 @@ namespace zanth::testing {
 
 using Kind = HostEvent::Kind;
 
-void RecordingHost::LogLine(std::string_view line) { events.push_back({Kind::Log, std::string(line)}); }
-void RecordingHost::StepCount(int steps) { events.push_back({Kind::StepCount, std::to_string(steps)}); }
+void RecordingHost::LogLine(std::string_view line) {
+  events.push_back({Kind::Log, std::string(line)});
+}
+void RecordingHost::StepCount(int steps) {
+  events.push_back({Kind::StepCount, std::to_string(steps)});
+}
 void RecordingHost::Positions(const GraphSnapshot& snapshot) {
   events.push_back({Kind::Positions, {}});
   if (onPositions) onPositions(snapshot);
 }
 void RecordingHost::NewTrajectory() { events.push_back({Kind::NewTrajectory, {}}); }
-void RecordingHost::ShowError(std::string_view text) { events.push_back({Kind::Error, std::string(text)}); }
-void RecordingHost::ShowWarning(std::string_view text) { events.push_back({Kind::Warning, std::string(text)}); }
+void RecordingHost::ShowError(std::string_view text) {
+  events.push_back({Kind::Error, std::string(text)});
+}
+void RecordingHost::ShowWarning(std::string_view text) {
+  events.push_back({Kind::Warning, std::string(text)});
+}
 bool RecordingHost::Confirm(std::string_view text) {
   events.push_back({Kind::Question, std::string(text)});
   if (answers.empty()) return true;

@@ -15,7 +15,17 @@
 namespace zanth::testing {
 
 struct HostEvent {
-  enum class Kind { Log, StepCount, Positions, NewTrajectory, Error, Warning, Question, Pending, Beep };
+  enum class Kind {
+    Log,
+    StepCount,
+    Positions,
+    NewTrajectory,
+    Error,
+    Warning,
+    Question,
+    Pending,
+    Beep
+  };
   Kind kind;
   std::string text;  // log line or box text; StepCount as decimal
 };
@@ -41,10 +51,10 @@ class RecordingHost : public HostChannel {
   int Count(HostEvent::Kind kind) const;
 
   std::vector<HostEvent> events;
-  std::vector<TrajectoryReport> reports;     // every TrajectoryEnded, in order
+  std::vector<TrajectoryReport> reports;                 // every TrajectoryEnded, in order
   std::vector<std::pair<std::string, int>> lostOutputs;  // every OutputLost: name, error
-  std::deque<bool> answers;                  // scripted answers to Confirm
-  std::function<void()> onPendingInput;      // runs at every ProcessPendingInput
+  std::deque<bool> answers;                              // scripted answers to Confirm
+  std::function<void()> onPendingInput;                  // runs at every ProcessPendingInput
   std::function<void(const GraphSnapshot&)> onPositions;
 };
 

@@ -27,7 +27,8 @@ class StepCountingHost : public SilentHost {
  public:
   void LogLine(std::string_view line) override {
     constexpr std::string_view head = ": No. of timesteps executed = ";
-    if (line.substr(0, head.size()) == head) steps = std::stol(std::string(line.substr(head.size())));
+    if (line.substr(0, head.size()) == head)
+      steps = std::stol(std::string(line.substr(head.size())));
   }
 
   long steps = 0;

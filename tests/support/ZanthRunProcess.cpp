@@ -191,7 +191,8 @@ ZanthRunProcess::ZanthRunProcess(ZanthRunOptions options) : options_(std::move(o
 
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) BecomeChild(options_, program.c_str(), argv.data(), envp.data(), in, out[1], err[1]);
+  if (pid_ == 0)
+    BecomeChild(options_, program.c_str(), argv.data(), envp.data(), in, out[1], err[1]);
   close(in);
   close(out[1]);
   close(err[1]);

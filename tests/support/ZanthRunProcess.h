@@ -19,10 +19,10 @@
 namespace zanth::testing {
 
 struct ZanthRunResult {
-  int status = -1;  // the exit code; -1 when a signal ended the process
-  int signal = 0;   // the signal that ended it, 0 if it exited
+  int status = -1;         // the exit code; -1 when a signal ended the process
+  int signal = 0;          // the signal that ended it, 0 if it exited
   long peakMemoryKiB = 0;  // the child's largest resident set (ru_maxrss)
-  std::string out;  // stdout ("" when it went to a file)
+  std::string out;         // stdout ("" when it went to a file)
   std::string err;
   // Lines of stdout or stderr that contain `text`.
   std::vector<std::string> OutLinesWith(const std::string& text) const;
@@ -91,7 +91,6 @@ class ZanthRunProcess {
 
 // Runs the child to its end.
 ZanthRunResult RunZanth(ZanthRunOptions options);
-ZanthRunResult RunZanth(const std::vector<std::string>& args,
-                        const std::filesystem::path& workDir);
+ZanthRunResult RunZanth(const std::vector<std::string>& args, const std::filesystem::path& workDir);
 
 }  // namespace zanth::testing

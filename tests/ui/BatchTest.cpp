@@ -21,8 +21,8 @@ class BatchTest : public ProgramInFolderTest {
   // The eight lines of one item.
   static std::vector<std::string> Item(const std::string& label, const InputSet& set,
                                        const std::string& outputStem) {
-    return {label, set.projectile, set.target, set.model, set.run, set.impact,
-            outputStem + ".ini", outputStem + ".dyn"};
+    return {label,   set.projectile, set.target,          set.model,
+            set.run, set.impact,     outputStem + ".ini", outputStem + ".dyn"};
   }
   static std::string Lines(const std::vector<std::vector<std::string>>& groups) {
     std::string text;
@@ -46,7 +46,8 @@ TEST_F(BatchTest, SkipsItemsWithMissingInputsAndNumbersOnlyThoseThatRun) {
   const InputSet good = WriteInputSet(dir, "good");
   InputSet broken = good;
   broken.target = dir / "missing.trg";
-  const std::string batch = dir.Write("two.bat", Lines({Item("first", broken, "a"), Item("Argon at 90", good, "b")}));
+  const std::string batch =
+      dir.Write("two.bat", Lines({Item("first", broken, "a"), Item("Argon at 90", good, "b")}));
 
   struct Seen {
     QString caption, status, hint;
@@ -105,21 +106,25 @@ TEST_F(BatchTest, OddFilesAreReadItemByItemAndTheirUnrunnableItemsSkipped) {
     const char* title;
     std::string content;
     int simulations;
-    QString caption;        // afterwards
+    QString caption;         // afterwards
     std::string projectile;  // left in the file selection
   };
   const std::vector<std::string> one = Item("one", set, "o");
   const std::vector<std::string> two = Item("two", set, "t");
   const Case cases[] = {
       {"empty file: one empty item", "", 0, "Zanth 2.0", ""},
-      {"blank line shifts the next item", Lines({one, {""}, two}), 1, "Zanth 2.0 (batch item #1 one)", ""},
-      {"empty line after the last item", Lines({one, {""}}), 1, "Zanth 2.0 (batch item #1 one)", ""},
+      {"blank line shifts the next item", Lines({one, {""}, two}), 1,
+       "Zanth 2.0 (batch item #1 one)", ""},
+      {"empty line after the last item", Lines({one, {""}}), 1, "Zanth 2.0 (batch item #1 one)",
+       ""},
       {"two good items", Lines({one, two}), 2, "Zanth 2.0 (batch item #2 two)", set.projectile},
-      {"lone LF line ends", [&] {
+      {"lone LF line ends",
+       [&] {
          std::string text;
          for (const std::string& line : one) text += line + "\n";
          return text;
-       }(), 1, "Zanth 2.0 (batch item #1 one)", set.projectile},
+       }(),
+       1, "Zanth 2.0 (batch item #1 one)", set.projectile},
       {"label longer than 255 is cut", Lines({Item(std::string(300, 'L'), set, "o")}), 1,
        "Zanth 2.0 (batch item #1 " + QString(255, 'L') + ")", set.projectile},
   };
@@ -129,7 +134,9 @@ TEST_F(BatchTest, OddFilesAreReadItemByItemAndTheirUnrunnableItemsSkipped) {
     driver.Choose(QString::fromStdString(dir.Write("case.bat", c.content)));
     fresh.form.Batchrun1->trigger();
     EXPECT_TRUE(driver.boxes.empty());
-    EXPECT_EQ(static_cast<int>(fresh.form.RichEdit1->toPlainText().split('\n').count(": Run count: 1")), c.simulations);
+    EXPECT_EQ(
+        static_cast<int>(fresh.form.RichEdit1->toPlainText().split('\n').count(": Run count: 1")),
+        c.simulations);
     EXPECT_EQ(fresh.form.windowTitle(), c.caption);
     EXPECT_EQ(fresh.form.Selection().ProjectileFile, c.projectile);
     if (c.simulations == 0) {
@@ -143,8 +150,9 @@ TEST_F(BatchTest, OddFilesAreReadItemByItemAndTheirUnrunnableItemsSkipped) {
 TEST_F(BatchTest, EmptyFileLeavesEveryNameOfTheSelectionEmpty) {
   RunBatchFile(dir.Write("empty.bat", ""));
   const FileSelection& s = form.Selection();
-  for (const std::string* name : {&s.ProjectileFile, &s.TargetFile, &s.ModelFile, &s.RunFile, &s.ImpactFile,
-                                  &s.InitialConditionsFile, &s.DynamicalVariablesFile}) {
+  for (const std::string* name :
+       {&s.ProjectileFile, &s.TargetFile, &s.ModelFile, &s.RunFile, &s.ImpactFile,
+        &s.InitialConditionsFile, &s.DynamicalVariablesFile}) {
     EXPECT_EQ(*name, "");
   }
 }
@@ -154,7 +162,8 @@ TEST_F(BatchTest, GarbageAndHugeLinesAreSkippedWithoutHarm) {
   std::string garbage(20000, '\0');
   for (char& byte : garbage) byte = static_cast<char>(random() & 0xFF);
   garbage[100] = '\x1A';  // an end mark in the middle
-  const std::string huge = Lines({{std::string(100000, 'x'), std::string(70000, '\xFF')}, Item("after", WriteInputSet(dir, "h"), "h")});
+  const std::string huge = Lines({{std::string(100000, 'x'), std::string(70000, '\xFF')},
+                                  Item("after", WriteInputSet(dir, "h"), "h")});
   for (const std::string& content : {garbage, garbage.substr(101), huge}) {
     Program fresh;
     driver.Choose(QString::fromStdString(dir.Write("odd.bat", content)));
@@ -197,11 +206,10 @@ TEST_F(BatchTest, CancellingTheBatchDialogDoesNothing) {
 TEST_F(BatchTest, AnItemWhoseOutputIsAnInputIsSkippedAndTheRestRuns) {
   InputSet set = WriteInputSet(dir, "set");
   // Sampled, so that each item that runs writes both data files.
-  set.run = dir.Write("sampled.run", CrLf({"1 sampling mode", "10 sampling period",
-                                           "0 output selection", "90.0 theta", "0.0 phi",
-                                           "1.0E-16 time step", "3 partner refresh",
-                                           "60 termination time", "5.0 cut-off",
-                                           "100 partners"}));
+  set.run = dir.Write("sampled.run",
+                      CrLf({"1 sampling mode", "10 sampling period", "0 output selection",
+                            "90.0 theta", "0.0 phi", "1.0E-16 time step", "3 partner refresh",
+                            "60 termination time", "5.0 cut-off", "100 partners"}));
   std::filesystem::create_directory(dir.path() / "x");
   std::vector<std::string> iniIsTarget = Item("ini is the target", set, "t");
   iniIsTarget[6] = "./x/../set.trg";
@@ -210,8 +218,8 @@ TEST_F(BatchTest, AnItemWhoseOutputIsAnInputIsSkippedAndTheRestRuns) {
   std::vector<std::string> dynIsBatch = Item("dyn is the batch", set, "b");
   dynIsBatch[7] = "batch.bat";
   const std::string batch = dir.Write(
-      "batch.bat", Lines({Item("first", set, "a"), iniIsTarget, dynIsIni, dynIsBatch,
-                          Item("last", set, "c")}));
+      "batch.bat",
+      Lines({Item("first", set, "a"), iniIsTarget, dynIsIni, dynIsBatch, Item("last", set, "c")}));
   const std::string target = dir.Read("set.trg");
 
   RunBatchFile(batch);
@@ -236,9 +244,10 @@ TEST_F(BatchTest, ABatchFileThatIsStatsTxtIsRefusedInAnErrorBox) {
   form.Batchrun1->trigger();
   ASSERT_EQ(driver.boxes.size(), 1u);
   EXPECT_EQ(driver.boxes[0].caption, "Error");
-  EXPECT_EQ(driver.boxes[0].text,
-            "The simulation record \"STATS.TXT\" is the same file as the batch information file \"" +
-                QString::fromStdString(batch) + "\"; nothing was written.");
+  EXPECT_EQ(
+      driver.boxes[0].text,
+      "The simulation record \"STATS.TXT\" is the same file as the batch information file \"" +
+          QString::fromStdString(batch) + "\"; nothing was written.");
   EXPECT_EQ(Simulations(), 0);
   EXPECT_EQ(ReadFile(batch), Lines({Item("one", set, "o")}));
   EXPECT_EQ(form.Selection().ProjectileFile, "*.prj");
@@ -246,7 +255,8 @@ TEST_F(BatchTest, ABatchFileThatIsStatsTxtIsRefusedInAnErrorBox) {
 
 TEST_F(BatchTest, ConfirmedHaltEndsOnlyTheCurrentItem) {
   const InputSet set = WriteInputSet(dir, "set", 2);
-  const std::string batch = dir.Write("b.bat", Lines({Item("one", set, "o"), Item("two", set, "t")}));
+  const std::string batch =
+      dir.Write("b.bat", Lines({Item("one", set, "o"), Item("two", set, "t")}));
   driver.Choose(QString::fromStdString(batch)).Answer(QMessageBox::Yes);
   bool clicked = false;
   driver.onIdle = [&] {
@@ -267,7 +277,8 @@ TEST_F(BatchTest, ConfirmedHaltEndsOnlyTheCurrentItem) {
 
 TEST_F(BatchTest, ClosingTheWindowStopsTheBatch) {
   const InputSet set = WriteInputSet(dir, "set");
-  const std::string batch = dir.Write("b.bat", Lines({Item("one", set, "o"), Item("two", set, "t")}));
+  const std::string batch =
+      dir.Write("b.bat", Lines({Item("one", set, "o"), Item("two", set, "t")}));
   form.show();
   driver.Choose(QString::fromStdString(batch)).Answer(QMessageBox::Yes);
   bool closed = false;
@@ -279,7 +290,9 @@ TEST_F(BatchTest, ClosingTheWindowStopsTheBatch) {
   };
   form.Batchrun1->trigger();
   EXPECT_EQ(Simulations(), 1);
-  EXPECT_EQ(form.RichEdit1->toPlainText().split('\n').count("Aborting simulation after next cycle..."), 1);
+  EXPECT_EQ(
+      form.RichEdit1->toPlainText().split('\n').count("Aborting simulation after next cycle..."),
+      1);
   EXPECT_FALSE(form.isVisible());
 }
 

@@ -31,7 +31,8 @@ class FileDialogsTest : public ::testing::Test {
   FileSelection& selection = form.Selection();
 
   QString Field(int row) const {
-    const QLineEdit* fields[] = {inputs.Edit1, inputs.Edit2, inputs.Edit3, inputs.Edit4, inputs.Edit5};
+    const QLineEdit* fields[] = {inputs.Edit1, inputs.Edit2, inputs.Edit3, inputs.Edit4,
+                                 inputs.Edit5};
     return fields[row]->text();
   }
 };
@@ -53,11 +54,16 @@ TEST_F(FileDialogsTest, InputFilesDialogHasItsRowsButtonsAndFixedSize) {
     int top;
   };
   const Row rows[] = {
-      {inputs.Label1, "Projectile data", inputs.Button1, inputs.Edit1, "*.prj", inputs.OpenDialog1, "Projectile file (*.prj)", 20},
-      {inputs.Label2, "Target data", inputs.Button2, inputs.Edit2, "*.trg", inputs.OpenDialog2, "Target file (*.trg)", 52},
-      {inputs.Label3, "Model data", inputs.Button3, inputs.Edit3, "*.mdl", inputs.OpenDialog3, "Model file (*.mdl)", 84},
-      {inputs.Label4, "Run data", inputs.Button4, inputs.Edit4, "*.run", inputs.OpenDialog4, "Run file (*.run)", 116},
-      {inputs.Label5, "Impact param. data", inputs.Button5, inputs.Edit5, "*.imp", inputs.OpenDialog5, "Impact parameter file (*.imp)", 148},
+      {inputs.Label1, "Projectile data", inputs.Button1, inputs.Edit1, "*.prj", inputs.OpenDialog1,
+       "Projectile file (*.prj)", 20},
+      {inputs.Label2, "Target data", inputs.Button2, inputs.Edit2, "*.trg", inputs.OpenDialog2,
+       "Target file (*.trg)", 52},
+      {inputs.Label3, "Model data", inputs.Button3, inputs.Edit3, "*.mdl", inputs.OpenDialog3,
+       "Model file (*.mdl)", 84},
+      {inputs.Label4, "Run data", inputs.Button4, inputs.Edit4, "*.run", inputs.OpenDialog4,
+       "Run file (*.run)", 116},
+      {inputs.Label5, "Impact param. data", inputs.Button5, inputs.Edit5, "*.imp",
+       inputs.OpenDialog5, "Impact parameter file (*.imp)", 148},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.caption);
@@ -89,13 +95,22 @@ TEST_F(FileDialogsTest, ProjectileSelectFillsTheRowsWhoseCompanionFilesExist) {
     std::vector<std::string> expectedRows;  // rows 2-5 afterwards ("" keeps the mask)
   };
   const Case cases[] = {
-      {"partial companions", {"cu100.prj", "cu100.trg", "cu100.run"}, "cu100.prj",
+      {"partial companions",
+       {"cu100.prj", "cu100.trg", "cu100.run"},
+       "cu100.prj",
        {"cu100.trg", "", "cu100.run", ""}},
-      {"no extension", {"cu100", "cu100.trg", "cu100.mdl", "cu100.run", "cu100.imp"}, "cu100",
+      {"no extension",
+       {"cu100", "cu100.trg", "cu100.mdl", "cu100.run", "cu100.imp"},
+       "cu100",
        {"cu100.trg", "cu100.mdl", "cu100.run", "cu100.imp"}},
-      {"dot in a folder name", {"old.data/cu100", "old.data/cu100.trg", "old.data/cu100.imp", "old.trg"},
-       "old.data/cu100", {"old.data/cu100.trg", "", "", "old.data/cu100.imp"}},
-      {"last extension only", {"cu.v2.prj", "cu.v2.mdl", "cu.trg"}, "cu.v2.prj", {"", "cu.v2.mdl", "", ""}},
+      {"dot in a folder name",
+       {"old.data/cu100", "old.data/cu100.trg", "old.data/cu100.imp", "old.trg"},
+       "old.data/cu100",
+       {"old.data/cu100.trg", "", "", "old.data/cu100.imp"}},
+      {"last extension only",
+       {"cu.v2.prj", "cu.v2.mdl", "cu.trg"},
+       "cu.v2.prj",
+       {"", "cu.v2.mdl", "", ""}},
   };
   const char* masks[] = {"*.trg", "*.mdl", "*.run", "*.imp"};
   for (const Case& c : cases) {
@@ -114,7 +129,8 @@ TEST_F(FileDialogsTest, ProjectileSelectFillsTheRowsWhoseCompanionFilesExist) {
     const QLineEdit* companions[] = {dialog.Edit2, dialog.Edit3, dialog.Edit4, dialog.Edit5};
     for (int row = 0; row < 4; ++row) {
       const std::string& expected = c.expectedRows[row];
-      EXPECT_EQ(companions[row]->text(), expected.empty() ? masks[row] : Q(caseDir / expected)) << "row " << row + 2;
+      EXPECT_EQ(companions[row]->text(), expected.empty() ? masks[row] : Q(caseDir / expected))
+          << "row " << row + 2;
     }
   }
 }
@@ -140,8 +156,13 @@ TEST_F(FileDialogsTest, ChoosingAMissingFileSaysSoAndKeepsTheNameInItsRow) {
 }
 
 TEST_F(FileDialogsTest, AnyTypedNameIsTakenAsItStands) {
-  const char* names[] = {"with blanks .prj", "<b>markup</b>&amp;.prj", "\u00e4\u20ac\u00c5.prj",
-                         "semi;colon|pipe.prj", "..prj", "-dash.prj", "%1 %2.prj"};
+  const char* names[] = {"with blanks .prj",
+                         "<b>markup</b>&amp;.prj",
+                         "\u00e4\u20ac\u00c5.prj",
+                         "semi;colon|pipe.prj",
+                         "..prj",
+                         "-dash.prj",
+                         "%1 %2.prj"};
   UiDriver driver;
   for (const char* typed : names) {
     const QString name = Q(dir / typed);
@@ -253,7 +274,8 @@ TEST_F(FileDialogsTest, SpecifyInputFilesReadiesTheWindowOnlyWhenAllFiveNamesNam
 TEST_F(FileDialogsTest, NamesLongerThan255CharactersAreCutWhenStored) {
   // Longer than 255 in all, though no part exceeds what a folder entry may hold.
   std::filesystem::create_directories(dir.path() / std::string(150, 'f') / std::string(150, 'g'));
-  const std::string longName = dir / (std::string(150, 'f') + "/" + std::string(150, 'g') + "/cu.trg");
+  const std::string longName =
+      dir / (std::string(150, 'f') + "/" + std::string(150, 'g') + "/cu.trg");
   UiDriver driver;
   driver.Choose(Q(longName)).Answer(QMessageBox::Ok);  // not there: File not found
   inputs.Button2Click();
@@ -274,7 +296,8 @@ TEST_F(FileDialogsTest, OutputFilesDialogReloadsTheStoredNamesAtEveryShowing) {
   EXPECT_EQ(outputs.BitBtn1->text(), "Ok");
   EXPECT_EQ(outputs.BitBtn1->pos(), QPoint(128, 120));
   EXPECT_EQ(outputs.BitBtn2->pos(), QPoint(208, 120));
-  EXPECT_EQ(outputs.SaveDialog1->nameFilters(), QStringList{"Initial conditions zanth file (*.znt)"});
+  EXPECT_EQ(outputs.SaveDialog1->nameFilters(),
+            QStringList{"Initial conditions zanth file (*.znt)"});
   EXPECT_EQ(outputs.SaveDialog2->nameFilters(), QStringList{"Dynamical vars. zanth file (*.znt)"});
   EXPECT_TRUE(outputs.SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
   EXPECT_TRUE(outputs.SaveDialog1->defaultSuffix().isEmpty());
@@ -295,8 +318,7 @@ TEST_F(FileDialogsTest, OutputFilesDialogReloadsTheStoredNamesAtEveryShowing) {
   EXPECT_EQ(selection.DynamicalVariablesFile, typed.toStdString());  // no extension added
 
   // Cancel stores nothing, and the next showing shows the stored names again.
-  driver
-      .Then([&](QWidget*) { ClickLater(outputs.Button1); })
+  driver.Then([&](QWidget*) { ClickLater(outputs.Button1); })
       .Choose(Q(dir / "other.znt"))
       .Then([&](QWidget*) {
         EXPECT_EQ(outputs.Edit1->text(), Q(dir / "other.znt"));
@@ -366,15 +388,15 @@ TEST_F(FileDialogsTest, TheCompletionListClosesWithItsFileDialog) {
     auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
     field->clear();
     // The folder's names arrive from a thread; the list needs them.
-    const bool loaded = files != nullptr && QTest::qWaitFor([&] {
-      files->fetchMore(files->index(folder));
-      return files->rowCount(files->index(folder)) == 2;  // the two projectile files
-    });
+    const bool loaded =
+        files != nullptr && QTest::qWaitFor([&] {
+          files->fetchMore(files->index(folder));
+          return files->rowCount(files->index(folder)) == 2;  // the two projectile files
+        });
     EXPECT_TRUE(loaded);
     QTest::keyClicks(field, "cu100");
-    listShown = QTest::qWaitFor([&] {
-      return field->completer() != nullptr && field->completer()->popup()->isVisible();
-    });
+    listShown = QTest::qWaitFor(
+        [&] { return field->completer() != nullptr && field->completer()->popup()->isVisible(); });
     field->setText(Q(set.projectile));
     QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
   });
@@ -382,7 +404,8 @@ TEST_F(FileDialogsTest, TheCompletionListClosesWithItsFileDialog) {
   EXPECT_TRUE(listShown);
   EXPECT_EQ(inputs.Edit1->text(), Q(set.projectile));
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  EXPECT_FALSE(inputs.OpenDialog1->findChild<QLineEdit*>("fileNameEdit")->completer()->popup()->isVisible());
+  EXPECT_FALSE(
+      inputs.OpenDialog1->findChild<QLineEdit*>("fileNameEdit")->completer()->popup()->isVisible());
 }
 
 }  // namespace

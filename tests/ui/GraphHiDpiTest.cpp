@@ -31,7 +31,8 @@ int SplitBlocks(const QImage& picture, const QRect& area) {
   int split = 0;
   for (int y = area.top() & ~1; y < area.bottom(); y += 2)
     for (int x = area.left() & ~1; x < area.right(); x += 2)
-      split += picture.pixel(x, y) != picture.pixel(x + 1, y) || picture.pixel(x, y) != picture.pixel(x, y + 1);
+      split += picture.pixel(x, y) != picture.pixel(x + 1, y) ||
+               picture.pixel(x, y) != picture.pixel(x, y + 1);
   return split;
 }
 
@@ -81,7 +82,8 @@ TEST_F(GraphHiDpi, IconsAndCirclesAreDrawnAtTheDeviceResolution) {
     const QImage& picture = Image1().Picture();
     const QPoint target = Origin() + QPoint(0, 30);
     // Below the time label, where only the target lands.
-    const QRect lower(0, (target.y() - 10) * 2, picture.width(), picture.height() - (target.y() - 10) * 2);
+    const QRect lower(0, (target.y() - 10) * 2, picture.width(),
+                      picture.height() - (target.y() - 10) * 2);
     const QRect drawn = NotWhite(picture.copy(lower)).translated(lower.topLeft());
     const QRect expected(c.logicalBounds.topLeft() * 2 + target * 2, c.logicalBounds.size() * 2);
     EXPECT_LE(std::abs(drawn.left() - expected.left()), 1);

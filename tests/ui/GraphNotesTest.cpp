@@ -30,9 +30,7 @@ TEST(GraphScaleBar, LongestRoundLengthThatFits) {
       {5e10, 10, 50},    // zoomed out once
       {2.5e10, 20, 50},  // twice
       {8e11, 1, 80},     // exactly the longest allowed
-      {1e12, 0.5, 50},
-      {1.6e13, 0.05, 80},
-      {1e9, 500, 50},
+      {1e12, 0.5, 50},  {1.6e13, 0.05, 80}, {1e9, 500, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pixelsPerMetre);
@@ -78,8 +76,11 @@ TEST_F(GraphNotes, ScaleBarFollowsTheZoomAndIsDrawnOverThePictureOnly) {
     int pixels;
     const char* label;
   };
-  const Step steps[] = {{nullptr, 50, "5 Å"},        {"Zoomin1", 40, "2 Å"},         {"Zoomout1", 50, "5 Å"},
-                        {"Zoomout1", 50, "10 Å"},    {"Resetdefaults1", 50, "5 Å"}};
+  const Step steps[] = {{nullptr, 50, "5 Å"},
+                        {"Zoomin1", 40, "2 Å"},
+                        {"Zoomout1", 50, "5 Å"},
+                        {"Zoomout1", 50, "10 Å"},
+                        {"Resetdefaults1", 50, "5 Å"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(step.label);
     if (step.entry != nullptr) Choose(step.entry);

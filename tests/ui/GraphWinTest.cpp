@@ -203,9 +203,9 @@ TEST_F(GraphWindow, MenuEntriesAsTheWindowDefinesThem) {
     const char* Caption;
     int HelpContext;
   };
-  for (const MenuRow& row : {MenuRow{"Options1", "&Options", 1000},
-                             MenuRow{"Perspective1", "&Perspective", 1001},
-                             MenuRow{"Symbols1", "&Symbols", 1004}}) {
+  for (const MenuRow& row :
+       {MenuRow{"Options1", "&Options", 1000}, MenuRow{"Perspective1", "&Perspective", 1001},
+        MenuRow{"Symbols1", "&Symbols", 1004}}) {
     SCOPED_TRACE(row.Name);
     QMenu* menu = graph_->findChild<QMenu*>(row.Name);
     ASSERT_NE(menu, nullptr);
@@ -364,8 +364,8 @@ TEST_F(GraphWindow, OriginSitsAQuarterDownForXzAndYzAndMidwayForXy) {
     const char* Plane;
     int Y;
   };
-  for (const Row& row : {Row{"xzplane1", height / 4}, Row{"xyplane1", height / 2},
-                         Row{"yzplane1", height / 4}}) {
+  for (const Row& row :
+       {Row{"xzplane1", height / 4}, Row{"xyplane1", height / 2}, Row{"yzplane1", height / 4}}) {
     SCOPED_TRACE(row.Plane);
     Choose("Points1");
     Choose(row.Plane);
@@ -426,7 +426,8 @@ TEST_F(GraphWindow, EachSymbolKindAtItsPoints) {
       EXPECT_TRUE(IsVioletBall(picture.pixel(target + middle)));
     } else {
       // Pure pens: red for the projectile, blue for the target, nothing else but white.
-      EXPECT_TRUE(inside(left, [](QRgb p) { return p != White && p != PureRed; })(picture).isNull());
+      EXPECT_TRUE(
+          inside(left, [](QRgb p) { return p != White && p != PureRed; })(picture).isNull());
       EXPECT_TRUE(
           inside(right, [](QRgb p) { return p != White && p != PureBlue; })(picture).isNull());
       // Outlines around a white middle.
@@ -471,11 +472,15 @@ TEST_F(GraphWindow, IconChoiceWithAndWithoutHighlight) {
     bool Red;
   };
   const Row rows[] = {
-      {false, 0, -5 * Angstrom, true},  {false, 0, 5 * Angstrom, true},
-      {false, 1, 5 * Angstrom, false},  {false, 1, -5 * Angstrom, false},
+      {false, 0, -5 * Angstrom, true},
+      {false, 0, 5 * Angstrom, true},
+      {false, 1, 5 * Angstrom, false},
+      {false, 1, -5 * Angstrom, false},
       // Highlight: red for everything more than 1 Å out, the projectile included.
-      {true, 1, 1.01 * Angstrom, true}, {true, 1, 1.0 * Angstrom, false},
-      {true, 0, 0.99 * Angstrom, false}, {true, 0, 3 * Angstrom, true},
+      {true, 1, 1.01 * Angstrom, true},
+      {true, 1, 1.0 * Angstrom, false},
+      {true, 0, 0.99 * Angstrom, false},
+      {true, 0, 3 * Angstrom, true},
       {true, 1, -3 * Angstrom, false},
   };
   Choose("xyplane1");
@@ -504,8 +509,8 @@ TEST_F(GraphWindow, IconsOfGreaterDepthAreDrawnOnTop) {
     double ProjectileDepth, TargetDepth;  // m
     bool RedOnTop;
   };
-  for (const Row& row : {Row{2 * Angstrom, -2 * Angstrom, true},
-                         Row{-2 * Angstrom, 2 * Angstrom, false}}) {
+  for (const Row& row :
+       {Row{2 * Angstrom, -2 * Angstrom, true}, Row{-2 * Angstrom, 2 * Angstrom, false}}) {
     Draw(Atoms().Add(0, row.ProjectileDepth, 0).Add(0, row.TargetDepth, 0));
     EXPECT_EQ(IsRedBall(Picture().pixel(Origin() + QPoint(15, 15))), row.RedOnTop);
   }
@@ -666,9 +671,9 @@ TEST_F(GraphWindow, ArrowKeysPanAtTheNextDrawing) {
 TEST_F(GraphWindow, RefreshEachStepOffLeavesTracesAndNoLabel) {
   Choose("Points1");
   const QRect labelArea(0, 0, 120, 20);
-  auto labelShown = [&] { return !BoundsOf(Picture().copy(labelArea), [](QRgb p) {
-                                   return p != White;
-                                 }).isNull(); };
+  auto labelShown = [&] {
+    return !BoundsOf(Picture().copy(labelArea), [](QRgb p) { return p != White; }).isNull();
+  };
   Atoms first, second;
   first.Add(0, 0, 0);
   second.Add(5 * Angstrom, 0, 0);
@@ -732,7 +737,7 @@ TEST(GraphTimeLabel, FemtosecondsWithTwoDecimalsCutAtTenCharacters) {
       {1.2345e-13f, " t = 123.45 fs"},
       {5e-12f, " t = 5000.00 fs"},
       {2.5e-15f, " t = 2.50 fs"},
-      {1e-8f, " t = 10000000.0 fs"},      // 11 characters cut to 10
+      {1e-8f, " t = 10000000.0 fs"},           // 11 characters cut to 10
       {1.23456789e-6f, " t = 1234567936 fs"},  // single precision, then cut before the point
   };
   QString label;

@@ -7,8 +7,8 @@
 #include <QTest>
 
 #include "UiDriver.h"
-#include "engine/BuildId.h"
 #include "UiFixtures.h"
+#include "engine/BuildId.h"
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
 #include "ui/SiblingTools.h"
@@ -19,7 +19,7 @@ namespace zanth::testing {
 using namespace zanth::ui;
 namespace {
 
-constexpr int ContextNumbers[] = {0,   2,   100, 101, 102,  103,  104,  105,  106,  107,  108,
+constexpr int ContextNumbers[] = {0,   2,   100,  101,  102,  103,  104,  105,  106,  107, 108,
                                   200, 301, 1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007};
 
 QString TopicText(int context) {
@@ -50,12 +50,14 @@ TEST_F(HelpTest, EveryContextNumberHasATopicWithAHeading) {
 
 TEST_F(HelpTest, EveryMenuEntryAndWindowPointsAtAnExistingTopic) {
   std::vector<QObject*> carriers{&form, program.windows.Graph.get()};
-  for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(program.windows.Graph.get())}) {
+  for (QWidget* window :
+       {static_cast<QWidget*>(&form), static_cast<QWidget*>(program.windows.Graph.get())}) {
     for (QAction* action : window->findChildren<QAction*>()) carriers.push_back(action);
   }
   for (QObject* carrier : carriers) {
     const int context = HelpContextOf(carrier);
-    EXPECT_FALSE(TopicText(context).isEmpty()) << carrier->objectName().toStdString() << " has context " << context;
+    EXPECT_FALSE(TopicText(context).isEmpty())
+        << carrier->objectName().toStdString() << " has context " << context;
   }
 }
 
@@ -147,7 +149,9 @@ TEST(AboutBox, HoldsItsPictureLabelsAndOkButtonOnWhite) {
 // PATH for the duration of a test.
 class ScopedPath {
  public:
-  explicit ScopedPath(const std::string& path) : previous_(qgetenv("PATH")) { qputenv("PATH", path.c_str()); }
+  explicit ScopedPath(const std::string& path) : previous_(qgetenv("PATH")) {
+    qputenv("PATH", path.c_str());
+  }
   ~ScopedPath() { qputenv("PATH", previous_); }
 
  private:
@@ -171,7 +175,8 @@ TEST(SiblingTools, NotFoundAnywhereGivesTheToolsMessage) {
 TEST(SiblingTools, BareNameOnThePathIsStartedDetachedInTheCurrentFolder) {
   TempDir tools, work;
   ScopedCurrentDir inWork(work.path());
-  const std::string tool = tools.Write("molvex.exe", "#!/bin/sh\necho started > \"$PWD/molvex.started\"\n");
+  const std::string tool =
+      tools.Write("molvex.exe", "#!/bin/sh\necho started > \"$PWD/molvex.started\"\n");
   std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
   ScopedPath path(tools.path().string() + ":/usr/bin:/bin");
   Program program;
@@ -211,8 +216,9 @@ TEST(AboutBox, NamesTheVersionAndTheBuildWithinItsLabels) {
   for (const QLabel* label : {about.Version, about.Copyright}) {
     SCOPED_TRACE(label->objectName().toStdString());
     const QRect area = label->contentsRect();
-    const QRect needed = QFontMetrics(label->font()).boundingRect(area, Qt::TextWordWrap | int(label->alignment()),
-                                                                  label->text());
+    const QRect needed =
+        QFontMetrics(label->font())
+            .boundingRect(area, Qt::TextWordWrap | int(label->alignment()), label->text());
     EXPECT_LE(needed.width(), area.width());
     EXPECT_LE(needed.height(), area.height());
   }

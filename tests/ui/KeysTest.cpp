@@ -34,8 +34,8 @@ class KeysTest : public ProgramInFolderTest {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   }
   void Select(const InputSet& set) {
-    static_cast<SimulationFiles&>(form.Selection()) = {set.projectile, set.target, set.model, set.run,
-                                                       set.impact, "inivars.znt", "dynvars.znt"};
+    static_cast<SimulationFiles&>(form.Selection()) = {
+        set.projectile, set.target, set.model, set.run, set.impact, "inivars.znt", "dynvars.znt"};
   }
   // Runs `action` once, at the first service step that counts at least four steps.
   void AtServiceStep(std::function<void()> action) {
@@ -96,8 +96,9 @@ TEST_F(KeysTest, TheNewKeysBelongToTheirCommandsAloneAndTheHelpSaysSo) {
   for (const Key& k : keys) {
     SCOPED_TRACE(k.command);
     std::vector<QString> owners;
-    for (QWidget* window : {static_cast<QWidget*>(&form), static_cast<QWidget*>(program.windows.Graph.get()),
-                            static_cast<QWidget*>(&help)}) {
+    for (QWidget* window :
+         {static_cast<QWidget*>(&form), static_cast<QWidget*>(program.windows.Graph.get()),
+          static_cast<QWidget*>(&help)}) {
       if (window != k.window) continue;
       for (const QAction* action : window->findChildren<QAction*>()) {
         if (action->shortcuts().contains(k.key)) owners.push_back(action->objectName());
@@ -115,7 +116,8 @@ TEST_F(KeysTest, TheNewKeysBelongToTheirCommandsAloneAndTheHelpSaysSo) {
 
 TEST_F(KeysTest, EscapeAndCtrlWCloseTheHelpWindow) {
   HelpWindow& help = *program.windows.Help;
-  for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+  for (const QKeySequence& key :
+       {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
     SCOPED_TRACE(key.toString().toStdString());
     help.ShowTopic(0);
     help.Browser->setFocus();

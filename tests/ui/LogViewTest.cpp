@@ -80,12 +80,14 @@ TEST_F(LogViewTest, ArialOrItsMetricTwinGivesTheEnergyLineRoomAtTheWindowsSize) 
   EXPECT_EQ(used.family(), QFontDatabase::hasFamily("Arial") ? "Arial" : "Liberation Sans");
   EXPECT_FALSE(used.fixedPitch());
   // The widest energy line of a trajectory, and a summary line as wide as any.
-  for (const char* line : {": dE = -0.058604 eV; dE/(KE+PE) = -0.0004 %;  (Cumulative: -0.0004 %)",
-                           ": Outputting coordinates for all particles emitted within 5\xF8 of surface normal"}) {
+  for (const char* line :
+       {": dE = -0.058604 eV; dE/(KE+PE) = -0.0004 %;  (Cumulative: -0.0004 %)",
+        ": Outputting coordinates for all particles emitted within 5\xF8 of surface normal"}) {
     SCOPED_TRACE(line);
     form.LogLine(line);
-    const int needed = QFontMetrics(font).horizontalAdvance(form.RichEdit1->document()->lastBlock().text()) +
-                       2 * static_cast<int>(form.RichEdit1->document()->documentMargin());
+    const int needed =
+        QFontMetrics(font).horizontalAdvance(form.RichEdit1->document()->lastBlock().text()) +
+        2 * static_cast<int>(form.RichEdit1->document()->documentMargin());
     EXPECT_LE(needed, form.RichEdit1->viewport()->width());
   }
 }
@@ -115,9 +117,11 @@ TEST_F(LogViewTest, ContextMenuAddsCopyAllAndSaveLogToTheStandardEntries) {
   form.LogLine(":' << limits 1.0 \x8F");
   QApplication::clipboard()->clear();
   Entry("CopyAll")->trigger();
-  EXPECT_EQ(QApplication::clipboard()->text(),
-            QString::fromUtf8(": Outputting coordinates for all particles emitted within 5° of surface normal\n \n"
-                              ":' << limits 1.0 Å"));
+  EXPECT_EQ(
+      QApplication::clipboard()->text(),
+      QString::fromUtf8(
+          ": Outputting coordinates for all particles emitted within 5° of surface normal\n \n"
+          ":' << limits 1.0 Å"));
 }
 
 TEST_F(LogViewTest, SaveLogWritesUtf8OrTheEnginesCodePageBytes) {
@@ -141,7 +145,8 @@ TEST_F(LogViewTest, SaveLogWritesUtf8OrTheEnginesCodePageBytes) {
       ASSERT_NE(dialog, nullptr);
       EXPECT_EQ(dialog->objectName(), "SaveLogDialog");
       for (const QString& filter : dialog->nameFilters()) {
-        if (*c.filterStart != '\0' && filter.startsWith(c.filterStart)) dialog->selectNameFilter(filter);
+        if (*c.filterStart != '\0' && filter.startsWith(c.filterStart))
+          dialog->selectNameFilter(filter);
       }
       dialog->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(dir / c.file));
       AcceptLater(dialog);
@@ -160,7 +165,8 @@ TEST_F(LogViewTest, SaveLogIntoAFolderThatIsNotThereSaysSoAndWritesNothing) {
   Entry("SaveLogAs")->trigger();
   ASSERT_EQ(driver.boxes.size(), 1u);
   EXPECT_EQ(driver.boxes[0].caption, "Error");
-  EXPECT_TRUE(driver.boxes[0].text.startsWith("Cannot write " + name + ": ")) << driver.boxes[0].text.toStdString();
+  EXPECT_TRUE(driver.boxes[0].text.startsWith("Cannot write " + name + ": "))
+      << driver.boxes[0].text.toStdString();
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
@@ -175,10 +181,12 @@ TEST(LogFile, ReplacesTheFileWholeAndGivesEveryCodePageByteBack) {
   EXPECT_EQ(dir.Read("log.txt"), "");
   // Every byte of the code page comes back as itself; what it lacks becomes "?".
   QString all;
-  for (int byte = 1; byte < 256; ++byte) all += QString::fromStdString(Cp437ToUtf8(std::string(1, char(byte))));
+  for (int byte = 1; byte < 256; ++byte)
+    all += QString::fromStdString(Cp437ToUtf8(std::string(1, char(byte))));
   const QByteArray bytes = Cp437Bytes(all + QString::fromUtf8("€"));
   ASSERT_EQ(bytes.size(), 256);
-  for (int byte = 1; byte < 256; ++byte) EXPECT_EQ(static_cast<unsigned char>(bytes[byte - 1]), byte);
+  for (int byte = 1; byte < 256; ++byte)
+    EXPECT_EQ(static_cast<unsigned char>(bytes[byte - 1]), byte);
   EXPECT_EQ(bytes.back(), '?');
 }
 

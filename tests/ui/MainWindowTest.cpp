@@ -28,7 +28,9 @@ class MainWindowTest : public ::testing::Test {
   Program program;
   TMainForm& form = program.form;
 
-  QString LogLine(int index) const { return form.RichEdit1->document()->findBlockByNumber(index).text(); }
+  QString LogLine(int index) const {
+    return form.RichEdit1->document()->findBlockByNumber(index).text();
+  }
   int LogLines() const {
     const QTextDocument* log = form.RichEdit1->document();
     return log->isEmpty() ? 0 : log->blockCount();
@@ -50,7 +52,8 @@ TEST_F(MainWindowTest, OpensAt444By323WithItsToolbarLogAndStatusBar) {
   EXPECT_FALSE(form.windowIcon().isNull());
   // The log fills the space between toolbar and status bar.
   EXPECT_EQ(form.Panel2->geometry().top(), form.Panel1->geometry().bottom() + 1);
-  EXPECT_EQ(form.Panel2->mapTo(&form, QPoint(0, form.Panel2->height())).y(), form.Statusbar1->geometry().top());
+  EXPECT_EQ(form.Panel2->mapTo(&form, QPoint(0, form.Panel2->height())).y(),
+            form.Statusbar1->geometry().top());
 }
 
 TEST_F(MainWindowTest, SpeedButtonsStandAtTheirPlacesWithHintsPicturesAndStartStates) {
@@ -131,7 +134,8 @@ TEST_F(MainWindowTest, MenuEntriesCarryTheirCaptionsShortcutsHelpContextsAndStar
     EXPECT_EQ(HelpContextOf(action), expected.helpContext);
     EXPECT_EQ(action->isEnabled(), expected.enabled);
   }
-  for (QMenu* menu : {form.File1, form.Edit1, form.Help1}) EXPECT_EQ(menu->actions().size(), position[menu]);
+  for (QMenu* menu : {form.File1, form.Edit1, form.Help1})
+    EXPECT_EQ(menu->actions().size(), position[menu]);
   EXPECT_TRUE(form.MainMenu->isSeparator());
   EXPECT_TRUE(form.Verbose1->isChecked());
 
@@ -228,7 +232,9 @@ TEST_F(MainWindowTest, LogShowsCodePage437TextAndBlankLinesAsTheyCome) {
   form.LogLine(":' << limits 1.0 \x8F <tag>&amp;");
   form.LogLine(std::string(100, 'x'));
   ASSERT_EQ(LogLines(), 4);
-  EXPECT_EQ(LogLine(0), QString::fromUtf8(": Outputting coordinates for all particles emitted within 5° of surface normal"));
+  EXPECT_EQ(LogLine(0),
+            QString::fromUtf8(
+                ": Outputting coordinates for all particles emitted within 5° of surface normal"));
   EXPECT_EQ(LogLine(1), " ");
   EXPECT_EQ(LogLine(2), QString::fromUtf8(":' << limits 1.0 Å <tag>&amp;"));
   EXPECT_EQ(LogLine(3).size(), 100);

@@ -85,7 +85,8 @@ TEST(GraphWindowPlace, BesideTheMainWindowWhenTheScreenHasRoomCentredOtherwise) 
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QRect screen = form.screen()->availableGeometry();
-    if (c.mainAtTheLeftEdge) form.move(screen.topLeft() + QPoint(0, 50) - (form.frameGeometry().topLeft() - form.pos()));
+    if (c.mainAtTheLeftEdge)
+      form.move(screen.topLeft() + QPoint(0, 50) - (form.frameGeometry().topLeft() - form.pos()));
     QCoreApplication::processEvents();
     const QRect main = form.frameGeometry();
     const bool roomRight = main.right() + 288 <= screen.right();

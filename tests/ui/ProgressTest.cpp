@@ -33,7 +33,8 @@ TEST(ProgressTexts, TrajectoryElapsedTimeLeftAndBatchItem) {
       // All ended (the field is about to go).
       {{0, 0, 2, 2, 2, 20000, 20000}, "trajectory 2 of 2 · 0:20 elapsed"},
       // In a batch; an hour and more: 2 ended in an hour, 8 more at 30 min, less 125 s.
-      {{2, 5, 3, 10, 2, 3725000, 3600000}, "item 2 of 5 · trajectory 3 of 10 · 1:02:05 elapsed · 3:57:55 left"},
+      {{2, 5, 3, 10, 2, 3725000, 3600000},
+       "item 2 of 5 · trajectory 3 of 10 · 1:02:05 elapsed · 3:57:55 left"},
       // An impact file that could not be counted.
       {{0, 0, 7, 0, 6, 1000, 900}, "trajectory 7 · 0:01 elapsed"},
   };
@@ -65,7 +66,10 @@ TEST(RunCounts, ImpactPointsAsTheSimulationReadsThem) {
       {"LF lines", "0 0\n1 1\n", 2},
       {"no line end after the last", "0 0\r\n1 1", 2},
       {"empty: one trajectory at (0, 0)", "", 1},
-      {"end mark after the first line", "0 0\r\n\x1A" "1 1\r\n", 1},
+      {"end mark after the first line",
+       "0 0\r\n\x1A"
+       "1 1\r\n",
+       1},
       {"a line that does not read ends the simulation there", "0 0\r\nx y\r\n2 2\r\n", 2},
   };
   for (const Case& c : cases) {
@@ -78,8 +82,10 @@ TEST(RunCounts, ImpactPointsAsTheSimulationReadsThem) {
 TEST(RunCounts, RunnableItemsOfABatchFile) {
   TempDir dir;
   const InputSet set = WriteInputSet(dir, "set");
-  const std::string good = CrLf({"one", set.projectile, set.target, set.model, set.run, set.impact, "o.ini", "o.dyn"});
-  const std::string bad = CrLf({"two", set.projectile, dir / "missing.trg", set.model, set.run, set.impact, "t.ini", "t.dyn"});
+  const std::string good =
+      CrLf({"one", set.projectile, set.target, set.model, set.run, set.impact, "o.ini", "o.dyn"});
+  const std::string bad = CrLf({"two", set.projectile, dir / "missing.trg", set.model, set.run,
+                                set.impact, "t.ini", "t.dyn"});
   EXPECT_EQ(CountRunnableItems(dir.Write("a.bat", good + bad + good)), 2);
   EXPECT_EQ(CountRunnableItems(dir.Write("b.bat", "")), 0);
   EXPECT_EQ(CountRunnableItems(dir / "missing.bat"), 0);
@@ -89,15 +95,16 @@ class ProgressFieldTest : public ProgramInFolderTest {
  protected:
   QLabel* Field() const { return form.Statusbar1->findChild<QLabel*>("Statusbar1Progress"); }
   static std::string BatchItem(const std::string& label, const InputSet& set) {
-    return CrLf({label, set.projectile, set.target, set.model, set.run, set.impact, label + ".ini", label + ".dyn"});
+    return CrLf({label, set.projectile, set.target, set.model, set.run, set.impact, label + ".ini",
+                 label + ".dyn"});
   }
 };
 
 TEST_F(ProgressFieldTest, CountsTheTrajectoriesOfARunAndGoesWithIt) {
   const InputSet set = WriteInputSet(dir, "run", 3);
   FileSelection& selection = form.Selection();
-  static_cast<SimulationFiles&>(selection) = {set.projectile, set.target, set.model, set.run, set.impact,
-                                              "inivars.znt", "dynvars.znt"};
+  static_cast<SimulationFiles&>(selection) = {set.projectile, set.target,    set.model,    set.run,
+                                              set.impact,     "inivars.znt", "dynvars.znt"};
   form.show();
   ASSERT_NE(Field(), nullptr);
   EXPECT_FALSE(Field()->isVisible());
@@ -110,15 +117,16 @@ TEST_F(ProgressFieldTest, CountsTheTrajectoriesOfARunAndGoesWithIt) {
   form.SpeedButton1Click();
 
   ASSERT_FALSE(seen.empty());
-  const QRegularExpression pattern(QString::fromUtf8(
-      "^trajectory ([123]) of 3 · \\d+:\\d\\d elapsed( · \\d+:\\d\\d left)?$"));
+  const QRegularExpression pattern(
+      QString::fromUtf8("^trajectory ([123]) of 3 · \\d+:\\d\\d elapsed( · \\d+:\\d\\d left)?$"));
   std::vector<QString> trajectories;
   for (const QString& text : seen) {
     const QRegularExpressionMatch match = pattern.match(text);
     ASSERT_TRUE(match.hasMatch()) << text.toStdString();
     // The estimate comes once a trajectory has ended.
     EXPECT_EQ(match.captured(2).isEmpty(), match.captured(1) == "1") << text.toStdString();
-    if (trajectories.empty() || trajectories.back() != match.captured(1)) trajectories.push_back(match.captured(1));
+    if (trajectories.empty() || trajectories.back() != match.captured(1))
+      trajectories.push_back(match.captured(1));
   }
   EXPECT_EQ(trajectories, (std::vector<QString>{"1", "2", "3"}));
   // The step counter keeps the left field.
@@ -130,11 +138,13 @@ TEST_F(ProgressFieldTest, NamesTheBatchItemAndSaysWhenTheBatchHasEnded) {
   const InputSet set = WriteInputSet(dir, "set", 2);
   InputSet broken = set;
   broken.target = dir / "missing.trg";
-  const std::string batch = dir.Write("b.bat", BatchItem("one", set) + BatchItem("gone", broken) + BatchItem("two", set));
+  const std::string batch =
+      dir.Write("b.bat", BatchItem("one", set) + BatchItem("gone", broken) + BatchItem("two", set));
   form.show();
   std::vector<QString> seen;
   driver.onIdle = [&] {
-    if (form.Running() && Field()->isVisible() && (seen.empty() || seen.back() != Field()->text().left(34)))
+    if (form.Running() && Field()->isVisible() &&
+        (seen.empty() || seen.back() != Field()->text().left(34)))
       seen.push_back(Field()->text().left(34));
   };
   driver.Choose(QString::fromStdString(batch));

@@ -52,8 +52,9 @@ class ResultsWindowTest : public ProgramInFolderTest {
 
   // The example, or `points` impact points of its own over the example's other files.
   InputSet ExampleInputs(const std::string& points = "") {
-    InputSet in{Example("ar1kev.prj"), Example("cu100.trg"), Example("cu.mdl"), Example("cu100.run"),
-              points.empty() ? Example("points.imp") : dir.Write("points.imp", points)};
+    InputSet in{Example("ar1kev.prj"), Example("cu100.trg"), Example("cu.mdl"),
+                Example("cu100.run"),
+                points.empty() ? Example("points.imp") : dir.Write("points.imp", points)};
     return in;
   }
 
@@ -74,8 +75,8 @@ class ResultsWindowTest : public ProgramInFolderTest {
   std::pair<std::string, std::string> RunZanthRun(const InputSet& in) {
     const std::filesystem::path work = dir.path() / "zanth-run";
     std::filesystem::create_directory(work);
-    const ZanthRunResult run = RunZanth({"--results", "r.csv", "--emitted", "e.csv", in.projectile, in.target,
-                                         in.model, in.run, in.impact},
+    const ZanthRunResult run = RunZanth({"--results", "r.csv", "--emitted", "e.csv", in.projectile,
+                                         in.target, in.model, in.run, in.impact},
                                         work);
     EXPECT_EQ(run.status, 0) << run.err;
     return {ReadFile(work / "r.csv"), ReadFile(work / "e.csv")};
@@ -84,7 +85,10 @@ class ResultsWindowTest : public ProgramInFolderTest {
   std::vector<std::string> HeaderNames() const {
     std::vector<std::string> names;
     for (int column = 0; column < results.Trajectories->columnCount(); ++column) {
-      names.push_back(results.Trajectories->horizontalHeaderItem(column)->text().section('\n', 0, 0).toStdString());
+      names.push_back(results.Trajectories->horizontalHeaderItem(column)
+                          ->text()
+                          .section('\n', 0, 0)
+                          .toStdString());
     }
     return names;
   }
@@ -97,7 +101,8 @@ class ResultsWindowTest : public ProgramInFolderTest {
   }
   std::vector<std::string> SummaryLines() const {
     std::vector<std::string> lines;
-    for (const QString& line : results.Summary->toPlainText().split('\n')) lines.push_back("# " + line.toStdString());
+    for (const QString& line : results.Summary->toPlainText().split('\n'))
+      lines.push_back("# " + line.toStdString());
     return lines;
   }
 };
@@ -113,7 +118,8 @@ TEST_F(ResultsWindowTest, RowsSummarySavedTablesAndPlotsAreThoseOfZanthRunForThe
   // At each service step: the rows and the plotted atoms so far.
   std::vector<std::pair<int, int>> seen;
   driver.onIdle = [&] {
-    if (form.Running()) seen.emplace_back(results.Trajectories->rowCount(), Total(results.EnergyDistribution()));
+    if (form.Running())
+      seen.emplace_back(results.Trajectories->rowCount(), Total(results.EnergyDistribution()));
   };
   RunInWindow(in);
   const auto [resultsBytes, emittedBytes] = RunZanthRun(in);
@@ -124,11 +130,13 @@ TEST_F(ResultsWindowTest, RowsSummarySavedTablesAndPlotsAreThoseOfZanthRunForThe
   // The table: zanth-run's columns, one row per trajectory with its texts.
   EXPECT_EQ(HeaderNames(), table.Names);
   // Each heading with its unit below, where there is one.
-  const int energyError = static_cast<int>(std::find(table.Names.begin(), table.Names.end(), "energy_error") - table.Names.begin());
+  const int energyError = static_cast<int>(
+      std::find(table.Names.begin(), table.Names.end(), "energy_error") - table.Names.begin());
   EXPECT_EQ(results.Trajectories->horizontalHeaderItem(energyError)->text(), "energy_error\n%");
   EXPECT_EQ(results.Trajectories->horizontalHeaderItem(0)->text(), "simulation");
   ASSERT_EQ(results.Trajectories->rowCount(), 3);
-  for (int row = 0; row < 3; ++row) EXPECT_EQ(Row(row), table.Rows[static_cast<std::size_t>(row)]) << row;
+  for (int row = 0; row < 3; ++row)
+    EXPECT_EQ(Row(row), table.Rows[static_cast<std::size_t>(row)]) << row;
   // The summary: the lines that end zanth-run's table.
   EXPECT_EQ(SummaryLines(), table.Trailing);
   EXPECT_NE(results.Summary->toPlainText().indexOf("Sputter yield (escape rule): "), -1);
@@ -138,7 +146,8 @@ TEST_F(ResultsWindowTest, RowsSummarySavedTablesAndPlotsAreThoseOfZanthRunForThe
   // Saved as CSV: zanth-run's bytes from the rules on, the emitted table beside it.
   ASSERT_TRUE(results.SaveButton->isEnabled());
   QString error;
-  ASSERT_TRUE(results.WriteTables(QString::fromStdString(dir / "saved.csv"), error)) << error.toStdString();
+  ASSERT_TRUE(results.WriteTables(QString::fromStdString(dir / "saved.csv"), error))
+      << error.toStdString();
   EXPECT_EQ(FromRulesOn(dir.Read("saved.csv")), FromRulesOn(resultsBytes));
   EXPECT_EQ(FromRulesOn(dir.Read("saved-emitted.csv")), FromRulesOn(emittedBytes));
   // Before the rules: this program, where it ran and how it was started.
@@ -153,7 +162,8 @@ TEST_F(ResultsWindowTest, RowsSummarySavedTablesAndPlotsAreThoseOfZanthRunForThe
 
   // The plots hold the atoms the escape rule counts as sputtered, as many as the table sums.
   int sputtered = 0;
-  for (std::size_t row = 0; row < table.Rows.size(); ++row) sputtered += std::stoi(table.Text(row, "sputtered"));
+  for (std::size_t row = 0; row < table.Rows.size(); ++row)
+    sputtered += std::stoi(table.Text(row, "sputtered"));
   ASSERT_GT(sputtered, 0);
   EXPECT_EQ(Total(results.EnergyDistribution()) + results.EnergyDistribution().Outside, sputtered);
   EXPECT_EQ(Total(results.PolarDistribution()) + results.PolarDistribution().Outside, sputtered);
@@ -164,7 +174,9 @@ TEST_F(ResultsWindowTest, RowsSummarySavedTablesAndPlotsAreThoseOfZanthRunForThe
     if (emitted.Text(row, "sputtered") != "1") continue;
     const double energy = emitted.Number(row, "energy_before_barrier");
     for (int bin = 0; bin < 20; ++bin) {
-      if (energy >= 0.1 * std::pow(10.0, bin / 5.0) && energy < 0.1 * std::pow(10.0, (bin + 1) / 5.0)) ++energies[bin];
+      if (energy >= 0.1 * std::pow(10.0, bin / 5.0) &&
+          energy < 0.1 * std::pow(10.0, (bin + 1) / 5.0))
+        ++energies[bin];
     }
     const double polar = emitted.Number(row, "polar_before_barrier");
     for (int bin = 0; bin < 18; ++bin) {
@@ -176,7 +188,9 @@ TEST_F(ResultsWindowTest, RowsSummarySavedTablesAndPlotsAreThoseOfZanthRunForThe
   // The chart draws them: a staircase of two points per bin.
   auto* energyArea = static_cast<QAreaSeries*>(results.EnergyPlot->chart()->series().first());
   EXPECT_EQ(energyArea->upperSeries()->count(), 2 * 20);
-  EXPECT_NE(results.EnergyPlot->chart()->title().indexOf(QString::number(sputtered) + " sputtered atoms"), -1);
+  EXPECT_NE(
+      results.EnergyPlot->chart()->title().indexOf(QString::number(sputtered) + " sputtered atoms"),
+      -1);
 
   // During the run the rows and the plots grew one trajectory at a time.
   ASSERT_FALSE(seen.empty());
@@ -200,7 +214,8 @@ TEST_F(ResultsWindowTest, ANewSimulationStartsNewTables) {
   ASSERT_EQ(results.Trajectories->rowCount(), 1);
   EXPECT_NE(results.Trajectories->item(0, 5)->text(), first);
   EXPECT_EQ(results.Tables().Results().RowCount, 1u);
-  EXPECT_EQ(results.Trajectories->item(0, 0)->text(), "1");  // simulation 1, as zanth-run numbers one run
+  EXPECT_EQ(results.Trajectories->item(0, 0)->text(),
+            "1");  // simulation 1, as zanth-run numbers one run
   EXPECT_TRUE(results.Summary->toPlainText().startsWith("Summary: 1 trajectories\n"));
   QString error;
   ASSERT_TRUE(results.WriteTables(QString::fromStdString(dir / "again.csv"), error));
@@ -213,10 +228,11 @@ TEST_F(ResultsWindowTest, EachItemOfABatchStartsNewTables) {
   const InputSet two = WriteInputSet(dir, "two", 2);
   const InputSet one = WriteInputSet(dir, "one", 1);
   auto item = [](const std::string& label, const InputSet& set, const std::string& stem) {
-    return label + "\r\n" + set.projectile + "\r\n" + set.target + "\r\n" + set.model + "\r\n" + set.run + "\r\n" +
-           set.impact + "\r\n" + stem + ".ini\r\n" + stem + ".dyn\r\n";
+    return label + "\r\n" + set.projectile + "\r\n" + set.target + "\r\n" + set.model + "\r\n" +
+           set.run + "\r\n" + set.impact + "\r\n" + stem + ".ini\r\n" + stem + ".dyn\r\n";
   };
-  const std::string batch = dir.Write("items.bat", item("two points", two, "a") + item("one point", one, "b"));
+  const std::string batch =
+      dir.Write("items.bat", item("two points", two, "a") + item("one point", one, "b"));
   // The most rows seen at the service steps of each item (its second trajectory's for
   // the first, none yet for the second).
   std::map<QString, int> most;
@@ -229,13 +245,14 @@ TEST_F(ResultsWindowTest, EachItemOfABatchStartsNewTables) {
   form.Batchrun1->trigger();
   ASSERT_TRUE(driver.AllStepsTaken());
   EXPECT_EQ(most, (std::map<QString, int>{{"Zanth 2.0 (batch item #1 two points)", 1},
-                                           {"Zanth 2.0 (batch item #2 one point)", 0}}));
+                                          {"Zanth 2.0 (batch item #2 one point)", 0}}));
   ASSERT_EQ(results.Trajectories->rowCount(), 1);
   EXPECT_EQ(results.Trajectories->item(0, 0)->text(), "1");
   EXPECT_TRUE(results.Summary->toPlainText().startsWith("Summary: 1 trajectories\n"));
   QString error;
   ASSERT_TRUE(results.WriteTables(QString::fromStdString(dir / "item.csv"), error));
-  EXPECT_NE(dir.Read("item.csv").find("# Simulation 1 impact file: " + one.impact + " "), std::string::npos);
+  EXPECT_NE(dir.Read("item.csv").find("# Simulation 1 impact file: " + one.impact + " "),
+            std::string::npos);
   EXPECT_EQ(dir.Read("item.csv").find(two.impact), std::string::npos);
 }
 
@@ -275,13 +292,15 @@ TEST_F(ResultsWindowTest, SaveAsCsvAsksBeforeReplacingAndReportsAFileItCannotWri
   ASSERT_TRUE(driver.AllStepsTaken());
   EXPECT_EQ(dir.Read("old-emitted.csv"), ReadFile(results.Tables().EmittedFile().toStdString()));
   EXPECT_EQ(dir.Read("old.csv"), ReadFile(results.Tables().ResultsFile().toStdString()));
-  EXPECT_EQ(results.Note->text(), QString::fromStdString("Saved " + (dir / "old.csv") + " and " + kept));
+  EXPECT_EQ(results.Note->text(),
+            QString::fromStdString("Saved " + (dir / "old.csv") + " and " + kept));
   // A folder that does not exist: an error box, nothing written.
   const std::string nowhere = dir / "no-such-folder/t.csv";
   driver.Choose(QString::fromStdString(nowhere)).Answer(QMessageBox::Ok);
   results.SaveButton->click();
   ASSERT_TRUE(driver.AllStepsTaken());
-  EXPECT_TRUE(driver.boxes.back().text.startsWith(QString::fromStdString("Cannot write " + nowhere)))
+  EXPECT_TRUE(
+      driver.boxes.back().text.startsWith(QString::fromStdString("Cannot write " + nowhere)))
       << driver.boxes.back().text.toStdString();
   EXPECT_FALSE(std::filesystem::exists(dir / "no-such-folder"));
 }
@@ -295,13 +314,22 @@ TEST(ResultsHistogram, BinsAtTheirEdgesAndCountsWhatFallsOutside) {
   };
   const double nan = std::nan("");
   const Case cases[] = {
-      {"linear: the top edge in the last bin", BinValues({0, 4.99, 5, 90, 89.99}, 0, 90, 18),
-       {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 0},
-      {"linear: below, above and not a number", BinValues({-0.1, 90.01, nan, 45}, 0, 90, 2), {0, 1}, 3},
-      {"log: five bins per decade", BinLogValues({0.1, 0.158, 0.159, 1, 999, 1000}, 0.1, 1000, 20),
-       {2, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2}, 0},
-      {"log: below the range, zero and negative", BinLogValues({0.05, 0, -1, 2000, 10}, 0.1, 1000, 4),
-       {0, 0, 1, 0}, 4},
+      {"linear: the top edge in the last bin",
+       BinValues({0, 4.99, 5, 90, 89.99}, 0, 90, 18),
+       {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2},
+       0},
+      {"linear: below, above and not a number",
+       BinValues({-0.1, 90.01, nan, 45}, 0, 90, 2),
+       {0, 1},
+       3},
+      {"log: five bins per decade",
+       BinLogValues({0.1, 0.158, 0.159, 1, 999, 1000}, 0.1, 1000, 20),
+       {2, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2},
+       0},
+      {"log: below the range, zero and negative",
+       BinLogValues({0.05, 0, -1, 2000, 10}, 0.1, 1000, 4),
+       {0, 0, 1, 0},
+       4},
       {"log: no range", BinLogValues({1}, 0, 1000, 4), {}, 1},
   };
   for (const Case& c : cases) {

@@ -34,7 +34,8 @@ class RunTest : public ProgramInFolderTest {
   int Count(const QString& line) const { return static_cast<int>(Log().count(line)); }
   bool Contains(const QString& start) const {
     const QStringList log = Log();
-    return std::any_of(log.begin(), log.end(), [&](const QString& l) { return l.startsWith(start); });
+    return std::any_of(log.begin(), log.end(),
+                       [&](const QString& l) { return l.startsWith(start); });
   }
   std::vector<QString> BoxTexts() const {
     std::vector<QString> texts;
@@ -166,7 +167,8 @@ TEST_F(RunTest, ClosingDuringARunAsksAndYesHaltsThenCloses) {
   Specify(WriteInputSet(dir, "run", 2));
   form.show();
   driver.Answer(QMessageBox::Yes).Answer(QMessageBox::Yes);
-  AtServiceStep(4, [&] { QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection); });
+  AtServiceStep(4,
+                [&] { QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection); });
   form.SpeedButton1->click();
   // The engine's own halt question is not asked a second time.
   EXPECT_EQ(BoxTexts(), (std::vector<QString>{ProceedQuestion, AbortQuestion}));
@@ -180,7 +182,8 @@ TEST_F(RunTest, ClosingDuringARunAnsweredNoKeepsRunning) {
   Specify(WriteInputSet(dir, "run", 2));
   form.show();
   driver.Answer(QMessageBox::Yes).Answer(QMessageBox::No);
-  AtServiceStep(4, [&] { QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection); });
+  AtServiceStep(4,
+                [&] { QMetaObject::invokeMethod(&form, &QWidget::close, Qt::QueuedConnection); });
   form.SpeedButton1->click();
   EXPECT_EQ(BoxTexts(), (std::vector<QString>{ProceedQuestion, AbortQuestion}));
   EXPECT_EQ(Count(": Run count: 2"), 1);
@@ -198,7 +201,8 @@ TEST_F(RunTest, EngineBoxesShowTheirKindAndLineBreaks) {
   EXPECT_EQ(driver.boxes[1].caption, "Error");
   EXPECT_EQ(driver.boxes[1].text, "File format error in .TRG file at line 2 - aborting");
   EXPECT_EQ(driver.boxes[2].caption, "Error");
-  EXPECT_EQ(driver.boxes[2].text, "Initialisation error - aborting.\n.RUN, .IMP or .TRG file format/data error.");
+  EXPECT_EQ(driver.boxes[2].text,
+            "Initialisation error - aborting.\n.RUN, .IMP or .TRG file format/data error.");
   ExpectReady();
 }
 

@@ -35,7 +35,8 @@ UiDriver& UiDriver::Answer(QMessageBox::StandardButton button) {
 UiDriver& UiDriver::Choose(const QString& name) {
   return Then([name](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr) << "expected a file dialog, got " << modal->metaObject()->className();
+    ASSERT_NE(dialog, nullptr) << "expected a file dialog, got "
+                               << modal->metaObject()->className();
     // Typed, as a user would: selectFile() leaves a focused name field alone.
     auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(field, nullptr);
@@ -47,7 +48,8 @@ UiDriver& UiDriver::Choose(const QString& name) {
 UiDriver& UiDriver::CancelFileDialog() {
   return Then([](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
-    ASSERT_NE(dialog, nullptr) << "expected a file dialog, got " << modal->metaObject()->className();
+    ASSERT_NE(dialog, nullptr) << "expected a file dialog, got "
+                               << modal->metaObject()->className();
     RejectLater(dialog);
   });
 }
@@ -68,7 +70,8 @@ void UiDriver::Poll() {
   }
   if (modal == handled_) return;
   handled_ = modal;
-  if (auto* box = qobject_cast<QMessageBox*>(modal)) boxes.push_back({box->windowTitle(), box->text()});
+  if (auto* box = qobject_cast<QMessageBox*>(modal))
+    boxes.push_back({box->windowTitle(), box->text()});
   if (steps_.empty()) {
     ADD_FAILURE() << "unexpected modal window " << modal->metaObject()->className() << " \""
                   << modal->windowTitle().toStdString() << "\"";

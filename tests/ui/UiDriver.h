@@ -21,7 +21,9 @@
 #include <ostream>
 
 // Readable failure messages for texts of the windows.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out) {
+  *out << '"' << text.toStdString() << '"';
+}
 
 namespace zanth::testing {
 

@@ -8,15 +8,15 @@ InputSet WriteInputSet(const TempDir& dir, std::string_view stem, int impactLine
   const std::string name(stem);
   InputSet set;
   set.projectile = dir.Write(name + ".prj", CrLf({"0.5 18 39.948 Ar"}));
-  set.target = dir.Write(name + ".trg", CrLf({"0.0 0.0 0.0 29 63.546 Cu(100)",
-                                              "1.805 1.805 0.0 29 63.546",
-                                              "0.0 1.805 -1.805 29 63.546"}));
-  set.model = dir.Write(name + ".mdl",
-                        CrLf({"0 a01 kind", "1.0 a01 scale", "0 a11 kind", "1.0 a11 scale",
-                              "0 Morse option", "0.34 D", "1.36 alpha", "2.87 r0", "1.2 r1",
-                              "1.8 r2", "0 static lattice", "63.546 mass", "", "", "",
-                              "3.5 surface binding energy", "5.0 termination energy",
-                              "0.007 0.014 0.014"}));
+  set.target =
+      dir.Write(name + ".trg", CrLf({"0.0 0.0 0.0 29 63.546 Cu(100)", "1.805 1.805 0.0 29 63.546",
+                                     "0.0 1.805 -1.805 29 63.546"}));
+  set.model =
+      dir.Write(name + ".mdl",
+                CrLf({"0 a01 kind", "1.0 a01 scale", "0 a11 kind", "1.0 a11 scale",
+                      "0 Morse option", "0.34 D", "1.36 alpha", "2.87 r0", "1.2 r1", "1.8 r2",
+                      "0 static lattice", "63.546 mass", "", "", "", "3.5 surface binding energy",
+                      "5.0 termination energy", "0.007 0.014 0.014"}));
   set.run = dir.Write(name + ".run",
                       CrLf({"0 sampling mode", "0 sampling period", "0 output selection",
                             "90.0 theta", "0.0 phi", "1.0E-16 time step", "3 partner refresh",

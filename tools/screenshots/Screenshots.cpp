@@ -12,9 +12,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
 
 #include <cstdlib>
 #include <functional>
@@ -152,9 +152,11 @@ const zanth::GraphSnapshot& LargeSlab() {
       for (int j = 0; j < 30; ++j)
         for (int i = 0; i < 30; ++i) {
           const double shift = (k % 2) * Row / 2;
-          x.push_back((i - 14.5) * Row + shift), y.push_back((j - 14.5) * Row + shift), z.push_back(-k * Layer);
+          x.push_back((i - 14.5) * Row + shift), y.push_back((j - 14.5) * Row + shift),
+              z.push_back(-k * Layer);
         }
-    return zanth::GraphSnapshot{x.data(), y.data(), z.data(), static_cast<int32_t>(x.size()) - 1, 85.0e-15f};
+    return zanth::GraphSnapshot{x.data(), y.data(), z.data(), static_cast<int32_t>(x.size()) - 1,
+                                85.0e-15f};
   }();
   return snapshot;
 }
@@ -166,7 +168,8 @@ QPixmap RunTwentyImpacts(ProgramWindows& w) {
   static QTemporaryDir work;
   QString impacts;
   for (int point = 0; point < 20; ++point) {
-    impacts += QString::number(0.1 + (point % 5) * 0.35, 'f', 2) + " " + QString::number(0.1 + (point / 5) * 0.45, 'f', 2) + "\r\n";
+    impacts += QString::number(0.1 + (point % 5) * 0.35, 'f', 2) + " " +
+               QString::number(0.1 + (point / 5) * 0.45, 'f', 2) + "\r\n";
   }
   QFile impactFile(work.filePath("twenty.imp"));
   if (!impactFile.open(QIODevice::WriteOnly) || impactFile.write(impacts.toLatin1()) < 0) return {};
@@ -198,7 +201,8 @@ QPixmap RunTwentyImpacts(ProgramWindows& w) {
       dialog->reject();
     } else if (running.isNull() && form.Running()) {
       const QString progress = form.findChild<QLabel*>("Statusbar1Progress")->text();
-      if (progress.startsWith("trajectory 5 of 20") && progress.contains("left")) running = form.grab();
+      if (progress.startsWith("trajectory 5 of 20") && progress.contains("left"))
+        running = form.grab();
     }
   });
   user.start();
