@@ -58,22 +58,13 @@ void Rebuild(benchmark::State& bench) {
 double Fastest(const std::vector<double>& times) {
   return *std::min_element(times.begin(), times.end());
 }
-BENCHMARK_TEMPLATE(Rebuild, BuildPartnerListsDirect)
-    ->Arg(500)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
-BENCHMARK_TEMPLATE(Rebuild, BuildPartnerLists)
-    ->Arg(500)
-    ->Arg(2000)
-    ->Arg(4000)
-    ->Arg(8000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ComputeStatistics("min", Fastest);
+// Slabs of 500 to 8000 atoms, each search timed five times.
+void SlabSizes(benchmark::internal::Benchmark* search) {
+  search->Arg(500)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
+  search->Repetitions(5)->ComputeStatistics("min", Fastest);
+}
+BENCHMARK_TEMPLATE(Rebuild, BuildPartnerListsDirect)->Apply(SlabSizes);
+BENCHMARK_TEMPLATE(Rebuild, BuildPartnerLists)->Apply(SlabSizes);
 
 // Keeps each benchmark's fastest repetition to report how the binned search grows.
 class GrowthReporter : public benchmark::ConsoleReporter {
