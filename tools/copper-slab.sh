@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
 # Writes a copper (100) slab as a target file to stdout:
 #     tools/copper-slab.sh CELLS_X CELLS_Y LAYERS [LATTICE_A]
+#     tools/copper-slab.sh --help | --version
 # 2 · CELLS_X · CELLS_Y · LAYERS atoms in LAYERS layers a/2 apart going down from z = 0,
 # centred on the surface atom at the origin, which comes first: the reference atom of
 # the impact points. The lattice constant defaults to 3.7524 Å, the bulk equilibrium of
 # the copper Morse potential of examples/cu100-ar1kev cut off at 5 Å.
 # `tools/copper-slab.sh 8 8 12` writes that example's cu100.trg.
 set -euo pipefail
+usage="usage: $0 CELLS_X CELLS_Y LAYERS [LATTICE_A] | --help | --version"
+case "${1:-}" in
+  -h | --help)
+    echo "$usage"
+    echo "Writes a Cu(100) slab of 2 x CELLS_X x CELLS_Y x LAYERS atoms to stdout as a target file."
+    exit 0
+    ;;
+  --version)
+    source "$(dirname -- "$0")/campaign-common.sh"
+    print_version copper-slab.sh
+    exit
+    ;;
+esac
 if [ $# -lt 3 ] || [ $# -gt 4 ]; then
-  echo "usage: $0 CELLS_X CELLS_Y LAYERS [LATTICE_A]" >&2
+  echo "$usage" >&2
   exit 2
 fi
 awk -v nx="$1" -v ny="$2" -v layers="$3" -v a="${4:-3.7524}" 'BEGIN {

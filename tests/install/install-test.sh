@@ -51,8 +51,9 @@ for script in zanth-campaign zanth-campaign-slurm zanth-copper-slab; do
     grep -qF -- "$option" <<<"$completion" || fail "the completion of $script does not offer $option"
   done
 done
-# The campaign scripts give the version and build of the installed zanth-run.
-for pair in zanth-campaign=campaign-parallel.sh zanth-campaign-slurm=submit-campaign.sh; do
+# The scripts give the version and build of the installed zanth-run.
+for pair in zanth-campaign=campaign-parallel.sh zanth-campaign-slurm=submit-campaign.sh \
+  zanth-copper-slab=copper-slab.sh; do
   script=${pair%%=*}
   [ "$("$script" --version)" = "${pair#*=} $(zanth-run --version | cut -d' ' -f2-)" ] ||
     fail "$script --version: $("$script" --version)"

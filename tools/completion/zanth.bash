@@ -128,7 +128,11 @@ _zanth_campaign_with() {
 _zanth_campaign() { _zanth_campaign_with "-j -n -t -o" ""; }
 _zanth_campaign_slurm() { _zanth_campaign_with "-n -j -t -o -s -m" "-w"; }
 
-_zanth_copper_slab() { COMPREPLY=(); }
+_zanth_copper_slab() {
+  local cur=${COMP_WORDS[COMP_CWORD]}
+  COMPREPLY=()
+  if [[ $COMP_CWORD -eq 1 && $cur == -* ]]; then COMPREPLY=($(compgen -W "--help --version" -- "$cur")); fi
+}
 
 _zanth() {
   local cur=${COMP_WORDS[COMP_CWORD]}
