@@ -18,10 +18,7 @@ bool ReadBatchItems(const std::string& batchFile, std::vector<BatchItem>& items,
     problem = DescribeReadFailure(batchFile, reader.OpenFailure());
     return false;
   }
-  do {
-    items.push_back(reader.ReadItem());
-  } while (!reader.AtEnd());
-  reader.Close();
+  items = reader.ReadAllItems();
   return true;
 }
 
@@ -30,14 +27,7 @@ std::optional<FileClash> FindRunClash(const CommandLine& line,
   const std::vector<FileRole> tables = TableRoles(line);
   if (line.What != CommandLine::Action::Batch) return FindSimulationClash(line.Files, {}, tables);
   if (auto clash = FindBatchClash(line.BatchFile, tables)) return clash;
-  std::vector<FileRole> itemInputs;
-  for (std::size_t k = 0; k < items.size(); ++k) {
-    for (FileRole input : SimulationInputRoles(items[k].Files)) {
-      input.Role += " of batch item " + std::to_string(k + 1);
-      itemInputs.push_back(std::move(input));
-    }
-  }
-  return FindFileClash(itemInputs, tables);
+  return FindFileClash(BatchItemInputRoles(items), tables);
 }
 
 }  // namespace zanth::cli

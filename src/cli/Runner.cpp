@@ -94,7 +94,7 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
       host.Note(skipped + "input file \"" + *missing + "\" not found");
       continue;
     }
-    if (const auto clash = FindSimulationClash(item.Files, {BatchFileRole(batchFile)}, tables)) {
+    if (const auto clash = FindBatchItemClash(items, k, batchFile, tables)) {
       host.Note(skipped + DescribeClash(*clash));
       continue;
     }

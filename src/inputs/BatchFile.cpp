@@ -45,6 +45,15 @@ BatchItem BatchFileReader::ReadItem() {
 
 bool BatchFileReader::AtEnd() { return reader_.AtEnd(); }
 
+std::vector<BatchItem> BatchFileReader::ReadAllItems() {
+  std::vector<BatchItem> items;
+  do {
+    items.push_back(ReadItem());
+  } while (!AtEnd());
+  Close();
+  return items;
+}
+
 void BatchFileReader::Close() {
   reader_.CloseInput();
   reader_.TakeStatus();

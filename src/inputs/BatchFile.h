@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/SimulationState.h"
 #include "inputs/TextFileReader.h"
@@ -38,6 +39,8 @@ class BatchFileReader {
   // Tested after each item: the batch ends when nothing is left to read.
   bool AtEnd();
   void Close();
+  // Every item from here to the end of the file, the reader then closed.
+  std::vector<BatchItem> ReadAllItems();
 
  private:
   TextFileReader reader_;

@@ -38,6 +38,12 @@ FileRole StatsFileRole() { return {"the simulation record", StatsFile}; }
 
 std::string Quoted(const FileRole& file) { return file.Role + " \"" + file.Name + "\""; }
 
+// The output data files of a simulation, in the order they are first written.
+std::vector<FileRole> DataFileRoles(const SimulationFiles& files) {
+  return {{"the initial-conditions file", files.InitialConditionsFile},
+          {"the dynamical-variables file", files.DynamicalVariablesFile}};
+}
+
 }  // namespace
 
 bool IsSameFile(const std::string& first, const std::string& second) {
@@ -78,6 +84,18 @@ FileRole BatchFileRole(const std::string& batchFile) {
   return {"the batch information file", batchFile};
 }
 
+std::vector<FileRole> BatchItemInputRoles(const std::vector<BatchItem>& items, std::size_t except) {
+  std::vector<FileRole> roles;
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    if (k == except) continue;
+    for (FileRole input : SimulationInputRoles(items[k].Files)) {
+      input.Role += " of batch item " + std::to_string(k + 1);
+      roles.push_back(std::move(input));
+    }
+  }
+  return roles;
+}
+
 std::optional<FileClash> FindSimulationClash(const SimulationFiles& files,
                                              const std::vector<FileRole>& moreInputs,
                                              const std::vector<FileRole>& tables) {
@@ -85,10 +103,18 @@ std::optional<FileClash> FindSimulationClash(const SimulationFiles& files,
   inputs.insert(inputs.end(), moreInputs.begin(), moreInputs.end());
   // In the order they are first written: the tables before anything runs.
   std::vector<FileRole> outputs = tables;
-  outputs.push_back({"the initial-conditions file", files.InitialConditionsFile});
-  outputs.push_back({"the dynamical-variables file", files.DynamicalVariablesFile});
+  for (const FileRole& data : DataFileRoles(files)) outputs.push_back(data);
   outputs.push_back(StatsFileRole());
   return FindFileClash(inputs, outputs);
+}
+
+std::optional<FileClash> FindBatchItemClash(const std::vector<BatchItem>& items, std::size_t k,
+                                            const std::string& batchFile,
+                                            const std::vector<FileRole>& tables) {
+  if (auto clash = FindSimulationClash(items[k].Files, {BatchFileRole(batchFile)}, tables)) {
+    return clash;
+  }
+  return FindFileClash(BatchItemInputRoles(items, k), DataFileRoles(items[k].Files));
 }
 
 std::optional<FileClash> FindBatchClash(const std::string& batchFile,

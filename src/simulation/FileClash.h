@@ -4,11 +4,13 @@
 // Shared by every host: zanth-run, zanth-convert and the main window.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/SimulationState.h"
+#include "inputs/BatchFile.h"
 
 namespace zanth {
 
@@ -41,6 +43,13 @@ std::vector<FileRole> SimulationInputRoles(const SimulationFiles& files);
 // A batch information file, an input of every item it names.
 FileRole BatchFileRole(const std::string& batchFile);
 
+// The input files of a batch's items, each role naming its item ("the target file of
+// batch item 2"), but for the item numbered `except` from 0 (none when out of range).
+// No item may write over another's input: an earlier item's file would be lost, a later
+// item would read an output.
+std::vector<FileRole> BatchItemInputRoles(const std::vector<BatchItem>& items,
+                                          std::size_t except = SIZE_MAX);
+
 // A simulation's clash: the `tables`, the initial-conditions and dynamical-variables
 // files and STATS.TXT (in the current folder) against the five inputs, the
 // `moreInputs` (a batch information file) and each other. The initial-conditions and
@@ -49,6 +58,14 @@ FileRole BatchFileRole(const std::string& batchFile);
 std::optional<FileClash> FindSimulationClash(const SimulationFiles& files,
                                              const std::vector<FileRole>& moreInputs = {},
                                              const std::vector<FileRole>& tables = {});
+
+// Item `k` (from 0) of a batch: its simulation's clash with the batch information file
+// as a further input and the `tables`; then its initial-conditions and
+// dynamical-variables files against the other items' inputs. STATS.TXT, which every
+// item appends to, is checked at the item that would read it.
+std::optional<FileClash> FindBatchItemClash(const std::vector<BatchItem>& items, std::size_t k,
+                                            const std::string& batchFile,
+                                            const std::vector<FileRole>& tables = {});
 
 // The files a whole batch run writes, the `tables` and STATS.TXT, against its batch
 // information file and each other.

@@ -1,6 +1,6 @@
 // Batch runs of the main window: every item of a batch information file whose input
-// files exist, and whose outputs are none of its inputs, runs as one simulation without
-// questions.
+// files exist, and whose outputs are none of the batch's inputs, runs as one simulation
+// without questions.
 #include <algorithm>
 
 #include "engine/DeviceFiles.h"
@@ -28,14 +28,17 @@ void TMainForm::RunBatch() {
     return;
   }
   if (RefusedAsClash(FindBatchClash(name.toStdString()))) return;
+  // Read whole before the first item runs: each item's outputs are checked against every
+  // item's inputs.
+  const std::vector<BatchItem> items = reader.ReadAllItems();
   const int runnableItems = CountRunnableItems(name.toStdString());
   int itemCounter = 0;  // numbers only the items that run
   int skipped = 0;
-  do {
-    const BatchItem item = reader.ReadItem();
+  for (std::size_t k = 0; k < items.size() && !closeRequested_; ++k) {
+    const BatchItem& item = items[k];
     static_cast<SimulationFiles&>(selection_) = item.Files;
-    // Skipped without a word until the batch ends, as is an item whose outputs are its inputs.
-    if (!BatchItemRuns(item, name.toStdString())) {
+    // Skipped without a word until the batch ends, as is an item whose outputs are inputs.
+    if (!BatchItemRuns(items, k, name.toStdString())) {
       ++skipped;
       continue;
     }
@@ -51,8 +54,7 @@ void TMainForm::RunBatch() {
     SetHint(SpeedButton2, "Halt simulation.");
     LeaveRunningState();
     SetStatusText("Ready to run");
-  } while (!closeRequested_ && !reader.AtEnd());
-  reader.Close();
+  }
   if (closeRequested_) {
     CloseIfRequested();
     return;

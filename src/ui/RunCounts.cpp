@@ -9,19 +9,18 @@ int CountImpactPoints(const std::string& impactFile) {
   return static_cast<int>(CountImpactPoints(impactFile, ImpactSlice{}));
 }
 
-bool BatchItemRuns(const BatchItem& item, const std::string& batchFile) {
-  return BatchItemIsRunnable(item) && !FindSimulationClash(item.Files, {BatchFileRole(batchFile)});
+bool BatchItemRuns(const std::vector<BatchItem>& items, std::size_t k,
+                   const std::string& batchFile) {
+  return BatchItemIsRunnable(items[k]) && !FindBatchItemClash(items, k, batchFile);
 }
 
 int CountRunnableItems(const std::string& batchFile) {
   BatchFileReader reader;
   if (!reader.Open(batchFile)) return 0;
-  int items = 0;
-  do {
-    if (BatchItemRuns(reader.ReadItem(), batchFile)) ++items;
-  } while (!reader.AtEnd());
-  reader.Close();
-  return items;
+  const std::vector<BatchItem> items = reader.ReadAllItems();
+  int runnable = 0;
+  for (std::size_t k = 0; k < items.size(); ++k) runnable += BatchItemRuns(items, k, batchFile);
+  return runnable;
 }
 
 }  // namespace zanth::ui

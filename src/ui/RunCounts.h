@@ -2,7 +2,9 @@
 // trajectories of a simulation and the items of a batch that will run.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 #include "inputs/BatchFile.h"
 
@@ -14,9 +16,10 @@ namespace zanth::ui {
 // regular file (a FIFO would be used up).
 int CountImpactPoints(const std::string& impactFile);
 
-// A batch item runs when its five input files exist and none of its outputs is one of
-// its inputs or the batch information file.
-bool BatchItemRuns(const BatchItem& item, const std::string& batchFile);
+// Item `k` (from 0) of a batch runs when its five input files exist and none of its
+// outputs is one of its inputs, another item's input or the batch information file.
+bool BatchItemRuns(const std::vector<BatchItem>& items, std::size_t k,
+                   const std::string& batchFile);
 
 // The items of a batch information file that would run now.
 int CountRunnableItems(const std::string& batchFile);

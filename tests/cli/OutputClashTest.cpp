@@ -215,6 +215,33 @@ TEST_F(BatchClash, TheItemWhoseOutputsClashIsSkippedAndTheRestRuns) {
   EXPECT_EQ(testing::Lines(dir.Read("STATS.TXT")).size(), 8u) << "two records of four lines";
 }
 
+// An earlier item's output would overwrite a later item's input before it is read, a later
+// item's output one that an earlier item read: both are skipped, whichever comes first.
+TEST_F(BatchClash, NoItemWritesOverAnotherItemsInput) {
+  dir.Write("second.trg", dir.Read("cu.trg"));
+  const std::string batch = Item("dyn is item 2's target", "i1.znt", "second.trg") +
+                            Item("other target", "i2.znt", "d2.znt", "cu.mdl", "second.trg") +
+                            Item("ini is item 2's target", "./second.trg", "d3.znt");
+  dir.Write("batch.txt", batch);
+  const std::string second = dir.Read("second.trg");
+
+  const ZanthRunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
+
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.ErrLinesWith("Skipped batch item"),
+            (std::vector<std::string>{
+                "Skipped batch item 1: the dynamical-variables file \"second.trg\" is the same "
+                "file as the target file of batch item 2 \"second.trg\"",
+                "Skipped batch item 3: the initial-conditions file \"./second.trg\" is the same "
+                "file as the target file of batch item 2 \"second.trg\""}));
+  EXPECT_EQ(result.OutLinesWith(": Run count: 1").size(), 1u);
+  EXPECT_EQ(dir.Read("second.trg"), second);
+  EXPECT_FALSE(dir.Read("d2.znt").empty());
+  for (const char* skipped : {"i1.znt", "d3.znt"}) {
+    EXPECT_FALSE(fs::exists(dir.path() / skipped)) << skipped;
+  }
+}
+
 // The tables are created before the first item runs, so a table that is an item's input
 // would already have emptied it: the whole batch is refused, as are the batch's own files.
 TEST_F(BatchClash, ATableThatIsAnItemsInputOrABatchOfItsOwnOutputsIsRefusedWhole) {

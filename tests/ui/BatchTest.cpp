@@ -217,9 +217,14 @@ TEST_F(BatchTest, AnItemWhoseOutputIsAnInputIsSkippedAndTheRestRuns) {
   dynIsIni[7] = "d.ini";
   std::vector<std::string> dynIsBatch = Item("dyn is the batch", set, "b");
   dynIsBatch[7] = "batch.bat";
-  const std::string batch = dir.Write(
-      "batch.bat",
-      Lines({Item("first", set, "a"), iniIsTarget, dynIsIni, dynIsBatch, Item("last", set, "c")}));
+  // The last item's target, which this one would overwrite before the last item reads it.
+  InputSet other = set;
+  other.target = dir.Write("other.trg", dir.Read("set.trg"));
+  std::vector<std::string> dynIsLastTarget = Item("dyn is the last item's target", set, "o");
+  dynIsLastTarget[7] = "other.trg";
+  const std::string batch =
+      dir.Write("batch.bat", Lines({Item("first", set, "a"), iniIsTarget, dynIsIni, dynIsBatch,
+                                    dynIsLastTarget, Item("last", other, "c")}));
   const std::string target = dir.Read("set.trg");
 
   RunBatchFile(batch);
@@ -228,10 +233,11 @@ TEST_F(BatchTest, AnItemWhoseOutputIsAnInputIsSkippedAndTheRestRuns) {
   EXPECT_EQ(Simulations(), 2);
   EXPECT_EQ(form.windowTitle(), "Zanth 2.0 (batch item #2 last)");
   EXPECT_EQ(dir.Read("set.trg"), target);
+  EXPECT_EQ(dir.Read("other.trg"), target);
   EXPECT_EQ(dir.Read("batch.bat"), ReadFile(batch));
   EXPECT_FALSE(dir.Read("a.dyn").empty());
   EXPECT_FALSE(dir.Read("c.dyn").empty());
-  for (const char* skipped : {"t.dyn", "d.ini", "b.ini"}) {
+  for (const char* skipped : {"t.dyn", "d.ini", "b.ini", "o.ini"}) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / skipped)) << skipped;
   }
 }
