@@ -32,6 +32,22 @@ print_version() {
   printf '%s %s\n' "$1" "${line#zanth-run }"
 }
 
+# Answers --help (the comment at the top of SCRIPT) or --version for the script NAME and
+# exits; returns when the first ARGUMENT is neither.
+answer_help_or_version() {
+  local script=$1 name=$2
+  case "${3:-}" in
+    -h | --help)
+      sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$script"
+      exit 0
+      ;;
+    --version)
+      print_version "$name"
+      exit
+      ;;
+  esac
+}
+
 # Sets the variable NAME to the absolute form of PATH, every byte of it (a command
 # substitution would drop a name's trailing line breaks); OPTIONS go to realpath.
 absolute() {

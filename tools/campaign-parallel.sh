@@ -25,15 +25,7 @@
 set -euo pipefail
 source "$(dirname -- "$0")/campaign-common.sh"
 
-if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
-  # The comment at the top of this script.
-  sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$0"
-  exit 0
-fi
-if [ "${1:-}" = --version ]; then
-  print_version campaign-parallel.sh
-  exit
-fi
+answer_help_or_version "$0" campaign-parallel.sh "$@"
 usage() {
   echo "usage: campaign-parallel.sh [-j JOBS] [-n SIZE] [-t THREADS] [-o OUT] PRJ TRG MDL RUN IMP" >&2
   echo "       campaign-parallel.sh --resume OUT [-j JOBS]" >&2

@@ -42,6 +42,18 @@ hostile_inputs() {
 }
 
 # Nothing the hostile names hold ran anywhere in the scratch folder.
+# A line break in an input's name would tear the results table: the campaign command
+# RUNNER refuses it, says why and makes nothing.
+check_line_break_refused() {
+  local runner=$1 name="$scratch/two"$'\n'"lines.imp"
+  cp "${inputs[4]}" "$name"
+  if "$runner" -o "$scratch/newline" "${inputs[@]:0:4}" "$name" 2>"$scratch/newline.err"; then
+    fail "an impact file name with a line break was not refused"
+  fi
+  grep -q "a line break in an input file's name" "$scratch/newline.err" || fail "no reason given for the line break"
+  [ ! -e "$scratch/newline" ] || fail "the refused campaign left its folder"
+}
+
 check_canary() {
   if [ -n "$(find "$scratch" -name "$canary*" -print -quit)" ] || [ -e "/tmp/$canary" ]; then
     fail "a file name was run as code ($canary exists)"

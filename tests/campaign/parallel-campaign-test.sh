@@ -38,14 +38,7 @@ for f in "${hostile[@]}"; do relative+=("$(basename -- "$f")"); done
   { fail "the campaign under hostile names: status $?"; cat "$scratch/hostile.err" >&2; }
 compare_with_serial "$scratch/hostile-serial" "$hostile_out"
 check_canary
-# A line break in a name would tear the results table: refused before anything is made.
-newline_name="$scratch/two"$'\n'"lines.imp"
-cp "${inputs[4]}" "$newline_name"
-if campaign -o "$scratch/newline" "${inputs[@]:0:4}" "$newline_name" 2>"$scratch/newline.err"; then
-  fail "an impact file name with a line break was not refused"
-fi
-grep -q "a line break in an input file's name" "$scratch/newline.err" || fail "no reason given for the line break"
-[ ! -e "$scratch/newline" ] || fail "the refused campaign left its folder"
+check_line_break_refused campaign
 
 # A bad impact line 7 stops the serial run there with status 1; so does the campaign.
 awk 'NR == 7 { print "0.6 zz\r"; next } { print }' "${inputs[4]}" >"$scratch/bad.imp"

@@ -179,14 +179,7 @@ done
 wait_for_campaign "$hostile_out"
 compare_with_serial "$scratch/hostile-serial" "$hostile_out"
 check_canary
-# A line break in an input's name would tear the results table: refused, nothing made.
-newline_name="$scratch/two"$'\n'"lines.imp"
-cp "${inputs[4]}" "$newline_name"
-if submit -o "$scratch/newline" "${inputs[@]:0:4}" "$newline_name" 2>"$scratch/newline.err"; then
-  fail "an impact file name with a line break was not refused"
-fi
-grep -q "a line break in an input file's name" "$scratch/newline.err" || fail "no reason given for the line break"
-[ ! -e "$scratch/newline" ] || fail "the refused campaign left its folder"
+check_line_break_refused submit
 
 # A bad impact line 7 stops the serial run there with status 1; so does the campaign.
 awk 'NR == 7 { print "0.6 zz\r"; next } { print }' "${inputs[4]}" >"$scratch/bad.imp"

@@ -6,8 +6,6 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,11 +23,6 @@
 namespace zanth {
 namespace {
 
-std::string ReadExample(const char* name) {
-  std::ifstream in(std::filesystem::path(ZANTH_EXAMPLES) / "cu100-ar1kev" / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // What a trajectory leaves: every particle's position and velocity, and its partner rows.
 struct Outcome {
   std::vector<double> arrays[6];
@@ -42,9 +35,7 @@ struct Outcome {
 Outcome RunOn(int32_t threads) {
   testing::TempDir dir;
   testing::ScopedCurrentDir inDir(dir.path());
-  testing::SimulationInputs inputs;
-  inputs.Target = ReadExample("cu100.trg");
-  inputs.Model = ReadExample("cu.mdl");
+  testing::SimulationInputs inputs = testing::ExampleSlabInputs(ZANTH_EXAMPLES);
   inputs.Run.PartnerRefresh = "3";
   inputs.Run.TerminationTime = "12";
   ProgramContext program;

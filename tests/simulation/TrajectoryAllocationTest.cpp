@@ -5,8 +5,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "AllocationCounter.h"
@@ -31,18 +29,11 @@ class CountingHost : public SilentHost {
   long atBeep = -1;
 };
 
-std::string ReadExample(const char* name) {
-  std::ifstream in(std::filesystem::path(ZANTH_EXAMPLES) / "cu100-ar1kev" / name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 TEST(TrajectoryLoop, ObtainsNoMemoryAfterTheFirstRebuild) {
   testing::TempDir dir;
   testing::ScopedCurrentDir inDir(dir.path());
   // The bundled example's slab and model, for 20 fs with periodic frames.
-  testing::SimulationInputs inputs;
-  inputs.Target = ReadExample("cu100.trg");
-  inputs.Model = ReadExample("cu.mdl");
+  testing::SimulationInputs inputs = testing::ExampleSlabInputs(ZANTH_EXAMPLES);
   inputs.Run.PartnerRefresh = "10";
   inputs.Run.TerminationTime = "20";
   inputs.Run.SamplingMode = "3";

@@ -3,6 +3,7 @@
 // its line, so a test changes exactly the line it is about.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,5 +86,14 @@ struct SimulationInputs {
     return files;
   }
 };
+
+// The inputs with the bundled example's slab and model (cu100-ar1kev in the folder
+// `examples`) in place of the small target and its model.
+inline SimulationInputs ExampleSlabInputs(const std::filesystem::path& examples) {
+  SimulationInputs inputs;
+  inputs.Target = ReadFile(examples / "cu100-ar1kev" / "cu100.trg");
+  inputs.Model = ReadFile(examples / "cu100-ar1kev" / "cu.mdl");
+  return inputs;
+}
 
 }  // namespace zanth::testing

@@ -34,15 +34,7 @@
 set -euo pipefail
 source "$(dirname -- "$0")/../campaign-common.sh"
 
-if [ "${1:-}" = --help ] || [ "${1:-}" = -h ]; then
-  # The comment at the top of this script.
-  sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$0"
-  exit 0
-fi
-if [ "${1:-}" = --version ]; then
-  print_version submit-campaign.sh
-  exit
-fi
+answer_help_or_version "$0" submit-campaign.sh "$@"
 usage() {
   echo "usage: submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
   echo "                          PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]" >&2
