@@ -113,8 +113,8 @@ inline void SumInSerialOrder(const PartnerRows& rows, int32_t k, double& x, doub
 // The same step on the state's workers. Each pair force is computed once, by the
 // worker that owns its row, and each particle's sums are formed by one worker in the
 // order of the serial step, so the results are those of the serial step to the bit.
-void ThreadedForceStep(ParticleArrays& s, const PotentialModel& model, int32_t n, double dt) {
-  (void)n;  // the shares cover particles 0..n
+// The rebuild's shares cover particles 0..n, so n is not needed here.
+void ThreadedForceStep(ParticleArrays& s, const PotentialModel& model, double dt) {
   const double h2 = dt * dt * 0.5;
   PartnerRows& rows = s.Partners;
   WorkerTeam& team = s.Workers;
@@ -140,7 +140,7 @@ void ThreadedForceStep(ParticleArrays& s, const PotentialModel& model, int32_t n
 
 void ForceStep(ParticleArrays& particles, const PotentialModel& model, int32_t n, double dt) {
   if (particles.Workers.Size() > 1) {
-    ThreadedForceStep(particles, model, n, dt);
+    ThreadedForceStep(particles, model, dt);
   } else {
     SerialForceStep(particles, model, n, dt);
   }
