@@ -48,6 +48,19 @@ answer_help_or_version() {
   esac
 }
 
+# A leading "--resume OUT" or "--resume=OUT": sets resume to yes and out to OUT, and
+# resume_arguments to the number of arguments taken (0 without it). Calls the script's
+# usage when OUT is missing.
+read_resume() {
+  resume_arguments=0
+  if [ "${1:-}" = --resume ]; then
+    [ $# -ge 2 ] || usage
+    resume=yes out=$2 resume_arguments=2
+  elif [[ ${1:-} == --resume=* ]]; then
+    resume=yes out=${1#--resume=} resume_arguments=1
+  fi
+}
+
 # Sets the variable NAME to the absolute form of PATH, every byte of it (a command
 # substitution would drop a name's trailing line breaks); OPTIONS go to realpath.
 absolute() {

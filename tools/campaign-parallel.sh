@@ -36,14 +36,8 @@ size=""
 threads=1
 out=campaign
 resume=""
-if [ "${1:-}" = --resume ]; then
-  [ $# -ge 2 ] || usage
-  resume=yes out=$2
-  shift 2
-elif [[ ${1:-} == --resume=* ]]; then
-  resume=yes out=${1#--resume=}
-  shift
-fi
+read_resume "$@"
+shift "$resume_arguments"
 while getopts "j:n:t:o:" option; do
   case $option in
     j) jobs=$OPTARG ;;

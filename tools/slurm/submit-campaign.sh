@@ -53,14 +53,8 @@ wait=""
 resume=""
 slice_options=()
 merge_options=()
-if [ "${1:-}" = --resume ]; then
-  [ $# -ge 2 ] || usage
-  resume=yes out=$2
-  shift 2
-elif [[ ${1:-} == --resume=* ]]; then
-  resume=yes out=${1#--resume=}
-  shift
-fi
+read_resume "$@"
+shift "$resume_arguments"
 while getopts "n:j:t:o:ws:m:" option; do
   case $option in
     n) [ -z "$resume" ] || usage; size=$OPTARG ;;
