@@ -243,7 +243,8 @@ class EamParser {
 
   // A table of `count` values from the next line on.
   std::vector<double> ReadTable(int count, const std::string& what, const EamElement& element) {
-    const std::string whose = (element.Symbol.empty() ? "the element" : element.Symbol) + "'s " + what;
+    const std::string whose =
+        (element.Symbol.empty() ? "the element" : element.Symbol) + "'s " + what;
     std::vector<double> values;
     while (static_cast<int>(values.size()) < count) {
       if (!lines_.Next(words_)) {

@@ -74,8 +74,7 @@ int EamPotential::TypeOfAtomicNumber(int z) const {
 // The grid coordinate counts knots from 1 as LAMMPS does (x/Δ + 1), so that the
 // fraction rounds as there; the clamp before the conversion keeps it defined for any x,
 // and a NaN distance or density gives NaN rather than a value from the table.
-const EamPotential::Knot& EamPotential::DistanceKnot(const Knot* table, double r,
-                                                     double& p) const {
+const EamPotential::Knot& EamPotential::DistanceKnot(const Knot* table, double r, double& p) const {
   p = r * inverseDistanceStep_ + 1.0;
   const int m = static_cast<int>(std::fmax(1.0, std::fmin(p, distancePoints_ - 1.0)));
   p = std::min(p - m, 1.0);  // a NaN stays NaN

@@ -44,11 +44,11 @@ struct EamElement {
 struct EamTables {
   EamStyle Style = EamStyle::Setfl;
   std::vector<EamElement> Elements;
-  int DensityPoints = 0;       // Nρ
-  double DensityStep = 0;      // Δρ
-  int DistancePoints = 0;      // Nr
-  double DistanceStep = 0;     // Δr (Å)
-  double Cutoff = 0;           // Å
+  int DensityPoints = 0;    // Nρ
+  double DensityStep = 0;   // Δρ
+  int DistancePoints = 0;   // Nr
+  double DistanceStep = 0;  // Δr (Å)
+  double Cutoff = 0;        // Å
   // F of each element, Nρ values each.
   std::vector<std::vector<double>> Embedding;
   // f: eam and eam/alloy one per neighbour element; eam/fs one per ordered pair, stored

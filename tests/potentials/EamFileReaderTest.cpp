@@ -19,12 +19,18 @@ const std::filesystem::path LammpsPotentials = "/usr/share/lammps/potentials";
 
 // Copper and nickel on five knots: ρ_k = 0.5 k, r_k = k Å, cut-off 4 Å (lines 1-14).
 std::vector<std::string> Setfl() {
-  return {"comment 1", "comment 2", "comment 3", "2 Cu Ni", "5 0.5 5 1.0 4.0",
+  return {"comment 1",
+          "comment 2",
+          "comment 3",
+          "2 Cu Ni",
+          "5 0.5 5 1.0 4.0",
           "29 63.546 3.615 fcc",  // 6
-          "0 -1 -1.5 -1.75 -1.875", "1 0.8 0.6 0.4 0.2",
+          "0 -1 -1.5 -1.75 -1.875",
+          "1 0.8 0.6 0.4 0.2",
           "28 58.69 3.52 fcc",  // 9
-          "0 -1.1 -1.6 -1.8 -1.9", "1.2 0.9 0.6 0.3 0.1",
-          "10 5 2 1 0",   // 12: Cu-Cu
+          "0 -1.1 -1.6 -1.8 -1.9",
+          "1.2 0.9 0.6 0.3 0.1",
+          "10 5 2 1 0",    // 12: Cu-Cu
           "11 6 3 1.5 0",  // 13: Ni-Cu
           "12 7 4 2 0"};   // 14: Ni-Ni
 }
@@ -32,17 +38,27 @@ std::vector<std::string> Setfl() {
 // The same pair with a density table per host element: Cu's block gives f at Cu hosts,
 // then at Ni hosts.
 std::vector<std::string> FinnisSinclair() {
-  return {"c", "c", "c", "2 Cu Ni", "5 0.5 5 1.0 4.0",
-          "29 63.546 3.615 fcc", "0 -1 -1.5 -1.75 -1.875", "1 0.8 0.6 0.4 0.2",
+  return {"c",
+          "c",
+          "c",
+          "2 Cu Ni",
+          "5 0.5 5 1.0 4.0",
+          "29 63.546 3.615 fcc",
+          "0 -1 -1.5 -1.75 -1.875",
+          "1 0.8 0.6 0.4 0.2",
           "2 1.6 1.2 0.8 0.4",  // 9: Cu's density at Ni hosts
-          "28 58.69 3.52 fcc", "0 -1.1 -1.6 -1.8 -1.9", "1.2 0.9 0.6 0.3 0.1",
+          "28 58.69 3.52 fcc",
+          "0 -1.1 -1.6 -1.8 -1.9",
+          "1.2 0.9 0.6 0.3 0.1",
           "3 2 1 0.5 0.25",  // 13: Ni's density at Ni hosts
-          "10 5 2 1 0", "11 6 3 1.5 0", "12 7 4 2 0"};
+          "10 5 2 1 0",
+          "11 6 3 1.5 0",
+          "12 7 4 2 0"};
 }
 
 // One copper with effective charges Z(r) (lines 1-6).
 std::vector<std::string> Funcfl() {
-  return {"Cu made up", "29 63.550 3.6150 FCC", "5 0.5 5 1.0 4.0", "0 -1 -1.5 -1.75 -1.875",
+  return {"Cu made up",  "29 63.550 3.6150 FCC", "5 0.5 5 1.0 4.0", "0 -1 -1.5 -1.75 -1.875",
           "3 2 1 0.5 0", "1 0.8 0.6 0.4 0.2"};
 }
 
@@ -74,10 +90,12 @@ TEST(EamFileReader, RefusesEachMalformedFileWithItsLineAndReason) {
   constexpr EamStyle Alloy = EamStyle::Setfl;
   const std::vector<Malformed> cases = {
       {"empty", Alloy, {}, 0, "the file ends before the three comment lines"},
-      {"comments only", Alloy, {"a", "b", "c"}, 3,
+      {"comments only",
+       Alloy,
+       {"a", "b", "c"},
+       3,
        "the file ends before the line of the element count and names"},
-      {"count no number", Alloy, With(Setfl(), 4, "two Cu Ni"), 4,
-       "\"two\" is not a whole number"},
+      {"count no number", Alloy, With(Setfl(), 4, "two Cu Ni"), 4, "\"two\" is not a whole number"},
       {"count above names", Alloy, With(Setfl(), 4, "3 Cu Ni"), 4,
        "the line names 2 elements where its count says 3"},
       {"no elements", Alloy, With(Setfl(), 4, "0"), 4, "the element count 0 is not 1 to 118"},
@@ -114,9 +132,13 @@ TEST(EamFileReader, RefusesEachMalformedFileWithItsLineAndReason) {
        "the file ends in Ni's r*phi(r) with Ni: 3 of its 5 values are missing"},
       {"last table missing", Alloy, Without(Setfl(), 14), 13,
        "the file ends in Ni's r*phi(r) with Ni: 5 of its 5 values are missing"},
-      {"element line missing", Alloy, {"c", "c", "c", "1 Cu", "5 0.5 5 1.0 4.0"}, 5,
+      {"element line missing",
+       Alloy,
+       {"c", "c", "c", "1 Cu", "5 0.5 5 1.0 4.0"},
+       5,
        "the file ends before the line of element Cu"},
-      {"values after the tables", Alloy, [] {
+      {"values after the tables", Alloy,
+       [] {
          auto lines = Setfl();
          lines.push_back("13 8");
          return lines;
@@ -125,9 +147,15 @@ TEST(EamFileReader, RefusesEachMalformedFileWithItsLineAndReason) {
       {"alloy read as fs", EamStyle::FinnisSinclair, Setfl(), 9, "\"fcc\" is not a number"},
       {"fs density cut short", EamStyle::FinnisSinclair, With(FinnisSinclair(), 9, "2 1.6"), 10,
        "the line holds 1 value more than Cu's f(r) at Ni hosts has"},
-      {"funcfl empty", EamStyle::Funcfl, {}, 0,
+      {"funcfl empty",
+       EamStyle::Funcfl,
+       {},
+       0,
        "the file ends before the element line (atomic number, mass, lattice)"},
-      {"funcfl without grid", EamStyle::Funcfl, {"c", "29 63.55 3.615 FCC"}, 2,
+      {"funcfl without grid",
+       EamStyle::Funcfl,
+       {"c", "29 63.55 3.615 FCC"},
+       2,
        "the file ends before the grid line (Nrho, drho, Nr, dr, cut-off)"},
       {"funcfl without density", EamStyle::Funcfl, Without(Funcfl(), 6), 5,
        "the file ends in the element's f(r): 5 of its 5 values are missing"},
@@ -148,8 +176,7 @@ TEST(EamFileReader, RefusesWhatIsNoPotentialFileUnread) {
   TempDir dir;
   std::filesystem::create_directory(dir.path() / "folder");
   const std::string huge = dir / "huge.eam.alloy";
-  std::filesystem::resize_file(dir.Write("huge.eam.alloy", Join(Setfl())),
-                               MaximumEamFileBytes + 1);
+  std::filesystem::resize_file(dir.Write("huge.eam.alloy", Join(Setfl())), MaximumEamFileBytes + 1);
   const struct {
     std::string path;
     std::string reason;
@@ -175,8 +202,8 @@ TEST(EamFileReader, SetflGivesElementsInFileOrderAndEachPairItsTable) {
   lines[6] += " # embedding of copper\r";
   lines.insert(lines.begin() + 11, "");
   lines.insert(lines.begin() + 12, "# the pairs");
-  const EamFileReading reading = ReadEamFile(dir.Write("CuNi.eam.alloy", Join(lines)),
-                                             EamStyle::Setfl);
+  const EamFileReading reading =
+      ReadEamFile(dir.Write("CuNi.eam.alloy", Join(lines)), EamStyle::Setfl);
   ASSERT_TRUE(reading.Potential) << reading.Problem.Line << ": " << reading.Problem.Reason;
   const EamPotential& eam = *reading.Potential;
   EXPECT_EQ(eam.Style(), EamStyle::Setfl);
@@ -191,10 +218,10 @@ TEST(EamFileReader, SetflGivesElementsInFileOrderAndEachPairItsTable) {
   EXPECT_EQ(eam.TypeOfAtomicNumber(26), -1);
   EXPECT_EQ(DescribeEamElements(eam), "Cu (29), Ni (28)");
   // A chemical symbol outweighs the number on the element's line, which may be a filler.
-  const EamFileReading filler =
-      ReadEamFile(dir.Write("Cu.eam.alloy", Join(With(With(Setfl(), 6, "1 63.546 3.615 fcc"),
-                                                          9, "1 58.69 3.52 fcc"))),
-                  EamStyle::Setfl);
+  const EamFileReading filler = ReadEamFile(
+      dir.Write("Cu.eam.alloy",
+                Join(With(With(Setfl(), 6, "1 63.546 3.615 fcc"), 9, "1 58.69 3.52 fcc"))),
+      EamStyle::Setfl);
   ASSERT_TRUE(filler.Potential) << filler.Problem.Reason;
   EXPECT_EQ(DescribeEamElements(*filler.Potential), "Cu (29), Ni (28)");
   const EamFileReading unnamed = ReadEamFile(
@@ -233,8 +260,7 @@ TEST(EamFileReader, FinnisSinclairDensityDependsOnHostAndNeighbour) {
 
 TEST(EamFileReader, FuncflPairTermComesFromTheEffectiveCharge) {
   TempDir dir;
-  const EamFileReading reading =
-      ReadEamFile(dir.Write("Cu.eam", Join(Funcfl())), EamStyle::Funcfl);
+  const EamFileReading reading = ReadEamFile(dir.Write("Cu.eam", Join(Funcfl())), EamStyle::Funcfl);
   ASSERT_TRUE(reading.Potential) << reading.Problem.Line << ": " << reading.Problem.Reason;
   const EamPotential& eam = *reading.Potential;
   ASSERT_EQ(eam.ElementCount(), 1);
@@ -278,7 +304,8 @@ TEST(EamFileReader, ReadsThePublishedFiles) {
   for (const auto& entry : std::filesystem::directory_iterator(LammpsPotentials)) {
     const std::string name = entry.path().filename().string();
     const auto endsWith = [&](const std::string& end) {
-      return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+      return name.size() > end.size() &&
+             name.compare(name.size() - end.size(), end.size(), end) == 0;
     };
     const EamStyle style = endsWith(".eam")         ? EamStyle::Funcfl
                            : endsWith(".eam.alloy") ? EamStyle::Setfl
