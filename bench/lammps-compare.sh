@@ -192,15 +192,17 @@ def lammps_steps(base, skin, every, dt, steps):
     return base + [f"neighbor {skin:.6f} bin", f"neigh_modify every {every} delay 0 check no",
                    f"timestep {dt:.10g}", "fix 1 all nve"] + THERMO + [f"thermo {steps}", f"run {steps}"]
 
-def lammps_for_time(base, dt, fs, reset=None):
-    """fs femtoseconds at a fixed step, or with fix dt/reset keeping every atom's move per
-    step below reset Å; LAMMPS's own neighbour rule (1 Å skin, checked every step)."""
+def lammps_for_time(base, dt, fs, reset=None, cap=None):
+    """fs femtoseconds at a fixed step dt (ps), or with fix dt/reset keeping every atom's
+    move per step below reset Å and the step below cap ps; LAMMPS's own neighbour rule
+    (1 Å skin, checked every step)."""
     head = base + ["neighbor 1.0 bin", "neigh_modify every 1 delay 0 check yes",
                    f"timestep {dt:.10g}", "fix 1 all nve"]
     if reset is None:
         n = math.ceil(fs / (dt * 1000) - 1e-9)
         return head + THERMO + [f"thermo {n}", f"run {n}"]
-    return head + [f"fix 2 all dt/reset 1 NULL NULL {reset:.6g} units box",
+    most = f"{cap:.6g}" if cap else "NULL"
+    return head + [f"fix 2 all dt/reset 1 NULL {most} {reset:.6g} units box",
                    "variable t equal time", f"fix 3 all halt 1 v_t >= {fs / 1000:g} error continue"
                    ] + THERMO + ["thermo 100000000", "run 100000000", "run 0"]
 
@@ -277,48 +279,97 @@ for k in impacts:
 
 ladder = [0.2 / math.sqrt(2) ** i for i in range(2)] if quick else [0.8 / math.sqrt(2) ** i for i in range(11)]  # fs
 
-def zanth_accuracy(step_fs, exact):
+def zanth_accuracy(exact):
     options = ["exact-predictor"] if exact else []
-    out = []
-    for k in impacts:
-        name = run_file(f"acc-{k}.run", accuracy_fs, step_fs * 1e-15, options)
-        steps, loop, _, e0, e1 = zanth(["ar1kev.prj", f"cu-{slabs[0]}.trg", accuracy_model, name,
-                                        f"impact-{k}.imp"], fatal=False)[0]
-        out.append((loop, abs(e1 - e0), steps))
-    return out
+    def measure(step_fs):
+        out = []
+        for k in impacts:
+            name = run_file(f"acc-{k}.run", accuracy_fs, step_fs * 1e-15, options)
+            steps, loop, _, e0, e1 = zanth(["ar1kev.prj", f"cu-{slabs[0]}.trg", accuracy_model, name,
+                                            f"impact-{k}.imp"], fatal=False)[0]
+            out.append((loop, abs(e1 - e0), steps))
+        return out
+    return measure
 
-def lammps_accuracy(step_fs, reset):
-    out = []
-    for k in impacts:
-        s = states[k]
-        script = lammps_for_time(s["base"], step_fs / 1000, accuracy_fs,
-                                 s["speed"] * step_fs / 1000 if reset else None)
-        loop, steps, e0, e1 = lammps(s["folder"], script, fatal=False)
-        out.append((loop, abs(e1 - e0), steps))
-    return out
+def lammps_accuracy(reset, cap_fs=None):
+    """A fixed step, or fix dt/reset with the move per step of the projectile at that
+    step and the step at most cap_fs."""
+    def measure(step_fs):
+        out = []
+        for k in impacts:
+            s = states[k]
+            script = lammps_for_time(s["base"], min(step_fs, cap_fs or step_fs) / 1000, accuracy_fs,
+                                     s["speed"] * step_fs / 1000 if reset else None,
+                                     cap_fs / 1000 if cap_fs else None)
+            loop, steps, e0, e1 = lammps(s["folder"], script, fatal=False)
+            out.append((loop, abs(e1 - e0), steps))
+        return out
+    return measure
 
-methods = [("zanth default pass", "initial time step", lambda f: zanth_accuracy(f, False)),
-           ("zanth exact predicted pass", "initial time step", (lambda f: zanth_accuracy(f, True)) if exact_available else None),
-           ("LAMMPS fixed step", "time step", lambda f: lammps_accuracy(f, False)),
-           ("LAMMPS fix dt/reset", "move per step = projectile speed x", lambda f: lammps_accuracy(f, True))]
-ladder_rows, chosen = [], {}
-for name, setting, measure in methods:
-    if measure is None:
-        continue
+ladder_rows = []
+
+def trial(name, setting, measure, step_fs):
+    """One setting at every impact point: whether it holds the tolerance, its worst error
+    and its loop time per impact."""
+    try:
+        result = measure(step_fs)
+    except Failed as failure:
+        ladder_rows.append((name, setting(step_fs), None, str(failure), None, None))
+        return False, None, None
+    worst = max(r[1] / zanth_e0[k] * 100 for k, r in zip(impacts, result))
+    per_impact = statistics.mean(r[0] for r in result)
+    ladder_rows.append((name, setting(step_fs), worst, max(r[1] for r in result),
+                        statistics.mean(r[2] for r in result), per_impact))
+    return worst <= tolerance, worst, per_impact
+
+def search(name, setting, measure):
+    """The coarsest setting that holds the tolerance: down the ladder, then twice halfway
+    (geometrically) between the last that failed and the first that held."""
+    failed = None
     for step_fs in ladder:
-        try:
-            result = measure(step_fs)
-        except Failed as failure:
-            ladder_rows.append((name, f"{setting} {step_fs:.3g} fs", None, str(failure), None, None))
-            continue
-        worst = max(r[1] / zanth_e0[k] * 100 for k, r in zip(impacts, result))
-        worst_eV = max(r[1] for r in result)
-        per_impact = statistics.mean(r[0] for r in result)
-        steps = statistics.mean(r[2] for r in result)
-        ladder_rows.append((name, f"{setting} {step_fs:.3g} fs", worst, worst_eV, steps, per_impact))
-        if worst <= tolerance:
-            chosen[name] = (step_fs, measure, worst)
+        held, worst, seconds = trial(name, setting, measure, step_fs)
+        if held:
             break
+        failed = step_fs
+    else:
+        return None
+    best = (step_fs, worst, seconds)
+    if failed is not None:
+        low, high = step_fs, failed
+        for _ in range(2):
+            middle = math.sqrt(low * high)
+            held, worst, seconds = trial(name, setting, measure, middle)
+            if held:
+                low, best = middle, (middle, worst, seconds)
+            else:
+                high = middle
+    return best
+
+def capped(cap):
+    return f", step at most {cap:.3g} fs" if cap else ""
+
+chosen = {}  # method: (setting text, worst error, the measure that times it again)
+def choose(name, setting, measure):
+    found = search(name, setting, measure)
+    if found and (name not in chosen or found[2] < chosen[name][3]):
+        chosen[name] = (setting(found[0]), found[1], lambda: measure(found[0]), found[2])
+
+choose("zanth default pass", lambda f: f"initial time step {f:.3g} fs", zanth_accuracy(False))
+if exact_available:
+    choose("zanth exact predicted pass", lambda f: f"initial time step {f:.3g} fs", zanth_accuracy(True))
+choose("LAMMPS fixed step", lambda f: f"time step {f:.3g} fs", lammps_accuracy(False))
+# fix dt/reset limits the move per step of every atom; a cap on the step keeps the cooled
+# cascade's vibrations resolved. Tried without a cap and with caps at and above the
+# coarsest fixed step that held.
+caps = [None]
+if "LAMMPS fixed step" in chosen and not quick:
+    fixed = float(chosen["LAMMPS fixed step"][0].split()[2])
+    caps += [2 * fixed, math.sqrt(2) * fixed, fixed]
+for cap in caps:
+    choose("LAMMPS fix dt/reset",
+           lambda f, cap=cap: f"move per step = projectile speed x {f:.3g} fs{capped(cap)}",
+           lammps_accuracy(True, cap))
+methods = ["zanth default pass", "zanth exact predicted pass", "LAMMPS fixed step", "LAMMPS fix dt/reset"]
 
 # --- the interleaved rounds -------------------------------------------------------------
 
@@ -338,8 +389,8 @@ for r in range(rounds):
     if eam:
         note(("eam", "zanth"), zanth(eam["files"])[0][1])
         note(("eam", "lammps"), lammps("lammps-eam", eam["script"])[0])
-    for name, (step_fs, measure, _) in chosen.items():
-        note(("accuracy", name), statistics.mean(x[0] for x in measure(step_fs)))
+    for name, (_, _, measure, _) in chosen.items():
+        note(("accuracy", name), statistics.mean(x[0] for x in measure()))
 print(f"load after: {run(['uptime']).strip()}")
 
 def median(key):
@@ -418,14 +469,13 @@ head = ["method", "setting", "worst abs dE/E0 %", "s per impact (median)", "/ be
 print("| " + " | ".join(head) + " |")
 print("|" + "---|" * len(head))
 best_lammps = min([median(("accuracy", n)) for n in chosen if n.startswith("LAMMPS")], default=None)
-for name, setting, measure in methods:
-    if measure is None:
+for name in methods:
+    if name == "zanth exact predicted pass" and not exact_available:
         print(f"| {name} | not available | not available | not available | not available |")
     elif name not in chosen:
         print(f"| {name} | not reached down to {ladder[-1]:.3g} fs | - | - | - |")
     else:
-        step_fs, _, worst = chosen[name]
+        setting, worst, _, _ = chosen[name]
         s = median(("accuracy", name))
         ratio = f"{s / best_lammps:.2f}" if best_lammps else "-"
-        print(f"| {name} | {step_fs:.3g} fs | {worst:.4f} | {s:.3f} | {ratio} |")
-PY
+        print(f"| {name} | {setting} | {worst:.4f} | {s:.3f} | {ratio} |")

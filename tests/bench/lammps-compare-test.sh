@@ -55,10 +55,9 @@ numbers() {
 numbers "$(row 'Morse \(tables\) \| 2001')" "serial Morse row" 2
 for t in 1 2; do numbers "$(row "2001 \| $t")" "threads row $t" 1; done
 
+methods=("zanth default pass" "LAMMPS fixed step" "LAMMPS fix dt/reset")
 if "$build/src/cli/zanth-run" --help | grep -q -- "--exact-predictor"; then
-  numbers "$(row 'zanth exact predicted pass \| [0-9.]+ fs' || row 'zanth exact predicted pass \| not reached')" \
-    "exact pass" 3 || true
-  row 'zanth exact predicted pass \| not available' && fail "the exact pass exists but its row says not available"
+  methods+=("zanth exact predicted pass")
 else
   row 'zanth exact predicted pass \| not available \| not available' >/dev/null ||
     fail "without --exact-predictor its row must say not available"
@@ -68,14 +67,18 @@ eam=$(row 'EAM Cu_mishin1.eam.alloy \| 2001') || fail "no embedded-atom row"
 if grep -q "embedded-atom model line 19 taken" <<<"$out"; then
   numbers "$eam" "embedded-atom row" 2
 else
-  [ "$(grep -o "not available" <<<"$eam" | wc -l)" = 12 ] ||
-    fail "an embedded-atom row that is not available must say so in every figure: $eam"
+  IFS='|' read -ra cells <<<"$eam"
+  for cell in "${cells[@]:3}"; do
+    cell=$(echo "$cell" | xargs)
+    [ -z "$cell" ] || [ "$cell" = "not available" ] ||
+      fail "an embedded-atom row that is not available must say so in every figure: $eam"
+  done
 fi
 
-for method in "zanth default pass" "LAMMPS fixed step" "LAMMPS fix dt/reset"; do
+for method in "${methods[@]}"; do
   [ "$(row "$method" | wc -l)" -ge 2 ] || fail "$method: no ladder row and summary row"
   summary=$(row "$method" | tail -n 1)
-  [[ $summary =~ \|\ ([0-9.]+\ fs\ \|\ [0-9.]+\ \|\ [0-9.]+\ \|\ [0-9.-]+|not\ reached\ down\ to\ [0-9.]+\ fs\ \|\ -\ \|\ -\ \|\ -)\ \|$ ]] ||
+  [[ $summary =~ \|\ ([^|]+\ fs[^|]*\ \|\ [0-9.]+\ \|\ [0-9.]+\ \|\ [0-9.-]+|not\ reached\ down\ to\ [0-9.]+\ fs\ \|\ -\ \|\ -\ \|\ -)\ \|$ ]] ||
     fail "$method: the summary row is neither a setting with its figures nor \"not reached\": $summary"
 done
 echo "lammps-compare --quick: the tables have their form"
