@@ -44,7 +44,7 @@ build, rounds, example = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 timer = f"{build}/bench/trajectory_loop_timer"
 exact = "--exact-predictor" in subprocess.run([f"{build}/src/cli/zanth-run", "--help"],
                                               stdout=subprocess.PIPE, text=True).stdout
-steps_fs = [0.4, 0.2, 0.1, 0.05, 0.025]
+steps_fs = [0.2, 0.1, 0.05, 0.025, 0.0125]
 passes = ["default"] + (["exact"] if exact else [])
 run_lines = open(f"{example}/cu100.run").read().splitlines()[:10]
 for p in passes:
@@ -55,15 +55,19 @@ for p in passes:
         with open(f"{p}-{fs}.run", "w") as f:
             f.write("\n".join(lines + (["exact-predictor"] if p == "exact" else [])) + "\n")
 
-figures = {}
+figures, stopped = {}, {}
 print(f"load before: {' '.join(f'{l:.2f}' for l in os.getloadavg())}")
 for r in range(rounds):
     for p in passes:
         for fs in steps_fs:
             for k in (1, 2, 3):
-                out = subprocess.run([timer, f"{example}/ar1kev.prj", f"{example}/cu100.trg", "cu.mdl",
-                                      f"{p}-{fs}.run", f"impact-{k}.imp"], stdout=subprocess.PIPE,
-                                     text=True, check=True).stdout.split()
+                proc = subprocess.run([timer, f"{example}/ar1kev.prj", f"{example}/cu100.trg", "cu.mdl",
+                                       f"{p}-{fs}.run", f"impact-{k}.imp"], stdout=subprocess.PIPE,
+                                      stderr=subprocess.PIPE, text=True)
+                if proc.returncode != 0:
+                    stopped[(p, fs)] = proc.stderr.strip().split(": ", 2)[-1]
+                    continue
+                out = proc.stdout.split()
                 v = dict(zip(out[0::2], out[1::2]))
                 e0, e1 = float(v["initial_eV"]), float(v["final_eV"])
                 figures.setdefault((p, fs, k), []).append((float(v["loop_s"]), int(v["steps"]), e1 - e0, e0))
@@ -74,6 +78,9 @@ print("| predicted pass | initial time step fs | worst abs dE/E0 % | mean abs dE
 print("|---|---:|---:|---:|---:|---:|---:|")
 for p in passes:
     for fs in steps_fs:
+        if (p, fs) in stopped:
+            print(f"| {p} | {fs:g} | stopped early: {stopped[(p, fs)]} | - | - | - | - |")
+            continue
         runs = [figures[(p, fs, k)] for k in (1, 2, 3)]
         errors = [abs(rs[0][2] / rs[0][3]) * 100 for rs in runs]
         worst_eV = max(abs(rs[0][2]) for rs in runs)
