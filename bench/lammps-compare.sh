@@ -89,7 +89,7 @@ for k in 1 2 3; do sed -n "${k}p" "$example/points.imp" >"$work/impact-$k.imp"; 
 
 cd "$work"
 python3 - "$build" "$rounds" "$quick" "$before" <<'PY'
-import math, os, re, shutil, statistics, subprocess, sys
+import math, os, re, statistics, subprocess, sys
 
 build, rounds, quick, before = sys.argv[1], int(sys.argv[2]), sys.argv[3] == "1", sys.argv[4]
 zanth_run = f"{build}/src/cli/zanth-run"
@@ -112,7 +112,9 @@ def run(command, cwd=".", fatal=True):
     proc = subprocess.run(command, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     if proc.returncode != 0:
         if not fatal:
-            raise Failed(proc.stderr.strip().splitlines()[-1] if proc.stderr.strip() else "")
+            # zanth's timer says why on stderr, LAMMPS in an ERROR line on stdout.
+            said = proc.stderr.strip().splitlines() or [l for l in proc.stdout.splitlines() if "ERROR" in l]
+            raise Failed(said[-1] if said else f"status {proc.returncode}")
         sys.exit(f"lammps-compare: {' '.join(command)} failed with status {proc.returncode}:\n"
                  + proc.stderr[-2000:])
     return proc.stdout
