@@ -163,6 +163,7 @@ class TMainForm : public QMainWindow, public HostChannel {
   void AddProblemWordsToBox();
 
   void SetStatusText(const QString& text);
+  void ShowInFrontLeavingFocus(QWidget& window);
   void TrimLog();
   // A line at the end of the log, which is first cut back when it has grown too long.
   void AppendLogLine(const QString& text);
