@@ -322,6 +322,7 @@ void ResultsWindow::SaveAsCsv() {
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter("Results table (*.csv)");
+  dialog.setDefaultSuffix("csv");
   CloseCompletionWithDialog(&dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString results = dialog.selectedFiles().first();
