@@ -66,8 +66,11 @@ void SetHint(QToolButton* button, const QString& hint) {
   button->setAccessibleName(hint);
 }
 
+// "*" is every file here: a batch file needs no extension.
 TMainForm::TMainForm(ProgramContext& program, QWidget* parent)
-    : QMainWindow(parent), program_(program) {
+    : QMainWindow(parent),
+      OpenDialog1(this, "OpenDialog1", "Zanth batch information file (*)", NameDialog::Open),
+      program_(program) {
   setObjectName("MainForm");
   setWindowIcon(pictures::ProgramIcon());
   CreateCommands();
@@ -75,7 +78,6 @@ TMainForm::TMainForm(ProgramContext& program, QWidget* parent)
   CreateLog();
   CreateStatusBar();
   CreateMenus();
-  CreateDialogs();
 
   auto* centre = new QWidget(this);
   auto* layout = new QVBoxLayout(centre);
@@ -236,12 +238,6 @@ void TMainForm::CreateMenus() {
   HowtouseHelp1 =
       entry(Help1, "HowtouseHelp1", "&How to use Help", 301, &TMainForm::HowtouseHelp1Click);
   About1 = entry(Help1, "About1", "&About", 0, &TMainForm::About1Click);
-}
-
-void TMainForm::CreateDialogs() {
-  // "*" is every file here: a batch file needs no extension.
-  OpenDialog1 =
-      MakeNameDialog(this, "OpenDialog1", "Zanth batch information file (*)", NameDialog::Open);
 }
 
 // --- Command states --------------------------------------------------------------
