@@ -4,7 +4,7 @@
 // an input script that runs the given number of steps at zanth's initial time step with
 // the neighbour lists rebuilt every PartnerRefreshInterval+1 steps and zanth's first
 // search radius as cut-off plus skin. bench/lammps-compare.sh times both programs.
-// energy-offset.txt holds what zanth's initial total energy exceeds LAMMPS's by (eV):
+// energy-offset.txt holds what zanth's potential energy exceeds LAMMPS's by (eV):
 // zanth's analysis gives every projectile pair beyond the cut-off the cut-off energy,
 // which LAMMPS's tables count from. Apart from it the two agree when the states do.
 //
