@@ -33,7 +33,7 @@ namespace zanth::ui {
 namespace {
 
 constexpr QSize OuterSize(800, 680);
-constexpr int SummaryLines = 9;  // as RunSummary writes them for one element
+constexpr int SummaryLines = 10;  // as RunSummary writes them for one element
 constexpr int WindowHelpContext = 3;
 // The sputtered atoms' energies before the surface barrier (the potential binds them), in
 // five bins per decade over the range zanth-histograms uses, and their polar angles from
