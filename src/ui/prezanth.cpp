@@ -340,6 +340,7 @@ void TMainForm::SpeedButton3Click() {
 
 void TMainForm::SpeedButton1Click() {
   if (RefusedAsClash(FindSimulationClash(selection_))) return;
+  if (RefusedOverBatchOutput()) return;
   SetStatusText("Loading simulation data");
   progress_.BeginSimulation(CountImpactPoints(selection_.ImpactFile));
   EnterRunningState();
@@ -535,6 +536,23 @@ void TMainForm::CloseIfRequested() {
   if (!closeRequested_) return;
   closeRequested_ = false;
   close();
+}
+
+bool TMainForm::RefusedOverBatchOutput() {
+  for (const std::string& output :
+       {selection_.InitialConditionsFile, selection_.DynamicalVariablesFile}) {
+    for (const BatchOutput& written : batchOutputs_) {
+      if (!FileExists(output) || !IsSameFile(output, written.File)) continue;
+      const QString question =
+          QString("%1 holds the output of batch item %2 (%3), which Run would replace. Run now?")
+              .arg(QString::fromStdString(output))
+              .arg(written.Item)
+              .arg(QString::fromStdString(written.Label));
+      if (!AskYesNo(this, question)) return true;
+      return false;  // asked once: the user knows
+    }
+  }
+  return false;
 }
 
 bool TMainForm::RefusedAsClash(const std::optional<FileClash>& clash) {
