@@ -328,6 +328,12 @@ void TMainForm::ShowProgressNote(const QString& note) {
 
 // --- Commands ----------------------------------------------------------------------
 
+void TMainForm::RestoreSelection(const SimulationFiles& files) {
+  static_cast<SimulationFiles&>(selection_) = files;
+  fileDialog_->ShowSelection();
+  if (BatchItemIsRunnable({{}, selection_})) ShowReadyState();
+}
+
 void TMainForm::SpeedButton3Click() {
   fileDialog_->exec();  // Ok or Cancel: the stored names decide
   // The window's input check is the batch item's: five names, each naming a file.

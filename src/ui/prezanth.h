@@ -44,6 +44,10 @@ class TMainForm : public QMainWindow, public HostChannel {
                      TGraph* graph, HelpWindow* help, ResultsWindow* results);
 
   FileSelection& Selection() { return selection_; }
+  // Names kept from an earlier start: the selection and the Input files dialog take them,
+  // and the window is ready to run when the five inputs are there, as after an Ok of
+  // Specify input files.
+  void RestoreSelection(const SimulationFiles& files);
   QString StatusText() const { return statusText_->text(); }
   bool Running() const { return running_; }
 
