@@ -198,13 +198,12 @@ void TGraph::ShowPlane(int32_t projection) {
 }
 
 GraphOptions TGraph::Options() const {
-  return {Projection, Scale,          CircleRadius,    OffsetX,  OffsetY,
-          UseCircles, UseIcons,       RefreshEachStep, DrawSmall, HighlightFront};
+  return {Projection, Scale,    CircleRadius,    OffsetX,   OffsetY,
+          UseCircles, UseIcons, RefreshEachStep, DrawSmall, HighlightFront};
 }
 
 void TGraph::SetOptions(const GraphOptions& options) {
-  if (options.Projection >= PlaneXZ && options.Projection <= PlaneYZ)
-    ShowPlane(options.Projection);
+  if (options.Projection >= PlaneXZ && options.Projection <= PlaneYZ) ShowPlane(options.Projection);
   if (std::isfinite(options.Scale) && options.Scale > 0) Scale = options.Scale;
   if (options.CircleRadius >= 1 && options.CircleRadius <= LargestCircleRadius)
     CircleRadius = options.CircleRadius;

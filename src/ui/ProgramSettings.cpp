@@ -30,14 +30,21 @@ std::vector<KeptWindow> KeptWindows(const ProgramWindows& windows) {
 }
 
 // Each name of a selection by its key, in the order of the selection.
-const char* const FileKeys[] = {"Files/projectile",         "Files/target", "Files/model",
-                                "Files/run",                "Files/impact",
-                                "Files/initial_conditions", "Files/dynamical_variables"};
+const char* const FileKeys[] = {"Files/projectile",
+                                "Files/target",
+                                "Files/model",
+                                "Files/run",
+                                "Files/impact",
+                                "Files/initial_conditions",
+                                "Files/dynamical_variables"};
 
 std::string* FileField(SimulationFiles& files, int k) {
-  std::string* fields[] = {&files.ProjectileFile,        &files.TargetFile,
-                           &files.ModelFile,             &files.RunFile,
-                           &files.ImpactFile,            &files.InitialConditionsFile,
+  std::string* fields[] = {&files.ProjectileFile,
+                           &files.TargetFile,
+                           &files.ModelFile,
+                           &files.RunFile,
+                           &files.ImpactFile,
+                           &files.InitialConditionsFile,
                            &files.DynamicalVariablesFile};
   return fields[k];
 }

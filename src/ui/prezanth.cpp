@@ -15,6 +15,7 @@
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
 #include "ui/LogView.h"
+#include "ui/MenuBarSpacers.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Pictures.h"
 #include "ui/ResultsWindow.h"
@@ -231,13 +232,15 @@ void TMainForm::CreateMenus() {
   SelectAll1 = entry(Edit1, "SelectAll1", "&Select All", 0, &TMainForm::SelectAll1Click);
 
   // Seven entries without caption or command only widen the menu bar before Help.
-  for (int spacer = 0; spacer < 7; ++spacer) menuBar()->addAction(QString());
+  QList<QAction*> spacers;
+  for (int spacer = 0; spacer < 7; ++spacer) spacers << menuBar()->addAction(QString());
 
   Help1 = topLevel("Help1", "&Help", 0);
   Contents1 = entry(Help1, "Contents1", "&Contents", 0, &TMainForm::Contents1Click);
   HowtouseHelp1 =
       entry(Help1, "HowtouseHelp1", "&How to use Help", 301, &TMainForm::HowtouseHelp1Click);
   About1 = entry(Help1, "About1", "&About", 0, &TMainForm::About1Click);
+  new MenuBarSpacers(*menuBar(), spacers, {File1, Edit1, Help1});
 }
 
 // --- Command states --------------------------------------------------------------
