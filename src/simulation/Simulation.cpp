@@ -114,7 +114,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
       break;
     }
     // The end test follows each trajectory, so an empty file still runs one at (0, 0).
-    if (impactFile.AtEnd()) {
+    if (NoImpactPointLeft(impactFile)) {
       progress.ImpactFileEnded = true;
       break;
     }
