@@ -141,6 +141,25 @@ TEST(ZanthRunDiagnostics, TheFileThatStopsASimulationIsNamedAfterTheBoxes) {
        ": Run count: 1",
        "Error: File format error in .TRG file at line 2 - aborting\n" +
            std::string(InitialisationBox) + "zanth-run: cu.trg: line 3: \"y\" is not a number\n"},
+      // The count takes an empty last line for an atom: it is named as the empty line it
+      // is, at its own line, which the box names too.
+      {"an empty last line of the target file",
+       [](SimulationInputs& in, SimulationFiles&) { in.Target += "\r\n"; }, ": Run count: 1",
+       "Error: File format error in .TRG file at line 4 - aborting\n" +
+           std::string(InitialisationBox) +
+           "zanth-run: cu.trg: line 4: empty line: every line of a target file is an atom, an"
+           " empty last line too\n"},
+      {"an empty last line of blanks, LF line ends",
+       [](SimulationInputs& in, SimulationFiles&) {
+         in.Target = CrLf({"0.0 0.0 0.0 29 63.546 Cu", "1.805 1.805 0.0 29 63.546"});
+         std::erase(in.Target, '\r');
+         in.Target += " \t\n";
+       },
+       ": Run count: 1",
+       "Error: File format error in .TRG file at line 3 - aborting\n" +
+           std::string(InitialisationBox) +
+           "zanth-run: cu.trg: line 3: empty line: every line of a target file is an atom, an"
+           " empty last line too\n"},
       {"atom on top of another",
        [](SimulationInputs& in, SimulationFiles&) { in.Target += "0.1 0.0 0.0 29 63.546\r\n"; },
        ": Atom of line 4 lies within 0.50 A of the atom of line 1",
