@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and uses what landed there as a user would:
-# every program's --help and --version, the man pages through man, the shell
+# every program's --help and --version, the man pages through man (the file formats of
+# section 5 too), the shell
 # completion, the campaign scripts on PATH and the quick example from the installed
 # examples folder.
 #   install-test.sh BUILD_DIR
@@ -60,6 +61,15 @@ for pair in zanth-campaign=campaign-parallel.sh zanth-campaign-slurm=submit-camp
 done
 slab=$(zanth-copper-slab 1 1 1)
 [[ $slab == *"Cu(100) slab"* ]] || fail "zanth-copper-slab wrote no slab"
+
+# The file formats in section 5, under the page's name and under each file kind's.
+for page in zanth-files zanth.prj zanth.trg zanth.mdl zanth.run zanth.imp zanth.batch zanth.znt \
+  zanth-stats; do
+  formats=$(MANPATH="$prefix/share/man" man -P cat 5 "$page" 2>/dev/null) ||
+    fail "man 5 $page did not render from the prefix"
+  grep -q "^TARGET FILE (.trg)" <<<"$formats" && grep -q "^STATS.TXT" <<<"$formats" ||
+    fail "man 5 $page does not hold the file formats"
+done
 
 # The completion offers the file kind of each place of a simulation's file list.
 example="$prefix/share/zanth/examples/cu100-ar1kev"
