@@ -149,10 +149,11 @@ TEST_F(ZanthRunTest, AFailureOnTheFirstImpactLineStillWritesTheAngles) {
   inputs.Impact = "abc 0.0\r\n";
   const ZanthRunResult result = Run(inputs);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "Error: Initialisation error - aborting.\n"
-            "  .RUN, .IMP or .TRG file format/data error.\n"
-            "zanth-run: cu.imp: line 1: \"abc\" is not a number\n");
+  EXPECT_EQ(
+      result.err,
+      "Error: Initialisation error - aborting.\n"
+      "  .RUN, .IMP or .TRG file format/data error.\n"
+      "zanth-run: cu.imp, given as the impact file (argument 5): line 1: \"abc\" is not a number\n");
   const std::vector<std::string> lines = Lines(result.out);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], ": Run count: 1");
