@@ -37,6 +37,14 @@ for program in "${programs[@]}"; do
   done
 done
 
+# The desktop program without a display says so in one line of its own and exits 1.
+if [ -x "$prefix/bin/zanth" ]; then
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM zanth >/dev/null 2>"$work/no-display" || status=$?
+  [ "$status" -eq 1 ] && grep -q "^zanth: no window can be opened: no display could be reached" "$work/no-display" &&
+    ! grep -q "Reinstalling" "$work/no-display" || fail "zanth without a display: status $status: $(cat "$work/no-display")"
+fi
+
 for script in zanth-campaign zanth-campaign-slurm zanth-copper-slab; do
   [ -x "$prefix/bin/$script" ] || fail "$script is not installed"
   status=0; "$script" >/dev/null 2>"$work/usage" || status=$?
