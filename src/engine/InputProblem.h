@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zanth {
 
@@ -27,5 +28,9 @@ const char* InputRoleName(InputRole role);
 // for the problem. place is the host's word for where the name was given, such as
 // "(argument 1)"; it may be empty.
 std::string DescribeInputProblem(const InputProblem& problem, std::string_view place = {});
+
+// "FILE: warning: the file ends before its last line, so these values took 0: a, b": a
+// file cut short (HostChannel::InputCutShort) in the words every host shows.
+std::string DescribeCutShort(const std::string& file, const std::vector<std::string>& values);
 
 }  // namespace zanth
