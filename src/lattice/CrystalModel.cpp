@@ -81,7 +81,10 @@ class EamModel : public CrystalModel {
 class PairModel : public CrystalModel {
  public:
   PairModel(std::unique_ptr<PairFunction> pair, double cutoff)
-      : pair_(std::move(pair)), cutoff_(cutoff) {}
+      : pair_(std::move(pair)), cutoff_(cutoff) {
+    double slope;
+    pair_->Evaluate(cutoff, cutoffEnergy_, slope);
+  }
   double Cutoff() const override { return cutoff_; }
   double IsolatedAtomEnergy() const override { return 0; }
   double Evaluate(int n, const std::vector<PairGeometry>& pairs,
@@ -91,7 +94,7 @@ class PairModel : public CrystalModel {
     for (const PairGeometry& p : pairs) {
       double v, slope;
       pair_->Evaluate(p.R, v, slope);
-      energy += 0.5 * v;
+      energy += 0.5 * (v - cutoffEnergy_);
       for (int k = 0; k < 3; ++k) forces[p.I][k] -= slope * p.D[k] / p.R;
     }
     return energy;
@@ -100,6 +103,7 @@ class PairModel : public CrystalModel {
  private:
   std::unique_ptr<PairFunction> pair_;
   double cutoff_;
+  double cutoffEnergy_;  // eV, V(rc)
 };
 
 }  // namespace

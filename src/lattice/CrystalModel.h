@@ -42,9 +42,13 @@ class CrystalModel {
 // E = Σ F(ρ_i) + ½ Σ φ(r), ρ_i = Σ f(r), for the element of type `type` of the file.
 std::unique_ptr<CrystalModel> EamCrystalModel(const EamPotential& potential, int type);
 
-// E = ½ Σ V(r) with V(r), dV/dr (eV, eV/Å) given by `pair`, zero beyond the cut-off.
+// E = ½ Σ [V(r) − V(rc)] over the pairs within the cut-off rc, V(r) and dV/dr (eV,
+// eV/Å) given by `pair`: the energy the simulation's analysis gives a configuration
+// (every pair beyond the cut-off keeps V(rc)) relative to atoms far apart, continuous
+// where a neighbour shell crosses the cut-off.
 struct PairFunction {
   virtual ~PairFunction() = default;
+  // At any r > 0 up to the cut-off itself.
   virtual void Evaluate(double r, double& energy, double& slope) const = 0;
 };
 std::unique_ptr<CrystalModel> PairCrystalModel(std::unique_ptr<PairFunction> pair, double cutoff);

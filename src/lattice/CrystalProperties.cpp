@@ -115,6 +115,8 @@ std::optional<CrystalProperties> ComputeCrystalProperties(const CrystalModel& mo
   const std::optional<double> whole = relaxed(slab, "(100) slab");
   if (!whole) return std::nullopt;
   slab.Positions.erase(slab.Positions.begin() + HighestAtom(slab));
+  std::vector<Vec3> forces;
+  p.SuddenRemovalEnergy = EvaluateCell(model, slab, forces) + model.IsolatedAtomEnergy() - *whole;
   const std::optional<double> without = relaxed(slab, "(100) slab without a top-layer atom");
   if (!without) return std::nullopt;
   p.SurfaceBindingEnergy = *without + model.IsolatedAtomEnergy() - *whole;

@@ -4,7 +4,8 @@
 //   cohesive energy         E_atom − e(a0), E_atom the energy of a lone atom
 //   vacancy formation       E(N − 1 atoms, relaxed) − (N − 1) e(a0), N the bulk cell's
 //   surface energy (hkl)    (E_slab − N e(a0)) / 2A for a slab of area A with two faces
-//   surface binding         E(slab without a top-layer atom) + E_atom − E(slab), (100)
+//   surface binding         E(slab without a top-layer atom) + E_atom − E(slab), (100),
+//                           and the same before the slab relaxes without it (sudden)
 // Cells are periodic wherever the crystal goes on, and large enough that the periodic
 // images of a vacancy or of the far face are beyond the cut-off.
 #pragma once
@@ -27,6 +28,7 @@ struct CrystalProperties {
   double SurfaceEnergy100 = 0;        // J/m²
   double SurfaceEnergy111 = 0;        // J/m²
   double SurfaceBindingEnergy = 0;    // eV
+  double SuddenRemovalEnergy = 0;     // eV: the same removal with the rest held in place
 };
 
 // The figures, or the reason there are none (no minimum of e(a), a relaxation that does

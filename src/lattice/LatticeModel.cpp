@@ -69,8 +69,10 @@ class ModelPairFunction : public PairFunction {
   ModelPairFunction(const PotentialModel& model, uint16_t z) : model_(model), z_(z) {}
   void Evaluate(double r, double& energy, double& slope) const override {
     const double metres = r * constants::MetresPerAngstrom;
-    const PairTerms t = EvaluatePair<PairUse::Analysis, Terms::Both>(
-        {model_}, PairClass::TargetTarget, z_, z_, metres);
+    // The form inside the cut-off, at rc too: the energy pairs beyond it keep.
+    const PairTerms t =
+        EvaluatePairForm<Terms::Both>(AnalysisFormInside(model_, PairClass::TargetTarget, metres),
+                                      {model_}, PairClass::TargetTarget, z_, z_, metres);
     energy = t.Energy / constants::JoulesPerEV;
     slope = -t.ForceOverR * metres * constants::MetresPerAngstrom / constants::JoulesPerEV;
   }
@@ -104,9 +106,10 @@ std::optional<LatticeModel> LoadEam(const ManyBodyChoice& choice, int z, std::st
   loaded.Model = EamCrystalModel(*loaded.Eam, type);
   loaded.FileLattice = LatticeNamed(loaded.Eam->Element(type).Lattice);
   std::ostringstream text;
-  text << "many-body potential " << choice.File << " ("
-       << std::filesystem::path(choice.Path).filename().string() << "), cut-off "
-       << loaded.Eam->Cutoff() << " Å";
+  const char* style = choice.Style == EamStyle::Funcfl  ? "eam"
+                      : choice.Style == EamStyle::Setfl ? "eam/alloy"
+                                                        : "eam/fs";
+  text << style << " potential " << choice.File << ", cut-off " << loaded.Eam->Cutoff() << " Å";
   loaded.Description = text.str();
   return loaded;
 }

@@ -1,7 +1,7 @@
 // The interaction of one element as a model file gives it: the many-body potential its
 // line 19 chooses ("STYLE FILE", STYLE eam, eam/alloy or eam/fs, FILE relative to the
 // model file's folder), else its pair forms between target atoms with the analysis'
-// conventions at the joins, zero beyond the cut-off.
+// conventions: its forms at the joins, and each pair beyond the cut-off keeping V(rc).
 #pragma once
 
 #include <memory>

@@ -37,7 +37,8 @@ constexpr char Help[] =
     "Computes what the model file MODEL gives a crystal of ELEMENT (an atomic number or a\n"
     "symbol): the equilibrium lattice constant, the cohesive energy, the vacancy formation\n"
     "energy, the (100) and (111) surface energies and the energy to remove a top-layer\n"
-    "atom of a (100) slab (the surface binding energy), each after static relaxation\n"
+    "atom of a (100) slab (the surface binding energy; also with the slab held as it\n"
+    "was before the removal), each after static relaxation\n"
     "(FIRE) in cells periodic wherever the crystal goes on. A model whose line 19 chooses\n"
     "a many-body potential (eam, eam/alloy or eam/fs and its file) is that potential for\n"
     "target atoms; any other model gives its target-target pair forms, zero beyond the\n"
@@ -152,6 +153,7 @@ void PrintTable(const zanth::lattice::CrystalProperties& p) {
   std::printf("  surface energy (100)        %12.6f  J/m²\n", p.SurfaceEnergy100);
   std::printf("  surface energy (111)        %12.6f  J/m²\n", p.SurfaceEnergy111);
   std::printf("  surface binding energy      %12.6f  eV\n", p.SurfaceBindingEnergy);
+  std::printf("    the rest held in place    %12.6f  eV\n", p.SuddenRemovalEnergy);
 }
 
 bool WriteJson(const std::string& file, const zanth::lattice::CrystalProperties& p) {

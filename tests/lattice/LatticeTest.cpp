@@ -70,9 +70,10 @@ TEST(LatticeCrystals, EveryAtomHasItsNeighboursAndTheTopLayerItsBrokenBonds) {
 }
 
 // Morse with D = 0.3429 eV, r0 = 2.866 Å, cut between the first and the second
-// neighbours: every bond sits at r0 in every relaxed cell, so that
-//   a0 = √2 r0 (fcc), 2r0/√3 (bcc);  Ec = Z D / 2;  vacancy: Ec (every bond of one atom);
-//   γ = D × (bonds cut per area) / 2;  surface binding: D × (bonds of a top atom).
+// neighbours: every bond sits at r0 in every relaxed cell and binds by
+// D' = V(rc) − V(r0) = D + V(rc), so that
+//   a0 = √2 r0 (fcc), 2r0/√3 (bcc);  Ec = Z D' / 2;  vacancy: Ec (every bond of one atom);
+//   γ = D' × (bonds cut per area) / 2;  surface binding: D' × (bonds of a top atom).
 struct NearestMorse : PairFunction {
   static constexpr double D = 0.3429, R0 = 2.866;
   explicit NearestMorse(double alpha) : Alpha(alpha) {}
@@ -82,10 +83,16 @@ struct NearestMorse : PairFunction {
     slope = -2 * D * Alpha * (e * e - e);
   }
   double Alpha;  // 1/Å
+  // D' for the cut-off rc.
+  double BondEnergy(double rc) const {
+    double v, slope;
+    Evaluate(rc, v, slope);
+    return D + v;
+  }
 };
 
 TEST(LatticeProperties, NearestNeighbourMorseGivesItsClosedForms) {
-  const double D = NearestMorse::D, r0 = NearestMorse::R0;
+  const double r0 = NearestMorse::R0;
   const double toJoules = JoulesPerSquareMetrePerEvPerSquareAngstrom;
   const double fcc = std::sqrt(2.0) * r0, bcc = 2 * r0 / std::sqrt(3.0);
   const struct {
@@ -104,6 +111,7 @@ TEST(LatticeProperties, NearestNeighbourMorseGivesItsClosedForms) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.lattice));
+    const double D = NearestMorse(c.alpha).BondEnergy(c.cutoff);
     const auto model = PairCrystalModel(std::make_unique<NearestMorse>(c.alpha), c.cutoff);
     std::string problem;
     const auto p = ComputeCrystalProperties(*model, c.lattice, problem);
@@ -114,6 +122,7 @@ TEST(LatticeProperties, NearestNeighbourMorseGivesItsClosedForms) {
     EXPECT_NEAR(p->SurfaceEnergy100, c.cut100 * D / 2 * toJoules, 1e-7);
     EXPECT_NEAR(p->SurfaceEnergy111, c.cut111 * D / 2 * toJoules, 1e-7);
     EXPECT_NEAR(p->SurfaceBindingEnergy, c.top100 * D, 1e-7);
+    EXPECT_NEAR(p->SuddenRemovalEnergy, c.top100 * D, 1e-7);
   }
 }
 
@@ -185,8 +194,9 @@ TEST(ZanthLattice, MishinCopperGivesItsPublishedFigures) {
   dir.Write("model/cu.mdl", ModelLines("eam/alloy Cu_mishin1.eam.alloy Mishin et al. 2001"));
   const auto run = RunLattice({"--json", "cu.json", "model/cu.mdl", "Cu"}, dir);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_NE(run.out.find("Cu (Z 29), fcc, many-body potential Cu_mishin1.eam.alloy"),
-            std::string::npos)
+  EXPECT_NE(
+      run.out.find("Cu (Z 29), fcc, eam/alloy potential Cu_mishin1.eam.alloy, cut-off 5.50679 Å"),
+      std::string::npos)
       << run.out;
   const std::map<std::string, double> figures = ReadJson(dir.Read("cu.json"));
   const struct {
@@ -215,9 +225,30 @@ TEST(ZanthLattice, PairModelFileGivesItsMorseFigures) {
   const auto run = RunLattice({"--cutoff=3.5", "--json=cu.json", "cu.mdl", "29"}, dir);
   ASSERT_EQ(run.status, 0) << run.err;
   const std::map<std::string, double> figures = ReadJson(dir.Read("cu.json"));
+  const double bond = NearestMorse(1.3588).BondEnergy(3.5);
   EXPECT_NEAR(figures.at("lattice_constant"), std::sqrt(2.0) * NearestMorse::R0, 1e-7);
-  EXPECT_NEAR(figures.at("cohesive_energy"), 6 * NearestMorse::D, 1e-8);
-  EXPECT_NEAR(figures.at("surface_binding_energy"), 8 * NearestMorse::D, 1e-6);
+  EXPECT_NEAR(figures.at("cohesive_energy"), 6 * bond, 1e-8);
+  EXPECT_NEAR(figures.at("surface_binding_energy"), 8 * bond, 1e-6);
+}
+
+// The bundled examples' Morse copper, whose READMEs give its lattice sums: cut off at
+// 5 Å in equilibrium at 3.7524 Å with 2.33 eV per atom, at 8 Å 3.6161 Å and 3.466 eV.
+TEST(ZanthLattice, ExampleMorseCopperGivesTheLatticeSumsOfItsReadme) {
+  TempDir dir;
+  const std::string model = ZANTH_TEST_DATA "/../../examples/cu100-ar1kev/cu.mdl";
+  const struct {
+    const char* cutoff;
+    double a, cohesive;
+    double aTolerance, cohesiveTolerance;  // the READMEs' last digits
+  } cases[] = {{"5", 3.7524, 2.33, 5e-5, 5e-3}, {"8", 3.6161, 3.466, 5e-5, 5e-4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.cutoff);
+    const auto run = RunLattice({"--cutoff", c.cutoff, "--json", "m.json", model, "Cu"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::map<std::string, double> figures = ReadJson(dir.Read("m.json"));
+    EXPECT_NEAR(figures.at("lattice_constant"), c.a, c.aTolerance);
+    EXPECT_NEAR(figures.at("cohesive_energy"), c.cohesive, c.cohesiveTolerance);
+  }
 }
 
 TEST(ZanthLattice, RefusesWhatItCannotComputeWithAReason) {
