@@ -86,6 +86,13 @@ def read_table(path, kind, required, optional=()):
             lines = stream.read().splitlines()
     except (OSError, UnicodeDecodeError) as error:
         raise Refused("cannot read %s: %s" % (path, getattr(error, "strerror", None) or error))
+    for line in lines:
+        if line.startswith("# Table format "):
+            written = line[len("# Table format "):].split(":")[0]
+            if written != str(SCHEMA["format"]):
+                raise Refused("%s is a table of format %s; this zanth-plot reads format %d (tables of"
+                              " zanth-run %s)" % (path, written, SCHEMA["format"], "@ZANTH_VERSION@"))
+            break
     body = [(number, line) for number, line in enumerate(lines, 1)
             if line and not line.startswith("#")]
     if len(body) < 2:
