@@ -262,6 +262,23 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(done.stderr, "zanth-plot: cannot read /dev/zero: it is a device, not a file\n")
             self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
 
+    def test_names_that_are_not_utf8_are_read_and_shown(self):
+        # A folder whose name is not UTF-8, as the tables' provenance lines record it.
+        with tempfile.TemporaryDirectory() as top:
+            folder = os.path.join(os.fsencode(top), b"run-\xff")
+            os.mkdir(folder)
+            results, emitted = write_tables(os.fsdecode(folder), [(1, 2, 0, 0.0)], [(0, 29, 1, 2.0, 20.0)])
+            for table in (results, emitted):
+                with open(table, "rb") as stream:
+                    text = stream.read()
+                with open(table, "wb") as stream:
+                    stream.write(b"# Folder: " + folder + b"\n" + text)
+            done = subprocess.run([PLOT, results, emitted], capture_output=True)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(done.stdout.split(b"\n")[0], os.path.join(folder, b"sputter-report.png"))
+            with open(os.path.join(folder, b"sputter-report.json"), encoding="utf-8") as stream:
+                self.assertEqual(json.load(stream)["title"], "run-\ufffd/results.csv")
+
     def test_a_table_of_another_format_is_refused(self):
         with tempfile.TemporaryDirectory() as folder:
             results, emitted = write_tables(folder, [(0, 0, 0, 0.0)], [])
