@@ -92,8 +92,8 @@ def read_table(path, kind, required, optional=()):
         if line.startswith("# Table format "):
             written = line[len("# Table format "):].split(":")[0]
             if written != str(SCHEMA["format"]):
-                raise Refused("%s is a table of format %s; this zanth-plot reads format %d (tables of"
-                              " zanth-run %s)" % (path, written, SCHEMA["format"], "@ZANTH_VERSION@"))
+                raise Refused("%s is a table of format %s; this zanth-plot reads format %d"
+                              % (path, written, SCHEMA["format"]))
             break
     body = [(number, line) for number, line in enumerate(lines, 1)
             if line and not line.startswith("#")]
