@@ -123,8 +123,11 @@ TEST(ClearPlace, AtItsSizeWhereThereIsRoomElseOverTheOtherWindowsElseSmaller) {
                                  << place.height();
     EXPECT_FALSE(place.intersects(main));
   }
-  // Nothing holds even the smallest size clear of the main window.
-  EXPECT_TRUE(ClearPlace({800, 680}, {400, 360}, QRect(0, 0, 1400, 800), {}, screen).isEmpty());
+  // A small screen: half the smallest size beside the main window, rather than over it.
+  EXPECT_EQ(ClearPlace({800, 680}, {400, 360}, QRect(0, 0, 1300, 800), {}, screen),
+            QRect(1300, 0, 300, 680));
+  // Nothing holds even that clear of the main window.
+  EXPECT_TRUE(ClearPlace({800, 680}, {400, 360}, QRect(0, 0, 1450, 850), {}, screen).isEmpty());
 }
 
 }  // namespace
