@@ -19,15 +19,17 @@
 # embedded-atom row (model line 19 `eam/alloy FILE` beside pair_style eam/alloy on the
 # same file), not available until zanth-run takes line 19; time to equal accuracy:
 # |dE|/E0 <= 0.1 % over 500 fs, worst of three impact points, for zanth's default pass,
-# zanth's exact predicted pass (not available until zanth-run has --exact-predictor),
-# LAMMPS at a fixed step and LAMMPS with fix dt/reset.
+# zanth's exact predicted pass (not available until zanth-run has --exact-predictor; then
+# chosen by the run file's option line `exact-predictor`), LAMMPS at a fixed step and
+# LAMMPS with fix dt/reset (with and without a cap on the step).
 #
 # Rounds are interleaved so that a busy spell of the shared machine falls on every
 # program alike; every time is the median of the rounds. --quick: one round of a short
-# form of every table (2000 atoms, 1 and 2 threads, one impact point over 50 fs, two
-# settings per method), to show that the script runs. --build DIR takes the binaries of
-# a build as they are (default: build/, configured and built first). --before DIR, the
-# build folder of an earlier revision, adds its serial loop time as a column.
+# form of every table (2000 atoms, 1 and 2 threads, one impact point over 50 fs, up to
+# four settings per method from 0.2 fs down), to show that the script runs. --build DIR
+# takes the binaries of a build as they are (default: build/, configured and built
+# first). --before DIR, the build folder of an earlier revision (with its
+# bench/trajectory_loop_timer), adds its serial loop time as a column.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 usage="usage: bash bench/lammps-compare.sh [--quick] [--rounds N] [--build DIR] [--before DIR]"
