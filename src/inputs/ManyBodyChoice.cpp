@@ -1,6 +1,8 @@
 #include "inputs/ManyBodyChoice.h"
 
+#include <filesystem>
 #include <sstream>
+#include <system_error>
 
 #include "inputs/TextFileReader.h"
 
@@ -45,6 +47,9 @@ ManyBodyLineReading ParseManyBodyLine(const std::string& line, const std::string
 }
 
 ManyBodyLineReading ReadManyBodyLine(const std::string& modelFile) {
+  // A pipe or a device would lose to this reading what the model's reader needs.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(modelFile, error)) return {};
   TextFileReader file;
   file.OpenForReading(modelFile);
   if (file.TakeStatus() != 0) return {};

@@ -31,8 +31,10 @@ struct ManyBodyLineReading {
 // The choice of line 19's text `line` of the model file `modelFile`.
 ManyBodyLineReading ParseManyBodyLine(const std::string& line, const std::string& modelFile);
 
-// Reads line 19 of the model file and parses it; a file that cannot be read or has no
-// line 19 chooses nothing (the model's own reader reports what is wrong with it).
+// Reads line 19 of the model file and parses it, for those who name the potential
+// before the model is read (the parameter summary, the results table). A file that is
+// not a regular file (it is read once, by the model's reader), cannot be read or has no
+// line 19 chooses nothing here (the model's own reader reports what is wrong with it).
 ManyBodyLineReading ReadManyBodyLine(const std::string& modelFile);
 
 }  // namespace zanth
