@@ -16,7 +16,7 @@ fail() { echo "install-test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 export PATH="$prefix/bin:$PATH"
-programs=(zanth-run zanth-convert zanth-merge zanth-impacts zanth-histograms zanth-plot)
+programs=(zanth-run zanth-convert zanth-merge zanth-impacts zanth-lattice zanth-histograms zanth-plot)
 [ -x "$prefix/bin/zanth" ] && programs+=(zanth)
 
 for program in "${programs[@]}"; do
