@@ -37,6 +37,10 @@ for program in "${programs[@]}"; do
   done
 done
 
+# The tables' schema beside the examples, for readers outside C++.
+/usr/bin/python3 -c 'import json, sys; json.load(open(sys.argv[1], encoding="utf-8"))["tables"][1]["columns"]' \
+  "$prefix/share/zanth/tables.json" || fail "share/zanth/tables.json is not the tables' schema"
+
 # The desktop program without a display says so in one line of its own and exits 1.
 if [ -x "$prefix/bin/zanth" ]; then
   status=0

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "TempDir.h"
 #include "ZanthRunProcess.h"
+#include "inputs/EamFileReader.h"
 #include "lattice/Crystal.h"
 #include "lattice/CrystalModel.h"
 #include "lattice/CrystalProperties.h"
@@ -123,6 +125,52 @@ TEST(LatticeProperties, NearestNeighbourMorseGivesItsClosedForms) {
     EXPECT_NEAR(p->SurfaceEnergy111, c.cut111 * D / 2 * toJoules, 1e-7);
     EXPECT_NEAR(p->SurfaceBindingEnergy, c.top100 * D, 1e-7);
     EXPECT_NEAR(p->SuddenRemovalEnergy, c.top100 * D, 1e-7);
+  }
+}
+
+// LAMMPS's energy and forces of displaced copper cells with periodic sides
+// (tests/lattice/data, made by its regenerate.sh): the sums over the periodic images,
+// several of them per pair in a bulk cell less than two cut-offs wide.
+TEST(LatticeCrystals, PeriodicSumsAgreeWithLammps) {
+  if (!std::filesystem::exists(Mishin)) GTEST_SKIP() << "no " << Mishin << " (lammps-data)";
+  EamFileReading reading = ReadEamFile(Mishin, EamStyle::Setfl);
+  ASSERT_TRUE(reading.Potential);
+  const auto model = EamCrystalModel(*reading.Potential, 0);
+  for (const char* name : {"periodic-bulk", "periodic-slab"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(ZANTH_TEST_DATA "/data/") + name + ".txt");
+    ASSERT_TRUE(in);
+    Cell cell;
+    double energy = 0;
+    std::vector<Vec3> lammps;
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream words(line);
+      std::string key;
+      if (!(words >> key) || key[0] == '#') continue;
+      if (key == "periodic") {
+        for (bool& periodic : cell.Periodic) {
+          std::string flag;
+          words >> flag;
+          periodic = flag == "p";
+        }
+      } else if (key == "box") {
+        words >> cell.Lengths[0] >> cell.Lengths[1] >> cell.Lengths[2];
+      } else if (key == "energy") {
+        words >> energy;
+      } else {
+        Vec3 x, f;
+        x[0] = std::stod(key);
+        words >> x[1] >> x[2] >> f[0] >> f[1] >> f[2];
+        cell.Positions.push_back(x);
+        lammps.push_back(f);
+      }
+    }
+    std::vector<Vec3> forces;
+    EXPECT_NEAR(EvaluateCell(*model, cell, forces), energy, 1e-8 * std::fabs(energy));
+    ASSERT_EQ(forces.size(), lammps.size());
+    for (std::size_t i = 0; i < forces.size(); ++i) {
+      for (int k = 0; k < 3; ++k) EXPECT_NEAR(forces[i][k], lammps[i][k], 1e-6) << i << " " << k;
+    }
   }
 }
 
