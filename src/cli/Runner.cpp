@@ -89,13 +89,8 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
   int status = ExitCompleted;
   for (std::size_t k = 0; k < items.size(); ++k) {
     const BatchItem& item = items[k];
-    const std::string skipped = "Skipped batch item " + std::to_string(k + 1) + ": ";
-    if (const std::string* missing = FirstUnspecifiedInput(item)) {
-      host.Note(skipped + "input file \"" + *missing + "\" not found");
-      continue;
-    }
-    if (const auto clash = FindBatchItemClash(items, k, batchFile, tables)) {
-      host.Note(skipped + DescribeClash(*clash));
+    if (const auto reason = BatchItemSkipReason(items, k, batchFile, tables)) {
+      host.Note("Skipped batch item " + std::to_string(k + 1) + ": " + *reason);
       continue;
     }
     const int itemStatus = Recorded(program, host, "Summary of batch item " + std::to_string(k + 1),

@@ -128,4 +128,14 @@ std::string DescribeClash(const FileClash& clash) {
   return Quoted(clash.Output) + " is the same file as " + Quoted(clash.Other);
 }
 
+std::optional<std::string> BatchItemSkipReason(const std::vector<BatchItem>& items, std::size_t k,
+                                               const std::string& batchFile,
+                                               const std::vector<FileRole>& tables) {
+  if (const std::string* missing = FirstUnspecifiedInput(items[k]))
+    return "input file \"" + *missing + "\" not found";
+  if (const auto clash = FindBatchItemClash(items, k, batchFile, tables))
+    return DescribeClash(*clash);
+  return std::nullopt;
+}
+
 }  // namespace zanth

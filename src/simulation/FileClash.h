@@ -75,4 +75,10 @@ std::optional<FileClash> FindBatchClash(const std::string& batchFile,
 // "the results table "a.csv" is the same file as the target file "cu.trg"".
 std::string DescribeClash(const FileClash& clash);
 
+// Why item `k` (from 0) of a batch is skipped, as every host says it after "Skipped batch
+// item N: " (an input "not found", or the clash); none when the item runs.
+std::optional<std::string> BatchItemSkipReason(const std::vector<BatchItem>& items, std::size_t k,
+                                               const std::string& batchFile,
+                                               const std::vector<FileRole>& tables = {});
+
 }  // namespace zanth

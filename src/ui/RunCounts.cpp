@@ -11,7 +11,7 @@ int CountImpactPoints(const std::string& impactFile) {
 
 bool BatchItemRuns(const std::vector<BatchItem>& items, std::size_t k,
                    const std::string& batchFile) {
-  return BatchItemIsRunnable(items[k]) && !FindBatchItemClash(items, k, batchFile);
+  return !BatchItemSkipReason(items, k, batchFile);
 }
 
 int CountRunnableItems(const std::string& batchFile) {
