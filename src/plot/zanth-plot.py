@@ -32,15 +32,17 @@ DESCRIPTION = """\
 Draws one report of a run or a merged campaign from zanth-run's results and emitted
 tables (the sputtered atoms: the emitted rows with sputtered 1):
   the sputter yield of the escape rule per element, with its standard error s/sqrt(N),
-    beside the final analysis' count;
+    beside the final analysis' count (on an axis of its own);
   the energy distribution (before the surface barrier, per eV and impact, 10 log bins
     per decade from 0.1 to 1000 eV) with the Thompson curve 2U E/(E+U)^3 fitted for
     the surface binding energy U;
   the polar-angle distribution per steradian and impact with a cos^n curve;
   the emission map: where the sputtered atoms started, from the point of impact;
-  the energy error dE of every trajectory, in eV and in % of the projectile energy.
-The fits are maximum-likelihood fits to the atoms' own energies and angles. Their
-figures, with the yield and the coefficients, go to a JSON file beside the picture.
+  the energy error dE of every trajectory, in eV and in % of the projectile energy;
+  the figures in words, with how the trajectories ended.
+The fits are maximum-likelihood fits to the atoms' own energies and angles; one on
+fewer than 30 atoms is marked rough. Their figures, with the yield and the
+coefficients, go to a JSON file beside the picture (its folder made if need be).
 The picture is PNG or PDF by the name's ending; nothing needs a display.
 
 Exit status: 0 written, 1 a table cannot be read, the tables disagree, or a file
@@ -84,6 +86,13 @@ def read_table(path, kind, required, optional=()):
             lines = stream.read().splitlines()
     except (OSError, UnicodeDecodeError) as error:
         raise Refused("cannot read %s: %s" % (path, getattr(error, "strerror", None) or error))
+    for line in lines:
+        if line.startswith("# Table format "):
+            written = line[len("# Table format "):].split(":")[0]
+            if written != str(SCHEMA["format"]):
+                raise Refused("%s is a table of format %s; this zanth-plot reads format %d (tables of"
+                              " zanth-run %s)" % (path, written, SCHEMA["format"], "@ZANTH_VERSION@"))
+            break
     body = [(number, line) for number, line in enumerate(lines, 1)
             if line and not line.startswith("#")]
     if len(body) < 2:
@@ -324,11 +333,6 @@ def draw(report, results, sputtered, picture, title):
     count_axis.margins(y=0.2)
     ax.set_ylim(bottom=0)
     count_axis.set_ylim(bottom=0)
-    lines = ["R = %s" % text_of(report["reflection_coefficient"], 2),
-             "T = %s" % text_of(report["transmission_coefficient"], 2)]
-    if report["mean_energy_eV"] is not None:
-        lines.append("mean energy %.3g eV" % report["mean_energy_eV"])
-    ax.text(0.98, 0.97, "\n".join(lines), transform=ax.transAxes, ha="right", va="top", fontsize=9)
 
     # Energy distribution, per eV and impact, with the Thompson curve at the fitted U.
     ax = axes[0, 1]
@@ -423,6 +427,8 @@ def draw(report, results, sputtered, picture, title):
     words += ["Final analysis' count: %s (bound atoms included)" % text_of(report["analysis_count"]),
               "Reflection: %s" % text_of(report["reflection_coefficient"]),
               "Transmission: %s" % text_of(report["transmission_coefficient"])]
+    if report["mean_energy_eV"] is not None:
+        words.append("Mean energy of the sputtered atoms: %.3g eV" % report["mean_energy_eV"])
     if thompson:
         words.append("Thompson fit: U = %.3g ± %.2g eV (%s)"
                      % (thompson["binding_energy_eV"], thompson["standard_error_eV"] or 0, fit_label(thompson)))

@@ -75,7 +75,8 @@ class RealRun(unittest.TestCase):
             # The schema that zanth-plot and the installed tables.json hold is what
             # zanth-run writes: every column's name and unit in order, and the rules.
             with open(SCHEMA, encoding="utf-8") as stream:
-                schema = {table["kind"]: table for table in json.load(stream)["tables"]}
+                whole = json.load(stream)
+                schema = {table["kind"]: table for table in whole["tables"]}
             for kind, name in (("results", "results.csv"), ("emitted", "emitted.csv")):
                 with open(os.path.join(folder, name), encoding="utf-8") as stream:
                     text = stream.read().splitlines()
@@ -83,6 +84,9 @@ class RealRun(unittest.TestCase):
                 columns = schema[kind]["columns"]
                 self.assertEqual(header[0].split(","), [c["name"] for c in columns], kind)
                 self.assertEqual(header[1].split(","), [c["unit"] for c in columns], kind)
+                # The line before the names says the format, the schema's.
+                names_at = text.index(header[0])
+                self.assertTrue(text[names_at - 1].startswith("# Table format %d: " % whole["format"]), kind)
                 rules_start = next(k for k, l in enumerate(text) if l.startswith(schema[kind]["rules_mark"]))
                 self.assertEqual(text[rules_start:rules_start + len(schema[kind]["rules"])],
                                  ["# " + rule for rule in schema[kind]["rules"]], kind)
@@ -256,6 +260,19 @@ class Refusals(unittest.TestCase):
                 done = plot(*tables, "-o", os.path.join(folder, "r.png"))
                 self.assertEqual(done.returncode, 1, done.stderr)
                 self.assertEqual(done.stderr, "zanth-plot: cannot read /dev/zero: it is a device, not a file\n")
+            self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
+
+    def test_a_table_of_another_format_is_refused(self):
+        with tempfile.TemporaryDirectory() as folder:
+            results, emitted = write_tables(folder, [(0, 0, 0, 0.0)], [])
+            with open(results, encoding="utf-8") as stream:
+                text = stream.read()
+            with open(results, "w", encoding="utf-8") as stream:
+                stream.write(text.replace("# Zanth trajectory results\n",
+                                          "# Zanth trajectory results\n# Table format 99: the columns...\n"))
+            done = plot(results, emitted)
+            self.assertEqual(done.returncode, 1, done.stderr)
+            self.assertIn("%s is a table of format 99; this zanth-plot reads format 1" % results, done.stderr)
             self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
 
     def test_a_column_in_another_unit_is_a_table_of_another_format(self):
