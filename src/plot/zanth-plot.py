@@ -82,7 +82,9 @@ def read_table(path, kind, required, optional=()):
         # A device (/dev/zero) never ends: refused unread, as the other programs do.
         if stat.S_ISCHR(os.stat(path).st_mode) or stat.S_ISBLK(os.stat(path).st_mode):
             raise Refused("cannot read %s: it is a device, not a file" % path)
-        with open(path, encoding="utf-8") as stream:
+        # Paths in the provenance lines are bytes as the system gave them, UTF-8 or not;
+        # the fields read here are ASCII.
+        with open(path, encoding="utf-8", errors="surrogateescape") as stream:
             lines = stream.read().splitlines()
     except (OSError, UnicodeDecodeError) as error:
         raise Refused("cannot read %s: %s" % (path, getattr(error, "strerror", None) or error))
@@ -90,8 +92,8 @@ def read_table(path, kind, required, optional=()):
         if line.startswith("# Table format "):
             written = line[len("# Table format "):].split(":")[0]
             if written != str(SCHEMA["format"]):
-                raise Refused("%s is a table of format %s; this zanth-plot reads format %d (tables of"
-                              " zanth-run %s)" % (path, written, SCHEMA["format"], "@ZANTH_VERSION@"))
+                raise Refused("%s is a table of format %s; this zanth-plot reads format %d"
+                              % (path, written, SCHEMA["format"]))
             break
     body = [(number, line) for number, line in enumerate(lines, 1)
             if line and not line.startswith("#")]
@@ -477,6 +479,12 @@ def without_nan(value):
     return value
 
 
+def as_text(path):
+    """A name for the picture and the JSON file, which hold UTF-8 only: a byte of the
+    name that is not UTF-8 shows as U+FFFD."""
+    return os.fsencode(path).decode("utf-8", "replace")
+
+
 def same_file(a, b):
     try:
         return os.path.samefile(a, b)
@@ -535,12 +543,12 @@ def main(argv):
 
     report, sputtered = make_report(results, emitted)
     # The campaign's folder names the run better than "results.csv" alone.
-    title = args.title or os.path.join(os.path.basename(os.path.dirname(os.path.abspath(args.results))),
-                                       os.path.basename(args.results))
-    report["picture"] = os.path.basename(picture)
+    title = as_text(args.title or os.path.join(os.path.basename(os.path.dirname(os.path.abspath(args.results))),
+                                               os.path.basename(args.results)))
+    report["picture"] = as_text(os.path.basename(picture))
     report["title"] = title
-    report["results_table"] = args.results
-    report["emitted_table"] = args.emitted
+    report["results_table"] = as_text(args.results)
+    report["emitted_table"] = as_text(args.emitted)
     def dump(path):
         with open(path, "w", encoding="utf-8") as stream:
             json.dump(without_nan(report), stream, indent=2, ensure_ascii=False, allow_nan=False)
@@ -552,8 +560,8 @@ def main(argv):
         except OSError as error:
             print("%s: cannot write %s: %s" % (PROGRAM, path, error.strerror or error), file=sys.stderr)
             return FAILED
-    print(picture)
-    print(figures)
+    for path in (picture, figures):
+        sys.stdout.buffer.write(os.fsencode(path) + b"\n")
     return WRITTEN
 
 

@@ -23,6 +23,14 @@ def plot(*arguments, cwd=None):
     return subprocess.run([PLOT, *arguments], cwd=cwd, capture_output=True, text=True)
 
 
+def edit_file(path, old, new):
+    """Replaces text of a table written by write_tables."""
+    with open(path, encoding="utf-8") as stream:
+        text = stream.read()
+    with open(path, "w", encoding="utf-8") as stream:
+        stream.write(text.replace(old, new))
+
+
 def read_bytes(path):
     with open(path, "rb") as stream:
         return stream.read()
@@ -174,10 +182,7 @@ class Fits(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             atoms = [(k // 4, 29, 1, 1.0 + k, 5.0 + 6 * k) for k in range(12)]
             results, emitted = write_tables(folder, [(4, 9, 0, 0.0)] * 3, atoms)
-            with open(results, encoding="utf-8") as stream:
-                text = stream.read().replace(",0,12.5\n", ",1,12.5\n")
-            with open(results, "w", encoding="utf-8") as stream:
-                stream.write(text)
+            edit_file(results, ",0,12.5\n", ",1,12.5\n")
             done = plot(results, emitted)
             self.assertEqual(done.returncode, 0, done.stderr)
             with open(os.path.join(folder, "sputter-report.json"), encoding="utf-8") as stream:
@@ -241,10 +246,7 @@ class Refusals(unittest.TestCase):
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:
                 atoms = [atom, (0, 29, 1, 2.0, 20.0)] if atom else []
                 results, emitted = write_tables(folder, [(len(atoms), 0, 0, 0.0)], atoms, extra)
-                with open(emitted, encoding="utf-8") as stream:
-                    text = stream.read()
-                with open(emitted, "w", encoding="utf-8") as stream:
-                    stream.write(text.replace(",285,", ",28.5,"))
+                edit_file(emitted, ",285,", ",28.5,")
                 done = plot(results, emitted)
                 self.assertNotIn("Traceback", done.stderr)
                 if words is None:
@@ -262,40 +264,48 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(done.stderr, "zanth-plot: cannot read /dev/zero: it is a device, not a file\n")
             self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
 
-    def test_a_table_of_another_format_is_refused(self):
-        with tempfile.TemporaryDirectory() as folder:
-            results, emitted = write_tables(folder, [(0, 0, 0, 0.0)], [])
-            with open(results, encoding="utf-8") as stream:
-                text = stream.read()
-            with open(results, "w", encoding="utf-8") as stream:
-                stream.write(text.replace("# Zanth trajectory results\n",
-                                          "# Zanth trajectory results\n# Table format 99: the columns...\n"))
-            done = plot(results, emitted)
-            self.assertEqual(done.returncode, 1, done.stderr)
-            self.assertIn("%s is a table of format 99; this zanth-plot reads format 1" % results, done.stderr)
-            self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
+    def test_names_that_are_not_utf8_are_read_and_shown(self):
+        # A folder whose name is not UTF-8, as the tables' provenance lines record it.
+        with tempfile.TemporaryDirectory() as top:
+            folder = os.path.join(os.fsencode(top), b"run-\xff")
+            os.mkdir(folder)
+            results, emitted = write_tables(os.fsdecode(folder), [(1, 2, 0, 0.0)], [(0, 29, 1, 2.0, 20.0)])
+            for table in (results, emitted):
+                with open(table, "rb") as stream:
+                    text = stream.read()
+                with open(table, "wb") as stream:
+                    stream.write(b"# Folder: " + folder + b"\n" + text)
+            done = subprocess.run([PLOT, results, emitted], capture_output=True)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(done.stdout.split(b"\n")[0], os.path.join(folder, b"sputter-report.png"))
+            with open(os.path.join(folder, b"sputter-report.json"), encoding="utf-8") as stream:
+                self.assertEqual(json.load(stream)["title"], "run-\ufffd/results.csv")
 
-    def test_a_column_in_another_unit_is_a_table_of_another_format(self):
-        with tempfile.TemporaryDirectory() as folder:
-            results, emitted = write_tables(folder, [(0, 0, 0, 0.0)], [])
-            with open(results, encoding="utf-8") as stream:
-                text = stream.read()
-            with open(results, "w", encoding="utf-8") as stream:
-                stream.write(text.replace("\n-,-,-,eV,%,", "\n-,-,-,keV,%,"))
-            done = plot(results, emitted)
-            self.assertEqual(done.returncode, 1, done.stderr)
-            self.assertEqual(done.stderr, "zanth-plot: %s: column energy_change is in keV, where the results"
-                                          " tables of this build give eV\n" % results)
-            self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
+    def test_tables_of_another_format_are_refused(self):
+        cases = [
+            # (what, text replaced in the results table, by what, the message after "zanth-plot: ")
+            ("another format number", "# Zanth trajectory results\n",
+             "# Zanth trajectory results\n# Table format 99: the columns...\n",
+             "{results} is a table of format 99; this zanth-plot reads format 1"),
+            ("a column in another unit", "\n-,-,-,eV,%,", "\n-,-,-,keV,%,",
+             "{results}: column energy_change is in keV, where the results tables of this build give eV"),
+        ]
+        for what, old, new, words in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                results, emitted = write_tables(folder, [(0, 0, 0, 0.0)], [])
+                edit_file(results, old, new)
+                done = plot(results, emitted)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(done.stderr, "zanth-plot: " + words.format(results=results) + "\n")
+                self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
 
     def test_tables_given_the_wrong_way_round_are_named_so(self):
         with tempfile.TemporaryDirectory() as folder:
             results, emitted = write_tables(folder, [(1, 1, 0, 0.0)], [(0, 29, 1, 2.0, 20.0)])
-            with open(results, encoding="utf-8") as stream:
-                text = stream.read()
-            with open(results, "w", encoding="utf-8") as stream:  # a real results table has ended_by
-                stream.write(text.replace("projectile_energy\n", "projectile_energy,ended_by\n")
-                             .replace("eV\n1,", "eV,-\n1,").replace(",12.5\n", ",12.5,energy\n"))
+            # A real results table has ended_by, which the emitted table has not.
+            edit_file(results, "projectile_energy\n", "projectile_energy,ended_by\n")
+            edit_file(results, "eV\n1,", "eV,-\n1,")
+            edit_file(results, ",12.5\n", ",12.5,energy\n")
             done = plot(emitted, results)
             self.assertEqual(done.returncode, 1, done.stderr)
             self.assertIn("it is the emitted table: give the results table first", done.stderr)

@@ -38,6 +38,15 @@ class BatchTest : public ProgramInFolderTest {
     driver.Choose(QString::fromStdString(name));
     form.Batchrun1->trigger();
   }
+  // The tiny input set, sampled, so that each item that runs writes both data files.
+  InputSet SampledInputSet() const {
+    InputSet set = WriteInputSet(dir, "set");
+    set.run = dir.Write("sampled.run",
+                        CrLf({"1 sampling mode", "10 sampling period", "0 output selection",
+                              "90.0 theta", "0.0 phi", "1.0E-16 time step", "3 partner refresh",
+                              "60 termination time", "5.0 cut-off", "100 partners"}));
+    return set;
+  }
   int Simulations() const {
     return static_cast<int>(form.RichEdit1->toPlainText().split('\n').count(": Run count: 1"));
   }
@@ -104,12 +113,7 @@ TEST_F(BatchTest, SkipsItemsWithMissingInputsAndNumbersOnlyThoseThatRun) {
 }
 
 TEST_F(BatchTest, RunAsksBeforeReplacingWhatABatchItemWroteAndNoRunsNothing) {
-  InputSet set = WriteInputSet(dir, "set");
-  // Sampled, so that the item writes both data files.
-  set.run = dir.Write("sampled.run",
-                      CrLf({"1 sampling mode", "10 sampling period", "0 output selection",
-                            "90.0 theta", "0.0 phi", "1.0E-16 time step", "3 partner refresh",
-                            "60 termination time", "5.0 cut-off", "100 partners"}));
+  const InputSet set = SampledInputSet();
   RunBatchFile(dir.Write("one.bat", Lines({Item("one", set, "o")})));
   ASSERT_EQ(Simulations(), 1);
   const std::string written = dir.Read("o.dyn");
@@ -237,12 +241,7 @@ TEST_F(BatchTest, CancellingTheBatchDialogDoesNothing) {
 // outputs or the batch information file is skipped and not counted; the log names each
 // and why, in the words of zanth-run for the same batch.
 TEST_F(BatchTest, AnItemWhoseOutputIsAnInputIsSkippedAndTheRestRuns) {
-  InputSet set = WriteInputSet(dir, "set");
-  // Sampled, so that each item that runs writes both data files.
-  set.run = dir.Write("sampled.run",
-                      CrLf({"1 sampling mode", "10 sampling period", "0 output selection",
-                            "90.0 theta", "0.0 phi", "1.0E-16 time step", "3 partner refresh",
-                            "60 termination time", "5.0 cut-off", "100 partners"}));
+  const InputSet set = SampledInputSet();
   std::filesystem::create_directory(dir.path() / "x");
   std::vector<std::string> iniIsTarget = Item("ini is the target", set, "t");
   iniIsTarget[6] = "./x/../set.trg";
