@@ -30,6 +30,8 @@ struct ProgramContext {
   // Workers of the force step and the partner rebuild; every count gives the same
   // results to the last bit. The windows keep one.
   int32_t Threads = 1;
+  // Every run read with the run file's option line exact-predictor (zanth-run's option).
+  bool ExactPredictor = false;
 };
 
 }  // namespace zanth
