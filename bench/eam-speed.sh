@@ -20,7 +20,7 @@ sed "8s/^[0-9.]*/$fs/" "$example/yield.run" >"$work/short.run"
 "$root/build/bench/eam_yield_inputs" "$example/ar1kev.prj" "$example/cu100.trg" "$example/cu.mdl" \
   "$work/short.run" "$work/one.imp" "$work" >/dev/null
 zanth() {
-  (cd "$work" && /usr/bin/time -f "%e" "$root/build/src/cli/zanth-run" --terse "$example/ar1kev.prj" \
+  (cd "$work" && /usr/bin/time -f "%e" "$root/build/src/cli/zanth-run" "$example/ar1kev.prj" \
      "$example/cu100.trg" "$example/cu.mdl" short.run one.imp >zanth.log 2>time.txt)
   steps=$(sed -n 's/^: No. of timesteps executed = //p' "$work/zanth.log")
   echo "$(tail -1 "$work/time.txt") $steps"
