@@ -101,6 +101,9 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
     const int itemStatus = Recorded(program, host, "Summary of batch item " + std::to_string(k + 1),
                                     item.Files, ImpactSlice{}, k + 1, items.size());
     if (Severity(itemStatus) > Severity(status)) status = itemStatus;
+    // The item a signal halted is the last: on a cluster a SIGKILL follows the time
+    // limit's SIGTERM. One that came between items halts the next before it begins.
+    if (itemStatus == ExitHalted) break;
   }
   return WithOutputLosses(status, host);
 }

@@ -17,6 +17,10 @@ namespace zanth {
 struct ProgramContext {
   // Atomic so that a signal handler (Ctrl-C in zanth-run) may set them.
   std::atomic<bool> HaltRequested{false};
+  // Set by a host's handler of Ctrl-C, SIGTERM or SIGHUP and never cleared: the engine
+  // takes HaltRequested from it at every service step and before every simulation, so
+  // that a signal is never lost, whenever it arrives.
+  std::atomic<bool> SignalReceived{false};
   std::atomic<bool> NextRunRequested{false};
   std::atomic<bool> VerboseMode{true};
 

@@ -216,7 +216,9 @@ bool FindWholeRunEnd(const std::vector<Slice*>& order, std::size_t& kept, Simula
                 std::to_string(own.Point) + ", but the slices before it go on";
         return false;
       case EndKind::Halted:
-        error = slice->Name() + " was halted at impact point " + std::to_string(own.Point) +
+      case EndKind::HaltedBeforeStart:
+        error = slice->Name() + " was halted " + (own.Kind == EndKind::Halted ? "at" : "before") +
+                " impact point " + std::to_string(own.Point) +
                 ": the whole run goes on there; run the slice again";
         return false;
     }

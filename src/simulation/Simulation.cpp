@@ -91,6 +91,11 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
 
   SimulationOutcome outcome = SimulationOutcome::Completed;
   for (;;) {
+    // A signal after the last service step of a trajectory halts before the next.
+    if (state.Program.SignalReceived) {
+      outcome = SimulationOutcome::Halted;
+      break;
+    }
     ++state.RunCount;
     ++state.Trajectory;
     ++progress.Started;
@@ -163,6 +168,9 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
   state.BatchMode = batchMode;
   program.NextRunRequested = false;
   program.HaltRequested = false;
+  // A signal that came before this simulation (during a batch's checks, while inputs
+  // were digested) halts it before anything is read or written.
+  if (program.SignalReceived) return SimulationOutcome::Halted;
   if (!InputsAreFiles(host, files)) return SimulationOutcome::StoppedOnError;
   AppendToStats(state, FileNamesLines(files));
 

@@ -1,8 +1,11 @@
 // The real zanth-run binary on small input sets in temporary folders: the log, the
 // boxes, STATS.TXT, the output data files, batch runs, Ctrl-C, SIGTERM and SIGHUP, and
 // the exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -633,30 +636,111 @@ TEST_F(ZanthRunTest, ASignalHaltsAfterTheStepWithTheReportsAndStatus130) {
   }
 }
 
-TEST_F(ZanthRunTest, ASignalInABatchEndsOneItemAndASecondOneEndsTheProgram) {
-  // The second signal ends the program whichever of the three the first one was.
+// The first signal comes in start-up; the second while the program waits for a batch
+// file that is a FIFO nobody has written yet, the first one known to be handled by then.
+TEST_F(ZanthRunTest, ASecondSignalOfAnyKindEndsTheProgram) {
   const std::pair<int, int> pairs[] = {
       {SIGINT, SIGINT}, {SIGTERM, SIGTERM}, {SIGHUP, SIGHUP}, {SIGTERM, SIGINT}, {SIGINT, SIGHUP}};
   for (const auto& [first, second] : pairs) {
     SCOPED_TRACE(std::string(strsignal(first)) + " then " + strsignal(second));
     testing::TempDir folder;
-    CopyExample(folder);
-    testing::ZanthRunProcess process({.args = {"--batch", "batch.txt"}, .workDir = folder.path()});
-    ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
-      return out.find("* INITIALISED *") != std::string::npos;
-    }));
-    process.Signal(first);
-    // The first item ends with its reports and the second begins.
-    ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
-      const std::size_t at = out.find("* INITIALISED *");
-      return out.find("* INITIALISED *", at + 1) != std::string::npos;
-    }));
-    process.Signal(second);
+    const std::string fifo = folder / "batch.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto secondOnceReading = [&fifo, second = second](pid_t child,
+                                                      const std::atomic<bool>& childGone) {
+      int writer = -1;
+      while (writer < 0 && !childGone) {
+        writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0) usleep(1000);
+      }
+      if (writer >= 0) kill(child, second);
+      if (writer >= 0) close(writer);
+    };
+    testing::ZanthRunProcess process({.args = {"--batch", "batch.fifo"},
+                                      .workDir = folder.path(),
+                                      .pendingSignal = first,
+                                      .alongside = secondOnceReading});
     const ZanthRunResult result = process.Finish();
     EXPECT_EQ(result.signal, second);
-    EXPECT_EQ(result.err, "Question: Do you really wish to abort the simulation?\n");
-    EXPECT_EQ(CountPrefixed(result.out, ": Cumulative error in system energy:"), 1);
   }
+}
+
+// Wherever a signal arrives, the simulation it halts is the last one: in start-up
+// (before the batch is read and its files checked), during a trajectory, or between two
+// batch items. A signal that comes before a simulation's first trajectory halts it
+// before anything is read or written, and the table's end line says so.
+TEST_F(ZanthRunTest, ASignalEndsTheBatchAfterTheItemItHaltsWheneverItArrives) {
+  enum class When { StartUp, DuringFirstItem, BetweenItems };
+  struct Case {
+    const char* what;
+    When when;
+    long trajectories;              // ": Run count: " lines
+    std::vector<std::string> ends;  // the results table's end lines
+  };
+  const Case cases[] = {
+      {"start-up", When::StartUp, 0, {"# Simulation 1 ended: halted before impact point 1"}},
+      {"first item", When::DuringFirstItem, 1, {"# Simulation 1 ended: halted at impact point 1"}},
+      {"between items",
+       When::BetweenItems,
+       1,
+       {"# Simulation 1 ended: the impact file ends after impact point 1",
+        "# Simulation 2 ended: halted "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir folder;
+    CopyExample(folder);
+    // Three items of one impact point each: the first short, so that a signal sent as it
+    // ends meets the second before its first trajectory or in it, never the third.
+    folder.Write("one.imp", "0.5 0.5\r\n");
+    std::string shortRun = folder.Read("cu100.run");
+    shortRun.replace(shortRun.find("1000 termination"), 4, "1");
+    folder.Write("short.run", shortRun);
+    std::string batch;
+    for (const char* label : {"a", "b", "c"}) {
+      batch += CrLf({label, "ar1kev.prj", "cu100.trg", "cu.mdl",
+                     c.when == When::BetweenItems && label[0] == 'a' ? "short.run" : "cu100.run",
+                     "one.imp", std::string(label) + "-ini.znt", std::string(label) + "-dyn.znt"});
+    }
+    folder.Write("three.txt", batch);
+    auto signalAtFirstEnd = [&c](pid_t child, const std::string& line) {
+      if (c.when == When::BetweenItems && line.rfind(": Cumulative error", 0) == 0)
+        kill(child, SIGTERM);
+    };
+    testing::ZanthRunProcess process({.args = {"--results", "results.csv", "--batch", "three.txt"},
+                                      .workDir = folder.path(),
+                                      .onOutLine = signalAtFirstEnd,
+                                      .pendingSignal = c.when == When::StartUp ? SIGTERM : 0});
+    if (c.when == When::DuringFirstItem) {
+      ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
+        return out.find("* INITIALISED *") != std::string::npos;
+      }));
+      process.Signal(SIGTERM);
+    }
+    const ZanthRunResult result = process.Finish();
+    EXPECT_EQ(result.status, 130) << result.err;
+    EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.trajectories);
+    std::vector<std::string> ends;
+    for (const std::string& line : Lines(folder.Read("results.csv")))
+      if (line.find(" ended: ") != std::string::npos) ends.push_back(line);
+    ASSERT_EQ(ends.size(), c.ends.size());
+    for (std::size_t k = 0; k < ends.size(); ++k)
+      EXPECT_EQ(ends[k].rfind(c.ends[k], 0), 0u) << ends[k];
+    // Nothing of the third item: its outputs never appear.
+    EXPECT_FALSE(std::filesystem::exists(folder / "c-ini.znt"));
+  }
+}
+
+TEST_F(ZanthRunTest, ASignalBeforeTheFirstTrajectoryHaltsBeforeAnythingIsWritten) {
+  const std::vector<std::string> arguments = CopyExample(dir);
+  dir.Write("dynvars.znt", "earlier records");
+  const auto before = dir.Files();
+  testing::ZanthRunProcess process(
+      {.args = arguments, .workDir = dir.path(), .pendingSignal = SIGHUP});
+  const ZanthRunResult result = process.Finish();
+  EXPECT_EQ(result.status, 130);
+  EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), 0);
+  EXPECT_EQ(dir.Files(), before);
 }
 
 // The updates of the progress line: each "\r" + the line + "\x1b[K", and the line rubbed
