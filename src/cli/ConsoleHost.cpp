@@ -191,9 +191,7 @@ void ConsoleHost::InputCutShort(const std::string& file, const std::vector<std::
 
 void ConsoleHost::TellInputProblem() {
   if (!inputProblem_) return;
-  std::string line = "zanth-run: " + inputProblem_->File + ": ";
-  if (inputProblem_->Line > 0) line += "line " + std::to_string(inputProblem_->Line) + ": ";
-  Note(line + inputProblem_->Reason);
+  Note("zanth-run: " + DescribeInputProblem(*inputProblem_));
   inputProblem_.reset();
 }
 

@@ -12,4 +12,8 @@ struct InputProblem {
   std::string Reason;  // "No such file or directory", "\"1,5\" is not a number", ...
 };
 
+// "FILE: line N: reason", or "FILE: reason" when no one line is to blame: the one text
+// every host shows for the problem.
+std::string DescribeInputProblem(const InputProblem& problem);
+
 }  // namespace zanth
