@@ -34,6 +34,8 @@ struct ProgramContext {
   // Workers of the force step and the partner rebuild; every count gives the same
   // results to the last bit. The windows keep one.
   int32_t Threads = 1;
+  // The warning that fewer threads than asked could be started has been shown.
+  bool FewerWorkersTold = false;
 };
 
 }  // namespace zanth
