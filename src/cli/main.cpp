@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
     const std::string provenance =
         zanth::results::ProvenanceLines(zanth::results::CurrentProvenance(
             "zanth-run", std::vector<std::string>(argv, argv + argc)));
-    if (!recorder.Create(line.ResultsFile, line.EmittedFile, provenance, error)) {
+    // Checked now, emptied when the first simulation whose inputs all open begins.
+    if (!recorder.Open(line.ResultsFile, line.EmittedFile, provenance, error)) {
       std::fprintf(stderr, "zanth-run: %s\n", error.c_str());
       return zanth::cli::ExitBadArguments;
     }

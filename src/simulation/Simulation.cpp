@@ -26,17 +26,19 @@ namespace {
 constexpr const char* InitialisationError =
     "Initialisation error - aborting.\r.RUN, .IMP or .TRG file format/data error.";
 
+constexpr std::pair<const char*, std::string SimulationFiles::*> InputRoles[] = {
+    {".PRJ file", &SimulationFiles::ProjectileFile},
+    {".TRG file", &SimulationFiles::TargetFile},
+    {".MDL file", &SimulationFiles::ModelFile},
+    {".RUN file", &SimulationFiles::RunFile},
+    {".IMP file", &SimulationFiles::ImpactFile}};
+
 // False, after an error box, when one of the five inputs is a device: /dev/zero would
 // never end. Nothing has been read or written then.
 bool InputsAreFiles(HostChannel& host, const SimulationFiles& f) {
-  const std::pair<const char*, const std::string*> inputs[] = {{".PRJ file", &f.ProjectileFile},
-                                                               {".TRG file", &f.TargetFile},
-                                                               {".MDL file", &f.ModelFile},
-                                                               {".RUN file", &f.RunFile},
-                                                               {".IMP file", &f.ImpactFile}};
-  for (const auto& [what, name] : inputs) {
-    if (IsDeviceFile(*name)) {
-      host.ShowError(DeviceRefusal(what, *name) + " - aborting.");
+  for (const auto& [what, name] : InputRoles) {
+    if (IsDeviceFile(f.*name)) {
+      host.ShowError(DeviceRefusal(what, f.*name) + " - aborting.");
       return false;
     }
   }
@@ -75,7 +77,7 @@ std::string FileNamesLines(const SimulationFiles& f) {
 
 // The loop over the impact points, with the arrays in place. Returns how it ended.
 SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const ImpactSlice& slice,
-                                  ImpactProgress& progress) {
+                                  ImpactProgress& progress, bool inputsOpen) {
   TextFileReader impactFile;
   impactFile.OpenForReading(state.Files.ImpactFile);
   if (impactFile.TakeStatus() != 0) {
@@ -83,7 +85,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
     ReportReadFailure(state, state.Files.ImpactFile, impactFile);
     return SimulationOutcome::StoppedOnError;
   }
-  if (state.SamplingMode != 0) EmptyDynamicalVariablesFile(state);
+  if (state.SamplingMode != 0 && inputsOpen) EmptyDynamicalVariablesFile(state);
   if (!EnterImpactSlice(state, impactFile, slice, progress)) {
     impactFile.CloseInput();
     return SimulationOutcome::Completed;
@@ -131,7 +133,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
 
 // Allocates the arrays, runs the impact points and releases everything again.
 SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactSlice& slice,
-                                ImpactProgress& progress) {
+                                ImpactProgress& progress, bool inputsOpen) {
   AllocateParticleArrays(state, n);
   GraphSnapshot& graph = state.Program.Graph;
   graph.PosX = state.PosX.data();
@@ -141,7 +143,7 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactS
   AllocateMassAndType(state, n);
   AllocatePartnerArrays(state, n + 1);
 
-  const SimulationOutcome outcome = RunImpactPoints(state, n, slice, progress);
+  const SimulationOutcome outcome = RunImpactPoints(state, n, slice, progress, inputsOpen);
 
   ReleasePartnerArrays(state);
   ReleaseMassAndType(state);
@@ -152,6 +154,12 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactS
 }
 
 }  // namespace
+
+bool AllInputsOpen(const SimulationFiles& f) {
+  for (const auto& role : InputRoles)
+    if (!OpensForReading(f.*role.second)) return false;
+  return true;
+}
 
 SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
                                 const SimulationFiles& files, bool batchMode) {
@@ -172,7 +180,8 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
   // were digested) halts it before anything is read or written.
   if (program.SignalReceived) return SimulationOutcome::Halted;
   if (!InputsAreFiles(host, files)) return SimulationOutcome::StoppedOnError;
-  AppendToStats(state, FileNamesLines(files));
+  const bool inputsOpen = AllInputsOpen(files);
+  if (inputsOpen) AppendToStats(state, FileNamesLines(files));
 
   const int32_t n = CountTargetLines(state, files.TargetFile);
   if (n < 1) {
@@ -188,13 +197,13 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
     SendLog(state, ": ...Aborted");
     outcome = SimulationOutcome::Declined;
   } else {
-    outcome = RunWithArrays(state, n, slice, progress);
+    outcome = RunWithArrays(state, n, slice, progress, inputsOpen);
   }
 
   if (progress.Started >= 1) {
     SendLog(state, ": Cumulative error in system energy:" +
                        FormatFixed(state.EnergyErrorSum / RunsInSimulation(state), 2) + " %");
-    AppendToStats(state, IncidenceLine(state));
+    if (inputsOpen) AppendToStats(state, IncidenceLine(state));
   }
   return outcome;
 }

@@ -436,7 +436,13 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
     }
     const std::string stats = caseDir.Read("STATS.TXT");
     EXPECT_EQ(stats.substr(0, earlier.size()), earlier) << c.what;
-    EXPECT_GT(stats.size(), earlier.size()) << c.what;
+    // A file that is not there appends nothing: inputs before outputs. One that opens
+    // but does not read still leaves its record.
+    if (std::string(c.what).ends_with(" missing")) {
+      EXPECT_EQ(stats, earlier) << c.what;
+    } else {
+      EXPECT_GT(stats.size(), earlier.size()) << c.what;
+    }
   }
 }
 
@@ -534,8 +540,10 @@ TEST_F(ZanthRunTest, ABatchRunsItsRunnableItemsAndNamesTheSkippedOnes) {
       CrLf({"second", "ar.prj", "none.trg", "cu.mdl", "cu.run", "cu.imp", "i2.znt", "d2.znt"});
   dir.Write("batch.txt", item + missing + item);
   const ZanthRunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "Skipped batch item 2: input file \"none.trg\" not found\n");
+  // The others run; the skip makes the batch one that did not do all its work.
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Skipped batch item 2: input file \"none.trg\" not found\n1 of 3 items skipped\n");
   EXPECT_EQ(CountLines(result.out, ": Run count: 1"), 2);
   EXPECT_EQ(CountLines(dir.Read("STATS.TXT"), "cu.run cu.imp i1.znt d1.znt\r"), 2);
   // No question in a batch: nothing on stderr but the skip.
@@ -563,7 +571,8 @@ TEST_F(ZanthRunTest, BatchFileProblemsAndTheWorstItemDecideTheStatus) {
   };
   const Case cases[] = {
       {"absent.txt", "Error: File not found: absent.txt\n", 1, 0},
-      {"empty.txt", "Skipped batch item 1: input file \"\" not found\n", 0, 0},
+      {"empty.txt", "Skipped batch item 1: input file \"\" not found\n1 of 1 items skipped\n", 1,
+       0},
       {"mixed.txt", "Error: Too many collision partners - aborting.\n", 1, 2},
   };
   for (const Case& c : cases) {
@@ -764,6 +773,7 @@ TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
     std::vector<std::string> arguments;
     std::vector<std::string> places;  // what the line says before the step count, in order
     std::string notes;                // the other stderr lines
+    int status = 0;
   };
   std::vector<std::string> slice = {"--impacts", "2:5"};
   slice.insert(slice.end(), files.begin(), files.end());
@@ -777,7 +787,8 @@ TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
        {"--batch", "batch.txt"},
        {"item 1 of 3, impact point 1 of 3", "item 1 of 3, impact point 2 of 3",
         "item 1 of 3, impact point 3 of 3", "item 3 of 3, impact point 1 of 1"},
-       "Skipped batch item 2: input file \"absent.mdl\" not found\n"},
+       "Skipped batch item 2: input file \"absent.mdl\" not found\n1 of 3 items skipped\n",
+       1},
   };
   const std::regex update(
       "(.*impact point (\\d+)(?: of \\d+)?), Timesteps executed: (\\d+), 0:0\\d elapsed"
@@ -787,7 +798,7 @@ TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
     testing::ZanthRunProcess onTerminal(
         {.args = c.arguments, .workDir = dir.path(), .stderrOnTerminal = true});
     const ZanthRunResult terminal = onTerminal.Finish();
-    EXPECT_EQ(terminal.status, 0) << terminal.err;
+    EXPECT_EQ(terminal.status, c.status) << terminal.err;
     // The terminal ends a line with CR LF.
     const std::string err = std::regex_replace(terminal.err, std::regex("\r\n"), "\n");
     std::vector<std::string> places;
@@ -816,7 +827,7 @@ TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
     EXPECT_EQ(notes, c.notes);
 
     const ZanthRunResult piped = testing::RunZanth(c.arguments, dir.path());
-    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.status, c.status);
     EXPECT_EQ(piped.err, c.notes);
     EXPECT_EQ(piped.out, terminal.out);
   }
