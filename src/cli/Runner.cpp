@@ -99,6 +99,7 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
              const std::vector<BatchItem>& items, const std::vector<FileRole>& tables) {
   int status = ExitCompleted;
   std::size_t skippedItems = 0;
+  BatchClashCheck clashes(items, batchFile, tables);
   for (std::size_t k = 0; k < items.size(); ++k) {
     const BatchItem& item = items[k];
     const std::string skipped = "Skipped batch item " + std::to_string(k + 1) + ": ";
@@ -107,7 +108,7 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
       ++skippedItems;
       continue;
     }
-    if (const auto clash = FindBatchItemClash(items, k, batchFile, tables)) {
+    if (const auto clash = clashes.ItemClash(k)) {
       host.Note(skipped + DescribeClash(*clash));
       ++skippedItems;
       continue;

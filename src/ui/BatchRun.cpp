@@ -31,14 +31,15 @@ void TMainForm::RunBatch() {
   // Read whole before the first item runs: each item's outputs are checked against every
   // item's inputs.
   const std::vector<BatchItem> items = reader.ReadAllItems();
-  const int runnableItems = CountRunnableItems(name.toStdString());
+  const std::vector<bool> runs = ItemsThatRun(items, name.toStdString());
+  const int runnableItems = static_cast<int>(std::count(runs.begin(), runs.end(), true));
   int itemCounter = 0;  // numbers only the items that run
   int skipped = 0;
   for (std::size_t k = 0; k < items.size() && !closeRequested_; ++k) {
     const BatchItem& item = items[k];
     static_cast<SimulationFiles&>(selection_) = item.Files;
     // Skipped without a word until the batch ends, as is an item whose outputs are inputs.
-    if (!BatchItemRuns(items, k, name.toStdString())) {
+    if (!runs[k]) {
       ++skipped;
       continue;
     }

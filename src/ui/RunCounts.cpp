@@ -1,5 +1,7 @@
 #include "ui/RunCounts.h"
 
+#include <algorithm>
+
 #include "simulation/FileClash.h"
 #include "simulation/ImpactSlice.h"
 
@@ -9,18 +11,19 @@ int CountImpactPoints(const std::string& impactFile) {
   return static_cast<int>(CountImpactPoints(impactFile, ImpactSlice{}));
 }
 
-bool BatchItemRuns(const std::vector<BatchItem>& items, std::size_t k,
-                   const std::string& batchFile) {
-  return BatchItemIsRunnable(items[k]) && !FindBatchItemClash(items, k, batchFile);
+std::vector<bool> ItemsThatRun(const std::vector<BatchItem>& items, const std::string& batchFile) {
+  BatchClashCheck clashes(items, batchFile);
+  std::vector<bool> runs(items.size());
+  for (std::size_t k = 0; k < items.size(); ++k)
+    runs[k] = BatchItemIsRunnable(items[k]) && !clashes.ItemClash(k);
+  return runs;
 }
 
 int CountRunnableItems(const std::string& batchFile) {
   BatchFileReader reader;
   if (!reader.Open(batchFile)) return 0;
-  const std::vector<BatchItem> items = reader.ReadAllItems();
-  int runnable = 0;
-  for (std::size_t k = 0; k < items.size(); ++k) runnable += BatchItemRuns(items, k, batchFile);
-  return runnable;
+  const std::vector<bool> runs = ItemsThatRun(reader.ReadAllItems(), batchFile);
+  return static_cast<int>(std::count(runs.begin(), runs.end(), true));
 }
 
 }  // namespace zanth::ui
