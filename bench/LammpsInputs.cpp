@@ -35,10 +35,14 @@ double PairEnergy(const PotentialModel& m, PairClass pair, double r, uint16_t zi
       .Energy;
 }
 
-// One table section: r (Å), energy (eV) and force (eV/Å) of a pair class.
+// One table section: r (Å), energy (eV) and force (eV/Å) of a pair class. The energy is
+// counted from its value at the cut-off, as zanth's analysis counts it (a pair beyond the
+// cut-off keeps that energy), so that LAMMPS's total energy is conserved as zanth's is and
+// the two differ only by a constant.
 void WriteTable(std::ofstream& out, const std::string& name, const PotentialModel& m,
                 PairClass pair, uint16_t zi, uint16_t zk, bool none) {
   const double rc = m.CutoffRadius * c::AngstromsPerMetre;
+  const double cutoffEnergy = none ? 0 : PairEnergy(m, pair, m.CutoffRadius, zi, zk);
   out << name << "\nN " << TablePoints << " R " << TableInner << " " << rc << "\n\n";
   for (int p = 0; p < TablePoints; ++p) {
     const double rA = TableInner + (rc - TableInner) * p / (TablePoints - 1);
@@ -46,7 +50,7 @@ void WriteTable(std::ofstream& out, const std::string& name, const PotentialMode
     double energy = 0, force = 0;
     if (!none) {
       force = PairForceOverR(m, pair, zi, zk, r) * r;  // N
-      energy = PairEnergy(m, pair, r, zi, zk);
+      energy = PairEnergy(m, pair, r, zi, zk) - cutoffEnergy;
     }
     char line[128];
     std::snprintf(line, sizeof line, "%d %.10g %.12g %.12g\n", p + 1, rA, energy * c::EVPerJoule,

@@ -3,7 +3,7 @@
 # (examples/cu100-ar1kev, 1536 thermal Cu atoms, 1 keV Ar at normal incidence), run
 # serially by one zanth-run and on all cores by tools/campaign-parallel.sh. Prints both
 # wall-clock times, the speed-up and the core count, and checks that the campaign's
-# merged tables and records are the serial run's.
+# merged tables (from their rules lines on) and records are the serial run's.
 #
 #   bench/campaign-throughput.sh [JOBS]     (default: all cores)
 set -euo pipefail
@@ -35,9 +35,15 @@ bash "$root/tools/campaign-parallel.sh" -j "$jobs" -o "$scratch/campaign" "${inp
   >"$scratch/summary.txt" 2>/dev/null
 campaign=$(since "$start")
 
+# The tables' lines before their rules line say who wrote them, when and where: they
+# differ between the serial run and the merge by design.
+from_rules() { sed -n '/^# Zanth /,$p' -- "$1"; }
 for file in results.csv emitted.csv dynvars.znt; do
-  cmp -s "$scratch/serial/$file" "$scratch/campaign/$file" ||
-    { echo "campaign-throughput: $file of the campaign differs from the serial run's" >&2; exit 1; }
+  if [[ $file == *.csv ]]; then
+    cmp -s <(from_rules "$scratch/serial/$file") <(from_rules "$scratch/campaign/$file")
+  else
+    cmp -s "$scratch/serial/$file" "$scratch/campaign/$file"
+  fi || { echo "campaign-throughput: $file of the campaign differs from the serial run's" >&2; exit 1; }
 done
 printf '60 impacts, %d atoms: serial %.1f s, campaign on %d of %d cores %.1f s, speed-up %.1f\n' \
   "$(wc -l <"$example/cu100.trg")" "$serial" "$jobs" "$(nproc)" "$campaign" \

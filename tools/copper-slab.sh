@@ -25,8 +25,23 @@ if [ $# -lt 3 ] || [ $# -gt 4 ]; then
   echo "$usage" >&2
   exit 2
 fi
-awk -v nx="$1" -v ny="$2" -v layers="$3" -v a="${4:-3.7524}" 'BEGIN {
-  if (nx < 1 || ny < 1 || layers < 1 || 2 * nx * ny * layers > 8190) {
+refuse() {
+  echo "copper-slab.sh: $1" >&2
+  echo "$usage" >&2
+  exit 2
+}
+# Checked here, before awk sees them: awk compares a word such as "x" as text, and a
+# loop bounded by it never ends.
+for count in "$1" "$2" "$3"; do
+  [[ $count =~ ^[0-9]{1,5}$ ]] && ((10#$count > 0)) ||
+    refuse "\"$count\" is not a positive whole number (CELLS_X CELLS_Y LAYERS are counts)"
+done
+if [ $# -eq 4 ]; then
+  [[ $4 =~ ^([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?$ ]] && awk -v a="$4" 'BEGIN { exit !(a + 0 > 0 && a + 0 < 1e300) }' ||
+    refuse "\"$4\" is not a positive finite number of ångström (LATTICE_A)"
+fi
+awk -v nx="$((10#$1))" -v ny="$((10#$2))" -v layers="$((10#$3))" -v a="${4:-3.7524}" 'BEGIN {
+  if (2 * nx * ny * layers > 8190) {
     print "copper-slab.sh: between 1 and 8190 atoms, please" > "/dev/stderr"
     exit 2
   }

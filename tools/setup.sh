@@ -5,8 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-charts-dev libgl1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev
-          clang libclang-rt-14-dev python3-ase python3-matplotlib python3-numpy desktop-file-utils fonts-liberation2
-          parallel slurm-wlm munge man-db
+          clang libclang-rt-14-dev nettle-dev pkg-config python3-ase python3-matplotlib python3-numpy desktop-file-utils fonts-liberation2
+          parallel slurm-wlm munge man-db python3-pandas bash-completion
           lammps-data)
 missing=()
 for p in "${packages[@]}"; do

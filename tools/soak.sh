@@ -49,7 +49,8 @@ while kill -0 "$pid" 2>/dev/null; do
   impact=$(grep -c '^: Run count: ' out || true)
   rss=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
   hwm=$(awk '/^VmHWM:/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
-  fds=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l)
+  # The process may end between the test above and these reads: each read may fail.
+  fds=$(ls "/proc/$pid/fd" 2>/dev/null | wc -l || true)
   [ -n "$rss" ] && [ "$impact" -ge 1 ] && echo "$impact,$rss,$hwm,$fds" >> "$csv"
   sleep 0.05
 done

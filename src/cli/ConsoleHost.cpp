@@ -183,10 +183,7 @@ void ConsoleHost::InputFailed(const InputProblem& problem) {
 }
 
 void ConsoleHost::InputCutShort(const std::string& file, const std::vector<std::string>& values) {
-  std::string line = "zanth-run: " + file +
-                     ": warning: the file ends before its last line, so these values took 0: ";
-  for (std::size_t k = 0; k < values.size(); ++k) line += (k > 0 ? ", " : "") + values[k];
-  Note(line);
+  Note("zanth-run: " + DescribeCutShort(file, values));
 }
 
 void ConsoleHost::TellInputProblem() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zanth {
 
@@ -15,5 +16,9 @@ struct InputProblem {
 // "FILE: line N: reason", or "FILE: reason" when no one line is to blame: the one text
 // every host shows for the problem.
 std::string DescribeInputProblem(const InputProblem& problem);
+
+// "FILE: warning: the file ends before its last line, so these values took 0: a, b": a
+// file cut short (HostChannel::InputCutShort) in the words every host shows.
+std::string DescribeCutShort(const std::string& file, const std::vector<std::string>& values);
 
 }  // namespace zanth

@@ -4,7 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "engine/Interaction.h"
 
 namespace zanth {
 
@@ -31,6 +34,8 @@ struct PotentialModel {
   double CutoffRadius = 0;  // m, from the run file; also the base of the partner search radius
   double MinimumForce = 0;  // N, pairs below it keep their start-of-step force in the second pass
   std::vector<float> MorseTable;  // 7013 values of Morse F/r (N/m); empty means no table
+  // The interaction of a many-body potential chosen by the model file; none: the pair forms.
+  std::shared_ptr<Interaction> ManyBody;
 };
 
 }  // namespace zanth

@@ -81,6 +81,7 @@ void ReleaseParticleArrays(SimulationState& state) {
     std::vector<double>().swap(*array);
   }
   std::vector<float>().swap(state.Model.MorseTable);
+  state.Model.ManyBody.reset();
 }
 
 }  // namespace zanth

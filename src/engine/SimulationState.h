@@ -130,9 +130,9 @@ struct SimulationState : InputsAsRead, ParticleArrays, TrajectoryBookkeeping {
 void SendLog(SimulationState& state, std::string_view text);
 
 // Allocation in the order particle arrays, mass and type, partner rows; release in
-// the reverse order. ReleaseParticleArrays also drops the Morse table. The partner
-// rows start empty; their pairs get room at the first rebuild. The workers are
-// started with the partner rows and end with them.
+// the reverse order. ReleaseParticleArrays also drops the Morse table and the
+// many-body interaction. The partner rows start empty; their pairs get room at the
+// first rebuild. The workers are started with the partner rows and end with them.
 void AllocateParticleArrays(ParticleArrays& particles, int32_t n);
 void AllocateMassAndType(ParticleArrays& particles, int32_t n);
 void AllocatePartnerArrays(SimulationState& state, int32_t rows);

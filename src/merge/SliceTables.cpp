@@ -62,7 +62,9 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
                                                 "energy_change",
                                                 "energy_change_relative",
                                                 "dynvars_records",
-                                                "trajectory"};
+                                                "trajectory",
+                                                "time",
+                                                "ended_by"};
   std::vector<std::size_t> at;
   if (!FindColumns(table, wanted, at, fileName, error)) return false;
   std::vector<std::string_view> fields;
@@ -84,7 +86,9 @@ bool ReadSliceResults(const std::string& fileName, SliceResults& slice, std::str
                          Number(fields[at[9]], summary.EnergyChange),
                          Number(fields[at[10]], summary.EnergyChangeRelative),
                          Number(fields[at[11]], row.DynamicalRecords),
-                         Number(fields[at[12]], row.Trajectory)};
+                         Number(fields[at[12]], row.Trajectory),
+                         Number(fields[at[13]], summary.Time),
+                         results::TrajectoryStopNamed(fields[at[14]], summary.EndedBy)};
     for (std::size_t c = 0; c < wanted.size(); ++c) {
       if (!read[c]) {
         error = BadField(fileName, table.RowLines[r], wanted[c]);

@@ -15,13 +15,14 @@ import argparse
 import json
 import math
 import os
+import stat
 import sys
 import tempfile
 
 PROGRAM = "zanth-plot"
 VERSION_LINE = PROGRAM + " @ZANTH_VERSION@ (build @ZANTH_BUILD@)"
 
-WRITTEN, FAILED, BAD_ARGUMENTS = 0, 1, 2
+WRITTEN, FAILED, BAD_ARGUMENTS, INTERRUPTED = 0, 1, 2, 130
 
 DESCRIPTION = """\
 Draws one report of a run or a merged campaign from zanth-run's results and emitted
@@ -45,6 +46,16 @@ RESULTS_COLUMNS = ("simulation", "trajectory", "sputtered", "analysis_sputtered"
                    "transmitted", "projectile_energy", "energy_change", "energy_change_relative")
 EMITTED_COLUMNS = ("simulation", "trajectory", "atomic_number", "layer", "origin_dx", "origin_dy",
                    "sputtered", "energy_before_barrier", "polar_before_barrier")
+# Read when the table has them (tables of older builds do not): how each trajectory ended.
+RESULTS_OPTIONAL = ("time", "ended_by")
+TEXT_COLUMNS = ("ended_by",)
+WHOLE_COLUMNS = ("simulation", "trajectory", "atomic_number", "layer")
+# A column that only the other table has: the tables were given the wrong way round.
+ONLY_IN = {"results": "ended_by", "emitted": "energy_before_barrier"}
+ENDS = (("energy", "by the termination energy"), ("time", "by the termination time"),
+        ("request", "cut short by a halt, Go to next run or a partner overflow"))
+# Fewer atoms than this make a fit whose figure says little: the picture marks it.
+FEW_ATOMS = 30
 
 ELEMENTS = {1: "H", 2: "He", 6: "C", 7: "N", 8: "O", 10: "Ne", 13: "Al", 14: "Si", 18: "Ar",
             22: "Ti", 24: "Cr", 26: "Fe", 27: "Co", 28: "Ni", 29: "Cu", 30: "Zn", 32: "Ge",
@@ -60,9 +71,13 @@ def element(z):
     return ELEMENTS.get(z, "Z=%d" % z)
 
 
-def read_table(path, required):
-    """Rows of a Zanth table as dicts of floats (an empty field is NaN)."""
+def read_table(path, kind, required, optional=()):
+    """Rows of a Zanth table of the kind ("results" or "emitted") as dicts of floats (an
+    empty field is NaN), the text columns as text."""
     try:
+        # A device (/dev/zero) never ends: refused unread, as the other programs do.
+        if stat.S_ISCHR(os.stat(path).st_mode) or stat.S_ISBLK(os.stat(path).st_mode):
+            raise Refused("cannot read %s: it is a device, not a file" % path)
         with open(path, encoding="utf-8") as stream:
             lines = stream.read().splitlines()
     except (OSError, UnicodeDecodeError) as error:
@@ -74,8 +89,11 @@ def read_table(path, required):
     names = body[0][1].split(",")
     missing = [name for name in required if name not in names]
     if missing:
-        raise Refused("%s has no column %s" % (path, ", ".join(missing)))
-    where = {name: names.index(name) for name in required}
+        other = "emitted" if kind == "results" else "results"
+        hint = ("; it is the %s table: give the results table first, then the emitted table"
+                % other if ONLY_IN[other] in names else "")
+        raise Refused("%s has no column %s%s" % (path, ", ".join(missing), hint))
+    where = {name: names.index(name) for name in required + tuple(n for n in optional if n in names)}
     rows = []
     for number, line in body[2:]:
         fields = line.split(",")
@@ -83,10 +101,19 @@ def read_table(path, required):
             raise Refused("%s line %d: %d fields, not %d" % (path, number, len(fields), len(names)))
         row = {"line": number}
         for name, k in where.items():
+            if name in TEXT_COLUMNS:
+                row[name] = fields[k]
+                continue
             try:
-                row[name] = float(fields[k]) if fields[k] else math.nan
+                value = float(fields[k]) if fields[k] else math.nan
             except ValueError:
                 raise Refused("%s line %d: %s is not a number: %s" % (path, number, name, fields[k]))
+            # "nan", "inf" and a figure beyond the double range are no figure of a table.
+            if fields[k] and not math.isfinite(value):
+                raise Refused("%s line %d: %s is not a finite number: %s" % (path, number, name, fields[k]))
+            if name in WHOLE_COLUMNS and not value.is_integer():
+                raise Refused("%s line %d: %s is not a whole number: %s" % (path, number, name, fields[k]))
+            row[name] = value
         rows.append(row)
     return rows
 
@@ -110,6 +137,19 @@ def match_trajectories(results, emitted, results_path, emitted_path):
         if count != trajectory["sputtered"]:
             raise Refused("%s line %d counts %g sputtered atoms, %s lists %d"
                           % (results_path, trajectory["line"], trajectory["sputtered"], emitted_path, count))
+
+
+def coefficient(values):
+    """A reflection or transmission coefficient from its 0/1 values: with none or all of
+    the trajectories, s/sqrt(N) is 0 and says nothing; the one-sided 95 % limit does."""
+    figure = dict(zip(("value", "standard_error"), mean_and_error(values)))
+    events, n = int(sum(values)), len(values)
+    figure.update(events=events, trajectories=n)
+    if events == 0:
+        figure["upper_limit_95"] = 1 - 0.05 ** (1 / n)
+    elif events == n:
+        figure["lower_limit_95"] = 0.05 ** (1 / n)
+    return figure
 
 
 def mean_and_error(values):
@@ -140,10 +180,11 @@ def fit_thompson(energies):
         else:
             high = middle
     u = math.sqrt(low * high)
-    curvature = n / u ** 2 - 3 * sum(1 / (e + u) ** 2 for e in energies)
+    # Products, not powers: a power beyond the double range raises where a product is inf.
+    curvature = n / (u * u) - 3 * sum(1 / ((e + u) * (e + u)) for e in energies)
     error = 1 / math.sqrt(curvature) if curvature > 0 else None
     return {"binding_energy_eV": u, "standard_error_eV": error, "energy_of_maximum_eV": u / 2,
-            "atoms": n}
+            "atoms": n, "few_atoms": n < FEW_ATOMS}
 
 
 def fit_cos_n(polar_degrees):
@@ -154,7 +195,8 @@ def fit_cos_n(polar_degrees):
     if n < 2 or total >= 0:
         return None
     exponent = -n / total - 1
-    return {"n": exponent, "standard_error": (exponent + 1) / math.sqrt(n), "atoms": n}
+    return {"n": exponent, "standard_error": (exponent + 1) / math.sqrt(n), "atoms": n,
+            "few_atoms": n < FEW_ATOMS}
 
 
 def binned(values, edges, trajectories, per_trajectory):
@@ -189,8 +231,15 @@ def make_report(results, emitted):
         by_element[element(z)] = dict(figure(per), atomic_number=z)
     report["yield_by_element"] = by_element
     report["analysis_count"] = figure([row["analysis_sputtered"] for row in results])
-    report["reflection_coefficient"] = figure([row["reflected"] for row in results])
-    report["transmission_coefficient"] = figure([row["transmitted"] for row in results])
+    report["reflection_coefficient"] = coefficient([row["reflected"] for row in results])
+    report["transmission_coefficient"] = coefficient([row["transmitted"] for row in results])
+    if all("ended_by" in row and "time" in row for row in results):
+        ended = {}
+        for end, _ in ENDS:
+            times = [row["time"] for row in results if row["ended_by"] == end]
+            if times:
+                ended[end] = {"trajectories": len(times), "mean_time_fs": sum(times) / len(times)}
+        report["ended_by"] = ended
     reflected = [row["projectile_energy"] for row in results if row["reflected"] == 1]
     report["reflected_projectile_energy_eV"] = sum(reflected) / len(reflected) if reflected else None
     energies = [row["energy_before_barrier"] for row in sputtered]
@@ -207,9 +256,30 @@ def make_report(results, emitted):
 
 
 def text_of(figure, digits=3):
+    if "upper_limit_95" in figure:
+        return "0 of %d (< %.2g, 95 %%)" % (figure["trajectories"], figure["upper_limit_95"])
+    if "lower_limit_95" in figure:
+        return "%d of %d (> %.2g, 95 %%)" % (figure["events"], figure["trajectories"],
+                                           figure["lower_limit_95"])
     if figure["standard_error"] is None:
         return "%.*g" % (digits, figure["value"])
     return "%.*g ± %.2g" % (digits, figure["value"], figure["standard_error"])
+
+
+def fit_label(fit):
+    """How many atoms a fit stands on, marked when they are few."""
+    return ("only %d atoms: rough" if fit["few_atoms"] else "%d atoms") % fit["atoms"]
+
+
+def ended_text(report):
+    """"200 of 200 by the termination energy (mean 224 fs), ...", or None for tables
+    without the columns."""
+    if "ended_by" not in report:
+        return None
+    words = {end: text for end, text in ENDS}
+    return ", ".join("%d of %d %s (mean %.0f fs)" % (f["trajectories"], report["trajectories"], words[end],
+                                                      f["mean_time_fs"])
+                     for end, f in report["ended_by"].items())
 
 
 def draw(report, results, sputtered, picture, title):
@@ -221,21 +291,29 @@ def draw(report, results, sputtered, picture, title):
     fig, axes = plt.subplots(2, 3, figsize=(16, 9.5))
     fig.suptitle(title + " — %d trajectories, %d sputtered atoms" % (trajectories, len(sputtered)))
 
-    # Yield per element and in all, beside the final analysis' count.
+    # Yield per element and in all; the final analysis' count, often ten times as large,
+    # on an axis of its own (grey, at the right) so that it does not flatten the yields.
     ax = axes[0, 0]
     bars = [("all (escape rule)", report["yield"], "tab:blue")]
     bars += [(name, f, "tab:cyan") for name, f in report["yield_by_element"].items()]
-    bars.append(("final analysis'\ncount (z > 1 Å)", report["analysis_count"], "0.7"))
-    for k, (label, f, colour) in enumerate(bars):
-        ax.bar(k, f["value"], color=colour, yerr=f["standard_error"] or 0, capsize=6)
-        ax.annotate(text_of(f), (k, f["value"]), xytext=(0, 4 + 8 * bool(f["standard_error"])),
+    count = ("final analysis'\ncount (z > 1 Å)", report["analysis_count"], "0.7")
+    count_axis = ax.twinx()
+    for k, (label, f, colour) in enumerate(bars + [count]):
+        on = count_axis if k == len(bars) else ax
+        on.bar(k, f["value"], color=colour, yerr=f["standard_error"] or 0, capsize=6)
+        on.annotate(text_of(f), (k, f["value"]), xytext=(0, 4 + 8 * bool(f["standard_error"])),
                     textcoords="offset points", ha="center", va="bottom")
-    ax.set_xticks(range(len(bars)), [b[0] for b in bars])
-    ax.set_ylabel("atoms per projectile")
+    ax.set_xticks(range(len(bars) + 1), [b[0] for b in bars + [count]])
+    ax.set_ylabel("sputter yield, atoms per projectile")
+    count_axis.set_ylabel("final analysis' count, atoms per projectile", color="0.45")
+    count_axis.tick_params(axis="y", colors="0.45")
     ax.set_title("Sputter yield ± s/√N")
     ax.margins(y=0.2)
-    lines = ["R = %s, T = %s" % (text_of(report["reflection_coefficient"], 2),
-                                 text_of(report["transmission_coefficient"], 2))]
+    count_axis.margins(y=0.2)
+    ax.set_ylim(bottom=0)
+    count_axis.set_ylim(bottom=0)
+    lines = ["R = %s" % text_of(report["reflection_coefficient"], 2),
+             "T = %s" % text_of(report["transmission_coefficient"], 2)]
     if report["mean_energy_eV"] is not None:
         lines.append("mean energy %.3g eV" % report["mean_energy_eV"])
     ax.text(0.98, 0.97, "\n".join(lines), transform=ax.transAxes, ha="right", va="top", fontsize=9)
@@ -255,8 +333,8 @@ def draw(report, results, sputtered, picture, title):
     if fit:
         u = fit["binding_energy_eV"]
         e = np.logspace(-1, 3, 300)
-        ax.plot(e, report["yield"]["value"] * 2 * u * e / (e + u) ** 3, "r-",
-                label="Thompson, U = %.3g ± %.2g eV" % (u, fit["standard_error_eV"] or 0))
+        ax.plot(e, report["yield"]["value"] * 2 * u * e / (e + u) ** 3, "r--" if fit["few_atoms"] else "r-",
+                label="Thompson, U = %.3g ± %.2g eV (%s)" % (u, fit["standard_error_eV"] or 0, fit_label(fit)))
     else:
         ax.text(0.5, 0.5, "too few atoms to fit", transform=ax.transAxes, ha="center")
     ax.set_xscale("log")
@@ -280,7 +358,8 @@ def draw(report, results, sputtered, picture, title):
     if fit:
         t = np.linspace(0, 90, 200)
         ax.plot(t, report["yield"]["value"] * (fit["n"] + 1) / (2 * np.pi) * np.cos(np.radians(t)) ** fit["n"],
-                "r-", label="cos$^n$θ, n = %.2f ± %.2f" % (fit["n"], fit["standard_error"]))
+                "r--" if fit["few_atoms"] else "r-",
+                label="cos$^n$θ, n = %.2f ± %.2f (%s)" % (fit["n"], fit["standard_error"], fit_label(fit)))
     else:
         ax.text(0.5, 0.5, "too few atoms to fit", transform=ax.transAxes, ha="center")
     ax.set_xlim(0, 90)
@@ -324,17 +403,19 @@ def draw(report, results, sputtered, picture, title):
     ax = axes[1, 2]
     ax.axis("off")
     thompson, cos_n = report["thompson_fit"], report["cos_n_fit"]
-    words = ["Trajectories: %d" % trajectories,
-             "Sputter yield (escape rule): %s atoms/ion" % text_of(report["yield"])]
+    words = ["Trajectories: %d" % trajectories]
+    if ended_text(report):
+        words.append("  ended " + ended_text(report).replace(", ", ",\n        "))
+    words.append("Sputter yield (escape rule): %s atoms/ion" % text_of(report["yield"]))
     words += ["  of %s: %s" % (name, text_of(f)) for name, f in report["yield_by_element"].items()]
     words += ["Final analysis' count: %s (bound atoms included)" % text_of(report["analysis_count"]),
-              "Reflection: %s   Transmission: %s" % (text_of(report["reflection_coefficient"]),
-                                                     text_of(report["transmission_coefficient"]))]
+              "Reflection: %s" % text_of(report["reflection_coefficient"]),
+              "Transmission: %s" % text_of(report["transmission_coefficient"])]
     if thompson:
-        words.append("Thompson fit: U = %.3g ± %.2g eV (%d atoms)"
-                     % (thompson["binding_energy_eV"], thompson["standard_error_eV"] or 0, thompson["atoms"]))
+        words.append("Thompson fit: U = %.3g ± %.2g eV (%s)"
+                     % (thompson["binding_energy_eV"], thompson["standard_error_eV"] or 0, fit_label(thompson)))
     if cos_n:
-        words.append("cos^n fit: n = %.3g ± %.2g (%d atoms)" % (cos_n["n"], cos_n["standard_error"], cos_n["atoms"]))
+        words.append("cos^n fit: n = %.3g ± %.2g (%s)" % (cos_n["n"], cos_n["standard_error"], fit_label(cos_n)))
     ce, cr = report["energy_change_eV"], report["energy_change_relative_percent"]
     words.append("dE: %.3g to %.3g eV (%.3g %% to %.3g %% of E0)" % (ce["min"], ce["max"], cr["min"], cr["max"]))
     ax.text(0, 1, "\n".join(words), transform=ax.transAxes, va="top", fontsize=10, family="monospace")
@@ -345,8 +426,10 @@ def draw(report, results, sputtered, picture, title):
 
 
 def write_whole(path, write):
-    """Writes through a file beside path and renames it over path: whole or not at all."""
+    """Writes through a file beside path and renames it over path: whole or not at all.
+    A folder that does not exist yet is made, as zanth-histograms makes its own."""
     folder = os.path.dirname(os.path.abspath(path))
+    os.makedirs(folder, exist_ok=True)
     descriptor, temporary = tempfile.mkstemp(dir=folder, prefix=".zanth-plot-", suffix=os.path.splitext(path)[1])
     os.close(descriptor)
     try:
@@ -394,7 +477,8 @@ def main(argv):
                         help="the picture, .png or .pdf (default: sputter-report.png beside RESULTS.csv)")
     parser.add_argument("--json", metavar="FILE",
                         help="the fits' figures (default: the picture's name with .json)")
-    parser.add_argument("--title", metavar="TEXT", help="the picture's heading (default: RESULTS.csv's name)")
+    parser.add_argument("--title", metavar="TEXT",
+                        help="the picture's heading (default: RESULTS.csv's folder and name)")
     parser.add_argument("--version", action="version", version=VERSION_LINE)
     args = parser.parse_args(argv)
 
@@ -412,8 +496,8 @@ def main(argv):
                 return BAD_ARGUMENTS
 
     try:
-        results = read_table(args.results, RESULTS_COLUMNS)
-        emitted = read_table(args.emitted, EMITTED_COLUMNS)
+        results = read_table(args.results, "results", RESULTS_COLUMNS, RESULTS_OPTIONAL)
+        emitted = read_table(args.emitted, "emitted", EMITTED_COLUMNS)
         if not results:
             raise Refused("%s holds no trajectory" % args.results)
         match_trajectories(results, emitted, args.results, args.emitted)
@@ -431,10 +515,13 @@ def main(argv):
         return FAILED
 
     report, sputtered = make_report(results, emitted)
+    # The campaign's folder names the run better than "results.csv" alone.
+    title = args.title or os.path.join(os.path.basename(os.path.dirname(os.path.abspath(args.results))),
+                                       os.path.basename(args.results))
     report["picture"] = os.path.basename(picture)
+    report["title"] = title
     report["results_table"] = args.results
     report["emitted_table"] = args.emitted
-    title = args.title or os.path.basename(args.results)
     def dump(path):
         with open(path, "w", encoding="utf-8") as stream:
             json.dump(without_nan(report), stream, indent=2, ensure_ascii=False, allow_nan=False)
@@ -451,5 +538,16 @@ def main(argv):
     return WRITTEN
 
 
+def guarded_main(argv):
+    """main, with whatever a crafted table might still provoke said in one line."""
+    try:
+        return main(argv)
+    except KeyboardInterrupt:
+        return INTERRUPTED
+    except Exception as error:  # a fault of this program: one line, never a traceback
+        print("%s: cannot make the report: %s: %s" % (PROGRAM, type(error).__name__, error), file=sys.stderr)
+        return FAILED
+
+
 if __name__ == "__main__":
-    sys.exit(main(sys.argv[1:]))
+    sys.exit(guarded_main(sys.argv[1:]))

@@ -7,6 +7,7 @@
 #include "engine/NumberFormats.h"
 #include "engine/PartnerSearch.h"
 #include "potentials/PairForms.h"
+#include "potentials/PairInteraction.h"
 #include "potentials/RepeatedAddition.h"
 
 namespace zanth {
@@ -186,7 +187,7 @@ ConfigurationAnalysis AnalyseConfiguration(SimulationState& s) {
   if (verbose && result.WasFinalPass) LogSputterStatistics(s, result);
   s.Program.FinalPass = !s.Program.FinalPass;
 
-  const double potential = PotentialEnergy(s);
+  const double potential = InteractionOf(s.Model).PotentialEnergy(s);
   const double total = kinetic + potential;
   result.TotalEnergy = total * constants::EVPerJoule;
   result.PotentialEnergy = potential * constants::EVPerJoule;

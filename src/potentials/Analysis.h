@@ -23,7 +23,8 @@ struct ConfigurationAnalysis {
 // Logs its report lines (verbose mode) and returns the figures; inverts FinalPass.
 ConfigurationAnalysis AnalyseConfiguration(SimulationState& state);
 
-// Potential energy (J) of the configuration: every projectile-target and target-target
+// Potential energy (J) of the configuration by the pair forms (the analysis asks the
+// model's interaction, InteractionOf): every projectile-target and target-target
 // pair by its distance, target pairs shifted by their cut-off energy. The sum visits
 // only the pairs inside the cut-off (it uses the partner search's workspace) and
 // equals PotentialEnergyDirect to the last bit.

@@ -7,8 +7,10 @@
 
 namespace zanth {
 
-// Advances particles 0..n by dt (s) using the current partner lists and the pair forms of
-// the model. Allocates nothing.
+// Advances particles 0..n by dt (s) using the current partner lists and the model's
+// interaction (InteractionOf): its passes over the atoms and its pair forces at the
+// start of the step, the prediction, the same at the predicted positions, the
+// correction. Allocates nothing.
 void ForceStep(ParticleArrays& particles, const PotentialModel& model, int32_t n, double dt);
 
 }  // namespace zanth

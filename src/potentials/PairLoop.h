@@ -9,9 +9,8 @@
 // a pair only when the sum of the absolute components of its start-of-step force
 // exceeds MinimumForce, and otherwise lets that force stand in.
 //
-// A row's kernel stores the pass's force of each pair in the row. The serial step then
-// applies them (added to i's sum and subtracted from each partner's, in slot order);
-// on several workers, each particle's sums are formed afterwards from the rows.
+// A row's kernel stores the pass's force of each pair in the row; the sums are formed
+// from the rows afterwards (RowSums.h).
 #pragma once
 
 #include <cmath>
@@ -21,14 +20,9 @@
 #include "engine/PotentialModel.h"
 #include "potentials/MorseTable.h"
 #include "potentials/PairForce.h"
+#include "potentials/RowSums.h"
 
 namespace zanth {
-
-struct ForceArrays {
-  double* X;  // N, per particle
-  double* Y;
-  double* Z;
-};
 
 // What the pair loop reads of the model and the particles, in locals.
 struct PairLoopInput {
@@ -70,34 +64,6 @@ inline double TargetForceOverR(const PairLoopInput& in, double r, int32_t i, int
 
 inline double ProjectileForceOverR(const PairLoopInput& in, double r, int32_t k) {
   return PairForceOverR(*in.Model, PairClass::ProjectileTarget, in.AtomType[0], in.AtomType[k], r);
-}
-
-struct RowSums {
-  double X, Y, Z;  // N
-};
-
-// Adds a pair's force to i's sum and subtracts it from k's.
-inline void ApplyPair(RowSums& sum, const ForceArrays& force, int32_t k, double fx, double fy,
-                      double fz) {
-  sum.X += fx;
-  sum.Y += fy;
-  sum.Z += fz;
-  force.X[k] -= fx;
-  force.Y[k] -= fy;
-  force.Z[k] -= fz;
-}
-
-// Applies the forces stored in row i, in slot order: i's sum starts from what earlier
-// rows left in force[i]. The rows are stored first and applied after: the pairs of a
-// row are then computed in iterations that do not wait for each other.
-inline void ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPair* end,
-                     const ForceArrays& force) {
-  RowSums sum{force.X[i], force.Y[i], force.Z[i]};
-  for (; pair != end; ++pair)
-    ApplyPair(sum, force, pair->Partner, pair->ForceX, pair->ForceY, pair->ForceZ);
-  force.X[i] = sum.X;
-  force.Y[i] = sum.Y;
-  force.Z[i] = sum.Z;
 }
 
 // One pair of row i at the start of the step, stored; forceOverR(r, k) gives F/r.

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/Constants.h"
+#include "results/RunSummary.h"
 #include "results/TrajectoryFigures.h"
 
 namespace zanth::results {
@@ -34,18 +35,6 @@ struct AtomRow {
 
 void Number(std::string& text, double value) { AppendNumber(text, value); }
 void Count(std::string& text, long value) { AppendNumber(text, value); }
-
-const char* EndName(TrajectoryStop end) {
-  switch (end) {
-    case TrajectoryStop::Time:
-      return "time";
-    case TrajectoryStop::Energy:
-      return "energy";
-    case TrajectoryStop::Request:
-      return "request";
-  }
-  return "";
-}
 
 // Empty for a time that never came (NaN).
 void Femtoseconds(std::string& text, double seconds) {
@@ -96,7 +85,8 @@ const Column<R> TrajectoryColumns[] = {
     {"projectile_z", "Å", [](std::string& t, const R& r) { Angstroms(t, r.Report.ProjectileZ); }},
     {"largest_partner_row", "-",
      [](std::string& t, const R& r) { Count(t, r.Report.LargestPartnerRow); }},
-    {"ended_by", "-", [](std::string& t, const R& r) { t += EndName(r.Report.EndedBy); }},
+    {"ended_by", "-",
+     [](std::string& t, const R& r) { t += TrajectoryStopName(r.Report.EndedBy); }},
     {"dynvars_records", "-",
      [](std::string& t, const R& r) { Count(t, r.Report.DynamicalVariablesRecords); }},
 };

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "convert/Elements.h"
+#include "engine/Constants.h"
 #include "results/TrajectoryFigures.h"
 
 namespace zanth::results {
@@ -40,6 +41,36 @@ std::string PlusMinus(const Estimate& estimate) {
          (estimate.HasError ? " +/- " + Figure(estimate.StandardError) : std::string());
 }
 
+// "200 of 200 by the termination energy (mean 224.1 fs), 1 cut short by ...": the ends
+// in a fixed order, those that no trajectory had left out.
+std::string HowTheyEnded(const std::vector<SummaryRow>& rows) {
+  struct End {
+    TrajectoryStop Stop;
+    const char* Words;
+  };
+  static constexpr End Ends[] = {
+      {TrajectoryStop::Energy, " by the termination energy"},
+      {TrajectoryStop::Time, " by the termination time"},
+      {TrajectoryStop::Request, " cut short by a halt, Go to next run or a partner overflow"},
+  };
+  std::string text;
+  for (const End& end : Ends) {
+    int count = 0;
+    double time = 0;  // fs, summed in row order
+    for (const SummaryRow& row : rows) {
+      if (row.EndedBy != end.Stop) continue;
+      ++count;
+      time += row.Time;
+    }
+    if (count == 0) continue;
+    char mean[48];
+    std::snprintf(mean, sizeof mean, " (mean %.1f fs)", time / count);
+    text += (text.empty() ? "" : ", ") + std::to_string(count) + " of " +
+            std::to_string(rows.size()) + end.Words + mean;
+  }
+  return text;
+}
+
 std::string ElementName(int z) {
   const char* symbol = convert::ElementSymbol(z);
   return (symbol != nullptr ? std::string(symbol) + " (Z = " : std::string("Z = ")) +
@@ -47,6 +78,29 @@ std::string ElementName(int z) {
 }
 
 }  // namespace
+
+const char* TrajectoryStopName(TrajectoryStop stop) {
+  switch (stop) {
+    case TrajectoryStop::Time:
+      return "time";
+    case TrajectoryStop::Energy:
+      return "energy";
+    case TrajectoryStop::Request:
+      return "request";
+  }
+  return "";
+}
+
+bool TrajectoryStopNamed(std::string_view name, TrajectoryStop& stop) {
+  for (const TrajectoryStop each :
+       {TrajectoryStop::Time, TrajectoryStop::Energy, TrajectoryStop::Request}) {
+    if (name == TrajectoryStopName(each)) {
+      stop = each;
+      return true;
+    }
+  }
+  return false;
+}
 
 SummaryRow SummaryRowOf(const TrajectoryReport& report) {
   SummaryRow row;
@@ -59,6 +113,8 @@ SummaryRow SummaryRowOf(const TrajectoryReport& report) {
   row.EnergyError = report.EnergyError;
   row.EnergyChange = EnergyChange(report);
   row.EnergyChangeRelative = EnergyChangeRelative(report);
+  row.EndedBy = report.EndedBy;
+  row.Time = report.ElapsedTime * constants::FemtosecondsPerSecond;
   for (const EmittedAtom& atom : report.Emitted) {
     if (!atom.Sputtered) continue;
     row.SputteredAtoms.push_back(
@@ -132,6 +188,7 @@ std::vector<std::string> RunSummary::Lines(const std::string& title) const {
   const int n = Trajectories();
   std::vector<std::string> lines = {title + ": " + std::to_string(n) + " trajectories"};
   if (n == 0) return lines;
+  lines.push_back("Trajectories ended: " + HowTheyEnded(rows_));
   const std::string perProjectile =
       n > 1 ? " atoms per projectile (standard error s/sqrt(N))"
             : " atoms per projectile (one trajectory: no standard error)";

@@ -1,11 +1,14 @@
 // The figures a sputtering study averages over the trajectories of one simulation:
 // the sputter yield by the escape rule with its standard error, in all and per element,
 // the final analysis' count beside it, reflection and transmission coefficients, the
-// mean energy of the sputtered atoms and the range of the energy error.
+// mean energy of the sputtered atoms and the range of the energy error, after a line
+// that says how the trajectories ended: a yield counts only the atoms that had left
+// when each trajectory stopped.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/TrajectoryReport.h"
@@ -22,12 +25,18 @@ struct SummaryRow {
   int32_t Sputtered = 0;          // by the escape rule
   int32_t AnalysisSputtered = 0;  // the final analysis' count
   bool Reflected = false, Transmitted = false;
-  double ProjectileEnergy = 0;       // eV, final
-  double EnergyError = 0;            // %, of the whole crystal's energy
-  double EnergyChange = 0;           // eV
-  double EnergyChangeRelative = 0;   // %, of the projectile's energy
+  double ProjectileEnergy = 0;      // eV, final
+  double EnergyError = 0;           // %, of the whole crystal's energy
+  double EnergyChange = 0;          // eV
+  double EnergyChangeRelative = 0;  // %, of the projectile's energy
+  TrajectoryStop EndedBy = TrajectoryStop::Time;
+  double Time = 0;                   // fs, the trajectory's length
   std::vector<Atom> SputteredAtoms;  // in table order; Sputtered of them when known
 };
+
+// The results table's word for how a trajectory ended (its ended_by column), and back.
+const char* TrajectoryStopName(TrajectoryStop stop);
+bool TrajectoryStopNamed(std::string_view name, TrajectoryStop& stop);
 
 SummaryRow SummaryRowOf(const TrajectoryReport& report);
 

@@ -1,9 +1,9 @@
 // SHA-256 of a file, to tie a results table to the exact input files it came from
-// (the same digest that sha256sum prints).
+// (the same digest that sha256sum prints), computed by nettle.
 #pragma once
 
-#include <array>
-#include <cstdint>
+#include <nettle/sha2.h>
+
 #include <string>
 #include <string_view>
 
@@ -17,12 +17,7 @@ class Sha256 {
   std::string HexDigest();
 
  private:
-  void Compress(const uint8_t* block);
-
-  std::array<uint32_t, 8> state_;
-  std::array<uint8_t, 64> block_{};
-  std::size_t blockFill_ = 0;
-  uint64_t totalBytes_ = 0;
+  sha256_ctx context_;
 };
 
 std::string Sha256Hex(std::string_view bytes);

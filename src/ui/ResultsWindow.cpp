@@ -1,5 +1,8 @@
 #include "ui/ResultsWindow.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +29,7 @@
 #include "ui/FileDialogRows.h"
 #include "ui/HelpViewer.h"
 #include "ui/MessageBoxes.h"
+#include "ui/TableCells.h"
 #include "ui/WindowPlacement.h"
 
 namespace zanth::ui {
@@ -33,7 +37,7 @@ namespace zanth::ui {
 namespace {
 
 constexpr QSize OuterSize(800, 680);
-constexpr int SummaryLines = 9;  // as RunSummary writes them for one element
+constexpr int SummaryLines = 10;  // as RunSummary writes them for one element
 constexpr int WindowHelpContext = 3;
 // The sputtered atoms' energies before the surface barrier (the potential binds them), in
 // five bins per decade over the range zanth-histograms uses, and their polar angles from
@@ -42,6 +46,9 @@ constexpr double LowestEnergy = 0.1, HighestEnergy = 1000;  // eV
 constexpr int EnergyBins = 20;
 constexpr double PolarEnd = 90, PolarBinWidth = 5;  // degrees
 constexpr char Unitless[] = "-";
+// A column is as wide as its widest cell or header line, within these limits (pixels):
+// a longer value is elided, its whole text in the tool tip.
+constexpr int NarrowestColumn = 36, WidestColumn = 240;
 
 QChartView* MakePlot(const QString& horizontal, bool logarithmic, QWidget* parent) {
   auto* chart = new QChart;
@@ -153,6 +160,15 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
   Trajectories->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Trajectories->verticalHeader()->hide();
   Trajectories->setAccessibleName("Trajectories of the simulation");
+  Trajectories->setWordWrap(false);  // a number broken at its point reads as two
+  Trajectories->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  CopyCommand = new QAction("Copy", Trajectories);
+  CopyCommand->setObjectName("CopyRows");
+  CopyCommand->setShortcut(QKeySequence::Copy);
+  CopyCommand->setShortcutContext(Qt::WidgetShortcut);
+  connect(CopyCommand, &QAction::triggered, this, &ResultsWindow::CopySelection);
+  Trajectories->addAction(CopyCommand);
+  Trajectories->setContextMenuPolicy(Qt::ActionsContextMenu);
   Summary = new QPlainTextEdit(this);
   Summary->setObjectName("Summary");
   Summary->setReadOnly(true);
@@ -214,11 +230,13 @@ void ResultsWindow::BeginSimulation(const SimulationFiles& files) {
   const TableText& results = tables_.Results();
   Trajectories->setColumnCount(static_cast<int>(results.Names.size()));
   for (int column = 0; column < results.Names.size(); ++column) {
+    const QString& name = results.Names[column];
     const QString unit = column < results.Units.size() ? results.Units[column] : QString();
-    auto* header = new QTableWidgetItem(unit.isEmpty() || unit == Unitless
-                                            ? results.Names[column]
-                                            : results.Names[column] + "\n" + unit);
+    const bool unitless = unit.isEmpty() || unit == Unitless;
+    auto* header = new QTableWidgetItem(unitless ? name : name + "\n" + unit);
+    header->setToolTip(unitless ? name : name + " (" + unit + ")");
     Trajectories->setHorizontalHeaderItem(column, header);
+    FitColumn(column, Trajectories->horizontalHeader()->sectionSizeHint(column));
   }
   ShowSummary();
   ShowDistributions();
@@ -245,12 +263,26 @@ void ResultsWindow::ShowRows() {
     const int row = Trajectories->rowCount();
     Trajectories->insertRow(row);
     for (int column = 0; column < fields.size(); ++column) {
-      auto* item = new QTableWidgetItem(fields[column]);
-      item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      Trajectories->setItem(row, column, item);
+      Trajectories->setItem(row, column, MakeTableCell(fields[column]));
+      // The new cells only: a long run would otherwise measure every row at every end.
+      const int gridLine = Trajectories->showGrid() ? 1 : 0;
+      FitColumn(column,
+                Trajectories->sizeHintForIndex(Trajectories->model()->index(row, column)).width() +
+                    gridLine);
     }
   }
   if (!rows.empty()) Trajectories->scrollToBottom();
+}
+
+void ResultsWindow::FitColumn(int column, int wanted) {
+  const int width = std::clamp(wanted, NarrowestColumn, WidestColumn);
+  if (width > Trajectories->columnWidth(column) || Trajectories->rowCount() == 0)
+    Trajectories->setColumnWidth(column, width);
+}
+
+void ResultsWindow::CopySelection() {
+  const QString text = SelectionAsTabText(*Trajectories);
+  if (!text.isEmpty()) QApplication::clipboard()->setText(text);
 }
 
 void ResultsWindow::ShowSummary() {

@@ -14,6 +14,7 @@
 #include "ui/CurrentTables.h"
 #include "ui/Histogram.h"
 
+class QAction;
 class QChart;
 class QChartView;
 class QLabel;
@@ -44,6 +45,8 @@ class ResultsWindow : public QMainWindow {
   void SaveAsCsv();
   // Writes both tables as they stand; false with the reason.
   bool WriteTables(const QString& resultsFile, QString& error) const;
+  // Copy: the selected cells, whole values, under their column names, tab-separated.
+  void CopySelection();
 
   const CurrentTables& Tables() const { return tables_; }
   // The distributions the plots show.
@@ -51,6 +54,7 @@ class ResultsWindow : public QMainWindow {
   const Histogram& PolarDistribution() const { return polars_; }
 
   QTableWidget* Trajectories;
+  QAction* CopyCommand;  // the selected cells with their column names, tab-separated
   QPlainTextEdit* Summary;
   QChartView* EnergyPlot;
   QChartView* PolarPlot;
@@ -59,6 +63,9 @@ class ResultsWindow : public QMainWindow {
 
  private:
   void ShowRows();
+  // Widens the column to `wanted` pixels, within the limits; at the header's width for
+  // a new table.
+  void FitColumn(int column, int wanted);
   void ShowSummary();
   void ClearDistributions();
   void ShowDistributions();  // with the new rows of the emitted table

@@ -327,9 +327,12 @@ void TMainForm::SpeedButton1Click() {
 
 void TMainForm::RunSelection(bool batchMode) {
   results_->BeginSimulation(selection_);
+  problemWords_.reset();
+  problemWordsBoxed_ = false;
   ImpactProgress progress;
   const SimulationOutcome outcome =
       RunSimulation(program_, *this, selection_, batchMode, ImpactSlice{}, progress);
+  ShowPendingError();
   results_->EndSimulation(results::DescribeEnd(ImpactSlice{}, progress, outcome));
 }
 
@@ -404,51 +407,98 @@ void TMainForm::TrimLog() {
 }
 
 void TMainForm::LogLine(std::string_view line) {
-  if (RichEdit1->LineCount() > MaxLogLines) TrimLog();
+  ShowPendingError();
   // One notification is one line of the log, whatever bytes it holds.
   QString text = DisplayText(line);
   text.replace('\n', ' ');
+  AppendLogLine(text);
+}
+
+void TMainForm::AppendLogLine(const QString& text) {
+  if (RichEdit1->LineCount() > MaxLogLines) TrimLog();
   RichEdit1->AppendLine(text);
 }
 
 void TMainForm::StepCount(int steps) {
+  ShowPendingError();
   SetStatusText(QString("Timesteps executed: %1").arg(steps));
   ShowProgress();
 }
 
 void TMainForm::Positions(const GraphSnapshot& snapshot) {
+  ShowPendingError();
   if (graph_ != nullptr && graph_->isVisible()) graph_->DrawSnapshot(snapshot);
 }
 
 void TMainForm::NewTrajectory() {
+  ShowPendingError();
   if (graph_ != nullptr) graph_->ClearPicture();
   progress_.TrajectoryBegins();
   ShowProgress();
 }
 
 void TMainForm::TrajectoryEnded(const TrajectoryReport& report) {
+  ShowPendingError();
   if (results_ != nullptr) results_->TrajectoryEnded(report);
   progress_.TrajectoryEnds();
   ShowProgress();
 }
 
 void TMainForm::ShowError(std::string_view text) {
-  ShowErrorBox(this, DisplayText(text), BoxPlace::BesideParent);
+  ShowPendingError();
+  pendingError_ = DisplayText(text);
+  // A problem told before its box (a model file that cannot be opened, then the
+  // initialisation error that ends the simulation).
+  if (problemWords_ && !problemWordsBoxed_) AddProblemWordsToBox();
+}
+
+void TMainForm::AddProblemWordsToBox() {
+  *pendingError_ += "\n\n" + *problemWords_;
+  problemWordsBoxed_ = true;
+}
+
+void TMainForm::ShowPendingError() {
+  if (!pendingError_) return;
+  const QString text = *pendingError_;
+  pendingError_.reset();
+  ShowErrorBox(this, text, BoxPlace::BesideParent);
 }
 
 void TMainForm::ShowWarning(std::string_view text) {
+  ShowPendingError();
   ShowWarningBox(this, DisplayText(text), BoxPlace::BesideParent);
 }
 
 bool TMainForm::Confirm(std::string_view text) {
+  ShowPendingError();
   // After the window was asked to close, the halt question was answered already.
   if (closeRequested_) return true;
   return AskYesNo(this, DisplayText(text), BoxPlace::BesideParent);
 }
 
-void TMainForm::ProcessPendingInput() { QCoreApplication::processEvents(); }
+void TMainForm::ProcessPendingInput() {
+  ShowPendingError();
+  QCoreApplication::processEvents();
+}
 
-void TMainForm::Beep() { QApplication::beep(); }
+void TMainForm::Beep() {
+  ShowPendingError();
+  QApplication::beep();
+}
+
+void TMainForm::InputFailed(const InputProblem& problem) {
+  if (!problemWords_) {
+    problemWords_ = QString::fromStdString(DescribeInputProblem(problem));
+    AppendLogLine(": " + *problemWords_);
+    if (pendingError_) AddProblemWordsToBox();
+  }
+  ShowPendingError();
+}
+
+void TMainForm::InputCutShort(const std::string& file, const std::vector<std::string>& values) {
+  ShowPendingError();
+  AppendLogLine(": " + QString::fromStdString(DescribeCutShort(file, values)));
+}
 
 // --- Window events ---------------------------------------------------------------------
 

@@ -58,6 +58,10 @@ class TMainForm : public QMainWindow, public HostChannel {
   bool Confirm(std::string_view text) override;
   void ProcessPendingInput() override;
   void Beep() override;
+  // The reader's own words for the file that stopped the simulation: in the log, and in
+  // the error box that ends it.
+  void InputFailed(const InputProblem& problem) override;
+  void InputCutShort(const std::string& file, const std::vector<std::string>& values) override;
 
   // Command handlers, one per command; a command with a toolbar button is handled under
   // the button's name.
@@ -153,8 +157,15 @@ class TMainForm : public QMainWindow, public HostChannel {
   void EnterRunningState();
   void LeaveRunningState();
 
+  // An engine's error box waits for the reader's words that follow it at once (the
+  // readers send them after their box); any other call of the engine shows it first.
+  void ShowPendingError();
+  void AddProblemWordsToBox();
+
   void SetStatusText(const QString& text);
   void TrimLog();
+  // A line at the end of the log, which is first cut back when it has grown too long.
+  void AppendLogLine(const QString& text);
   // The progress field: where the running simulation stands, or a note after a batch.
   void ShowProgress();
   void ShowProgressNote(const QString& note);
@@ -179,6 +190,11 @@ class TMainForm : public QMainWindow, public HostChannel {
   ResultsWindow* results_ = nullptr;
   bool running_ = false;
   bool closeRequested_ = false;
+  std::optional<QString> pendingError_;
+  // The first input problem of the simulation in the readers' words, and whether an
+  // error box has carried them.
+  std::optional<QString> problemWords_;
+  bool problemWordsBoxed_ = false;
 };
 
 }  // namespace zanth::ui

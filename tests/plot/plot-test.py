@@ -85,11 +85,19 @@ class RealRun(unittest.TestCase):
             self.assertAlmostEqual(report["energy_change_eV"]["min"], min(changes))
             self.assertAlmostEqual(report["energy_change_eV"]["max"], max(changes))
             self.assertEqual(report["picture"], "sputter-report.png")
+            # The title names the folder of the tables, the campaign's or the run's.
+            self.assertEqual(report["title"], os.path.join(os.path.basename(folder), "results.csv"))
+            # How the trajectories ended, from the ended_by and time columns.
+            ends = {}
+            for r in rows:
+                ends.setdefault(r["ended_by"], []).append(float(r["time"]))
+            self.assertEqual(sorted(report["ended_by"]), sorted(ends))
+            for end, times in ends.items():
+                self.assertEqual(report["ended_by"][end]["trajectories"], len(times))
+                self.assertAlmostEqual(report["ended_by"][end]["mean_time_fs"], sum(times) / len(times))
 
-            # A PDF with its figures elsewhere.
-            done = plot("-o", "report.pdf", "--json", "figures/fits.json", "results.csv", "emitted.csv", cwd=folder)
-            self.assertNotEqual(done.returncode, 0, "the JSON's folder does not exist")
-            os.mkdir(os.path.join(folder, "figures"))
+            # A PDF with its figures elsewhere, in a folder made for them as zanth-histograms
+            # makes its own.
             done = plot("-o", "report.pdf", "--json", "figures/fits.json", "results.csv", "emitted.csv", cwd=folder)
             self.assertEqual(done.returncode, 0, done.stderr)
             with open(os.path.join(folder, "report.pdf"), "rb") as picture:
@@ -142,6 +150,28 @@ class Fits(unittest.TestCase):
                 report = json.load(stream)
             self.assertEqual(report["yield"], {"value": 0.5, "standard_error": 0.5})
 
+    def test_fits_on_few_atoms_are_marked_and_a_coefficient_of_none_has_its_limit(self):
+        # 12 atoms: fits, but on too few atoms to trust; none of 3 reflected, all transmitted.
+        with tempfile.TemporaryDirectory() as folder:
+            atoms = [(k // 4, 29, 1, 1.0 + k, 5.0 + 6 * k) for k in range(12)]
+            results, emitted = write_tables(folder, [(4, 9, 0, 0.0)] * 3, atoms)
+            with open(results, encoding="utf-8") as stream:
+                text = stream.read().replace(",0,12.5\n", ",1,12.5\n")
+            with open(results, "w", encoding="utf-8") as stream:
+                stream.write(text)
+            done = plot(results, emitted)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            with open(os.path.join(folder, "sputter-report.json"), encoding="utf-8") as stream:
+                report = json.load(stream)
+        for fit in ("thompson_fit", "cos_n_fit"):
+            self.assertEqual(report[fit]["atoms"], 12, fit)
+            self.assertTrue(report[fit]["few_atoms"], fit)
+        reflection, transmission = report["reflection_coefficient"], report["transmission_coefficient"]
+        self.assertEqual((reflection["value"], reflection["standard_error"], reflection["events"]), (0, 0, 0))
+        self.assertAlmostEqual(reflection["upper_limit_95"], 1 - 0.05 ** (1 / 3))  # 0.63: P(0 of 3) = 5 %
+        self.assertEqual(transmission["events"], 3)
+        self.assertAlmostEqual(transmission["lower_limit_95"], 0.05 ** (1 / 3))
+
     def test_too_few_atoms_leave_the_fits_empty_and_the_picture_drawn(self):
         with tempfile.TemporaryDirectory() as folder:
             results, emitted = write_tables(folder, [(1, 4, 0, -0.2), (0, 2, 0, 0.1)], [(0, 29, 1, 4.0, 20.0)])
@@ -175,6 +205,57 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(done.returncode, status, done.stderr)
                 self.assertIn(words, done.stderr)
                 self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
+
+    def test_crafted_tables_and_devices_get_one_line_never_a_traceback(self):
+        cases = [
+            # (what, extra results line or atom, words of the message)
+            ("nan", "1,2,2,nan,0,0,0,0,0,1\n", None, "energy_change is not a finite number: nan"),
+            ("inf", "1,2,2,0,inf,0,0,0,0,1\n", None, "energy_change_relative is not a finite number"),
+            ("beyond the double range", "1,2,2,1e999,0,0,0,0,0,1\n", None, "is not a finite number: 1e999"),
+            ("a trajectory that is no whole number", "1,2.5,2,0,0,0,0,0,0,1\n", None,
+             "trajectory is not a whole number"),
+            ("an atomic number that is no whole number", "", (0, 285, 1, 3.0, 10.0),
+             "atomic_number is not a whole number: 28.5"),
+            ("energies near the double's end", "", (0, 29, 1, 1e300, 10.0), None),
+        ]
+        for what, extra, atom, words in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                atoms = [atom, (0, 29, 1, 2.0, 20.0)] if atom else []
+                results, emitted = write_tables(folder, [(len(atoms), 0, 0, 0.0)], atoms, extra)
+                with open(emitted, encoding="utf-8") as stream:
+                    text = stream.read()
+                with open(emitted, "w", encoding="utf-8") as stream:
+                    stream.write(text.replace(",285,", ",28.5,"))
+                done = plot(results, emitted)
+                self.assertNotIn("Traceback", done.stderr)
+                if words is None:
+                    self.assertEqual(done.returncode, 0, done.stderr)
+                    continue
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(len(done.stderr.splitlines()), 1, done.stderr)
+                self.assertIn(words, done.stderr)
+                self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
+        with tempfile.TemporaryDirectory() as folder:
+            results, emitted = write_tables(folder, [(0, 0, 0, 0.0)], [])
+            for tables in (("/dev/zero", emitted), (results, "/dev/zero")):
+                done = plot(*tables, "-o", os.path.join(folder, "r.png"))
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(done.stderr, "zanth-plot: cannot read /dev/zero: it is a device, not a file\n")
+            self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
+
+    def test_tables_given_the_wrong_way_round_are_named_so(self):
+        with tempfile.TemporaryDirectory() as folder:
+            results, emitted = write_tables(folder, [(1, 1, 0, 0.0)], [(0, 29, 1, 2.0, 20.0)])
+            with open(results, encoding="utf-8") as stream:
+                text = stream.read()
+            with open(results, "w", encoding="utf-8") as stream:  # a real results table has ended_by
+                stream.write(text.replace("projectile_energy\n", "projectile_energy,ended_by\n")
+                             .replace("eV\n1,", "eV,-\n1,").replace(",12.5\n", ",12.5,energy\n"))
+            done = plot(emitted, results)
+            self.assertEqual(done.returncode, 1, done.stderr)
+            self.assertIn("it is the emitted table: give the results table first", done.stderr)
+            done = plot(results, emitted)
+            self.assertEqual(done.returncode, 0, done.stderr)
 
     def test_a_table_without_a_column_and_a_missing_table_are_named(self):
         with tempfile.TemporaryDirectory() as folder:

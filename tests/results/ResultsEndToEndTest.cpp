@@ -293,12 +293,24 @@ TEST_F(ResultsEndToEnd, SummaryMatchesAnIndependentComputation) {
   ASSERT_GT(atoms, 0);
 
   // The summary on stderr is the one at the end of the results table.
-  const std::vector<std::string> summary = Lines(run.err);
-  ASSERT_EQ(summary.size(), 9u) << run.err;
-  ASSERT_EQ(results.Trailing.size(), 9u);
-  for (std::size_t k = 0; k < 9; ++k) EXPECT_EQ(results.Trailing[k], "# " + summary[k]);
+  std::vector<std::string> summary = Lines(run.err);
+  ASSERT_EQ(summary.size(), 10u) << run.err;
+  ASSERT_EQ(results.Trailing.size(), 10u);
+  for (std::size_t k = 0; k < 10; ++k) EXPECT_EQ(results.Trailing[k], "# " + summary[k]);
 
   EXPECT_EQ(summary[0], "Summary: 5 trajectories");
+  // How they ended, from the rows' ended_by and time columns.
+  std::map<std::string, std::vector<double>> ends;
+  for (std::size_t r = 0; r < n; ++r) {
+    ends[results.Text(r, "ended_by")].push_back(results.Number(r, "time"));
+  }
+  ASSERT_EQ(ends.size(), 1u) << "every trajectory of cu-small ends by the termination energy";
+  char ended[96];
+  std::snprintf(ended, sizeof ended,
+                "Trajectories ended: 5 of 5 by the termination energy (mean %.1f fs)",
+                mean(ends["energy"]));
+  EXPECT_EQ(summary.at(1), ended);
+  summary.erase(summary.begin() + 1);  // the figures below in their old places
   double shown[2] = {}, element[2] = {}, count[2] = {}, reflection[2] = {}, transmission[2] = {};
   double shownEnergy = 0, shownLow = 0, shownHigh = 0;
   long shownAtoms = 0;
@@ -478,6 +490,9 @@ TEST_F(ResultsEndToEnd, TrajectoryEndedByAPartnerOverflowIsStillARow) {
   EXPECT_EQ(results.Text(0, "ended_by"), "request");
   EXPECT_EQ(results.Text(0, "largest_partner_row"), "2") << "rows keep MaxPartners - 1";
   EXPECT_EQ(results.Trailing.at(0), "# Summary: 1 trajectories");
+  EXPECT_TRUE(results.Trailing.at(1).starts_with(
+      "# Trajectories ended: 1 of 1 cut short by a halt, Go to next run or a partner overflow"))
+      << "the summary says that its one trajectory is no whole one";
 }
 
 TEST_F(ResultsEndToEnd, UnwritableTablesAreRefusedBeforeAnythingRuns) {

@@ -359,6 +359,13 @@ TEST(RunSummary, EscapeRuleYieldPerElementAnalysisCountCoefficientsEnergiesAndEr
     report.ProjectileReflected = k == 1;
     report.ProjectileTransmitted = k == 2;
     if (k == 3) report.Emitted[0].AtomicNumber = 79;
+    // Two by the termination energy at 200 and 250 fs, one by the termination time, one
+    // cut short.
+    const TrajectoryStop ends[] = {TrajectoryStop::Energy, TrajectoryStop::Energy,
+                                   TrajectoryStop::Time, TrajectoryStop::Request};
+    const double lengths[] = {200e-15, 250e-15, 500e-15, 87.25e-15};  // s
+    report.EndedBy = ends[k];
+    report.ElapsedTime = lengths[k];
     for (const EmittedAtom& a : report.Emitted) {
       if (!a.Sputtered) continue;
       energySum += 0.5 * a.Mass *
@@ -381,6 +388,9 @@ TEST(RunSummary, EscapeRuleYieldPerElementAnalysisCountCoefficientsEnergiesAndEr
       summary.Lines("Summary"),
       (std::vector<std::string>{
           "Summary: 4 trajectories",
+          "Trajectories ended: 2 of 4 by the termination energy (mean 225.0 fs), 1 of 4 by the"
+          " termination time (mean 500.0 fs), 1 of 4 cut short by a halt, Go to next run or a"
+          " partner overflow (mean 87.2 fs)",
           "Sputter yield (escape rule): 3 +/- 1.47196 atoms per projectile (standard error"
           " s/sqrt(N))",
           "Sputter yield of Cu (Z = 29): 2.75 +/- 1.25 atoms per projectile",
@@ -406,6 +416,7 @@ TEST(RunSummary, OneTrajectoryWithoutSputteringHasNoStandardErrorOrEnergy) {
   EXPECT_EQ(summary.Lines("Summary of simulation 2"),
             (std::vector<std::string>{
                 "Summary of simulation 2: 1 trajectories",
+                "Trajectories ended: 1 of 1 by the termination energy (mean 123.5 fs)",
                 "Sputter yield (escape rule): 0 atoms per projectile (one trajectory: no standard"
                 " error)",
                 "Final analysis' count (above z = 1 Å moving outward, bound atoms included): 1"

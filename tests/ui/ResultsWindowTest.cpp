@@ -4,6 +4,8 @@
 // log's context menu, and saves only where told.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -29,6 +31,7 @@
 #include "results/WriterProvenance.h"
 #include "ui/Histogram.h"
 #include "ui/ResultsWindow.h"
+#include "ui/TableCells.h"
 
 namespace zanth::testing {
 
@@ -95,10 +98,69 @@ class ResultsWindowTest : public ProgramInFolderTest {
   std::vector<std::string> Row(int row) const {
     std::vector<std::string> fields;
     for (int column = 0; column < results.Trajectories->columnCount(); ++column) {
-      fields.push_back(results.Trajectories->item(row, column)->text().toStdString());
+      fields.push_back(WholeValue(*results.Trajectories->item(row, column)).toStdString());
     }
     return fields;
   }
+  // Every cell on one line, as wide as its column allows, its whole value in its tool
+  // tip and in Copy (under the column names, tab-separated); every heading's full name
+  // and unit in its tool tip.
+  void ExpectReadableCells(const CsvTable& table) const {
+    QTableWidget& cells = *results.Trajectories;
+    EXPECT_FALSE(cells.wordWrap());
+    const QFontMetrics metrics(cells.font());
+    QString widest;
+    int widestRow = 0, widestColumn = 0;
+    for (int row = 0; row < cells.rowCount(); ++row) {
+      for (int column = 0; column < cells.columnCount(); ++column) {
+        const QTableWidgetItem& cell = *cells.item(row, column);
+        const std::string& field = table.Rows[static_cast<std::size_t>(row)][column];
+        EXPECT_EQ(cell.toolTip().toStdString(), field);
+        EXPECT_FALSE(cell.text().contains('\n'));
+        // Shown to six significant digits at most, the value the field holds.
+        bool number = false;
+        const double value = QString::fromStdString(field).toDouble(&number);
+        if (number)
+          EXPECT_NEAR(cell.text().toDouble(), value, std::abs(value) * 1e-5) << field;
+        else
+          EXPECT_EQ(cell.text().toStdString(), field);
+        if (metrics.horizontalAdvance(cell.text()) > metrics.horizontalAdvance(widest)) {
+          widest = cell.text();
+          widestRow = row;
+          widestColumn = column;
+        }
+      }
+    }
+    SCOPED_TRACE(widest.toStdString());
+    // Its column holds the cell's whole line, margins included: nothing wraps or elides.
+    const QSize needed = cells.sizeHintForIndex(cells.model()->index(widestRow, widestColumn));
+    EXPECT_GE(cells.columnWidth(widestColumn), needed.width());
+    EXPECT_LT(needed.height(), 2 * metrics.lineSpacing());
+    const QTableWidgetItem& energyHeading = *cells.horizontalHeaderItem(static_cast<int>(
+        std::find(table.Names.begin(), table.Names.end(), "energy_error") - table.Names.begin()));
+    EXPECT_EQ(energyHeading.toolTip(), "energy_error (%)");
+    for (int column = 0; column < cells.columnCount(); ++column) {
+      EXPECT_GE(cells.columnWidth(column),
+                std::min(240, metrics.horizontalAdvance(
+                                  cells.horizontalHeaderItem(column)->text().section('\n', 0, 0))))
+          << column;
+    }
+
+    cells.clearSelection();
+    cells.setRangeSelected(QTableWidgetSelectionRange(0, widestColumn, 1, widestColumn), true);
+    cells.setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 0), true);
+    results.CopyCommand->trigger();
+    const std::string name = table.Names[static_cast<std::size_t>(widestColumn)];
+    const auto at = [&](int row, int column) {
+      return table.Rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
+    };
+    EXPECT_EQ(
+        QApplication::clipboard()->text().toStdString(),
+        (widestColumn == 0 ? "simulation\n" + at(0, 0) + "\n" + at(1, 0) + "\n"
+                           : "simulation\t" + name + "\n" + at(0, 0) + "\t" + at(0, widestColumn) +
+                                 "\n" + at(1, 0) + "\t" + at(1, widestColumn) + "\n"));
+  }
+
   std::vector<std::string> SummaryLines() const {
     std::vector<std::string> lines;
     for (const QString& line : results.Summary->toPlainText().split('\n'))
@@ -137,6 +199,7 @@ TEST_F(ResultsWindowTest, RowsSummarySavedTablesAndPlotsAreThoseOfZanthRunForThe
   ASSERT_EQ(results.Trajectories->rowCount(), 3);
   for (int row = 0; row < 3; ++row)
     EXPECT_EQ(Row(row), table.Rows[static_cast<std::size_t>(row)]) << row;
+  ExpectReadableCells(table);
   // The summary: the lines that end zanth-run's table.
   EXPECT_EQ(SummaryLines(), table.Trailing);
   EXPECT_NE(results.Summary->toPlainText().indexOf("Sputter yield (escape rule): "), -1);
