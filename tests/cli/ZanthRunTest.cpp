@@ -689,9 +689,10 @@ TEST_F(ZanthRunTest, ASignalEndsTheBatchAfterTheItemItHaltsWheneverItArrives) {
   const Case cases[] = {
       {"start-up", When::StartUp, 0, {"# Simulation 1 ended: halted before impact point 1"}},
       {"first item", When::DuringFirstItem, 1, {"# Simulation 1 ended: halted at impact point 1"}},
+      // The second item may have begun its trajectory when the signal comes.
       {"between items",
        When::BetweenItems,
-       1,
+       -1,
        {"# Simulation 1 ended: the impact file ends after impact point 1",
         "# Simulation 2 ended: halted "}},
   };
@@ -699,8 +700,10 @@ TEST_F(ZanthRunTest, ASignalEndsTheBatchAfterTheItemItHaltsWheneverItArrives) {
     SCOPED_TRACE(c.what);
     testing::TempDir folder;
     CopyExample(folder);
-    // Three items of one impact point each: the first short, so that a signal sent as it
-    // ends meets the second before its first trajectory or in it, never the third.
+    // Three items: the first short, so that a signal sent as it ends meets the second
+    // before its first trajectory or in it, never the third. A signal during a first
+    // item of three impact points halts it at the first, whether it comes before the
+    // trajectory's last service step or after it.
     folder.Write("one.imp", "0.5 0.5\r\n");
     std::string shortRun = folder.Read("cu100.run");
     shortRun.replace(shortRun.find("1000 termination"), 4, "1");
@@ -709,7 +712,8 @@ TEST_F(ZanthRunTest, ASignalEndsTheBatchAfterTheItemItHaltsWheneverItArrives) {
     for (const char* label : {"a", "b", "c"}) {
       batch += CrLf({label, "ar1kev.prj", "cu100.trg", "cu.mdl",
                      c.when == When::BetweenItems && label[0] == 'a' ? "short.run" : "cu100.run",
-                     "one.imp", std::string(label) + "-ini.znt", std::string(label) + "-dyn.znt"});
+                     c.when == When::BetweenItems ? "one.imp" : "points.imp",
+                     std::string(label) + "-ini.znt", std::string(label) + "-dyn.znt"});
     }
     folder.Write("three.txt", batch);
     auto signalAtFirstEnd = [&c](pid_t child, const std::string& line) {
@@ -728,10 +732,11 @@ TEST_F(ZanthRunTest, ASignalEndsTheBatchAfterTheItemItHaltsWheneverItArrives) {
     }
     const ZanthRunResult result = process.Finish();
     EXPECT_EQ(result.status, 130) << result.err;
-    EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.trajectories);
+    if (c.trajectories >= 0) EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.trajectories);
     std::vector<std::string> ends;
     for (const std::string& line : Lines(folder.Read("results.csv")))
-      if (line.find(" ended: ") != std::string::npos) ends.push_back(line);
+      if (line.rfind("# Simulation ", 0) == 0 && line.find(" ended: ") != std::string::npos)
+        ends.push_back(line);
     ASSERT_EQ(ends.size(), c.ends.size());
     for (std::size_t k = 0; k < ends.size(); ++k)
       EXPECT_EQ(ends[k].rfind(c.ends[k], 0), 0u) << ends[k];
