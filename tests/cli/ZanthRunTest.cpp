@@ -716,9 +716,11 @@ TEST_F(ZanthRunTest, ASignalEndsTheBatchAfterTheItemItHaltsWheneverItArrives) {
                      std::string(label) + "-ini.znt", std::string(label) + "-dyn.znt"});
     }
     folder.Write("three.txt", batch);
-    auto signalAtFirstEnd = [&c](pid_t child, const std::string& line) {
-      if (c.when == When::BetweenItems && line.rfind(": Cumulative error", 0) == 0)
-        kill(child, SIGTERM);
+    bool sent = false;  // once: a second signal would end the program
+    auto signalAtFirstEnd = [&c, &sent](pid_t child, const std::string& line) {
+      if (c.when != When::BetweenItems || sent || line.rfind(": Cumulative error", 0) != 0) return;
+      sent = true;
+      kill(child, SIGTERM);
     };
     testing::ZanthRunProcess process({.args = {"--results", "results.csv", "--batch", "three.txt"},
                                       .workDir = folder.path(),
