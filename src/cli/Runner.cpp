@@ -113,6 +113,11 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
       ++skippedItems;
       continue;
     }
+    if (const std::string unusable = DescribeUnusableOutput(item.Files); !unusable.empty()) {
+      host.Note(skipped + unusable);
+      ++skippedItems;
+      continue;
+    }
     const int itemStatus = Recorded(program, host, "Summary of batch item " + std::to_string(k + 1),
                                     item.Files, ImpactSlice{}, k + 1, items.size());
     if (Severity(itemStatus) > Severity(status)) status = itemStatus;

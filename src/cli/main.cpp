@@ -71,6 +71,10 @@ const char Help[] =
     "files and none of them an input (the batch file included), whatever the spelling\n"
     "or link. A clash is refused before anything is written; in a batch only that item\n"
     "is skipped, unless a table is an item's input.\n"
+    "Nothing is written before the five inputs open and every table can be written: a\n"
+    "misspelled input or a refused table leaves every earlier output as it was. An\n"
+    "output that is a FIFO, or that another run is writing, is refused; an output\n"
+    "replaced during the run (a link put in its place) is not written through.\n"
     "An output that cannot be written (INI, DYN, STATS.TXT, a table, the log) does not\n"
     "stop the run: each lost file is named once on stderr (INI, DYN and STATS.TXT once\n"
     "per simulation, and in the log too).\n"
@@ -163,6 +167,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zanth-run: %s; nothing was written\n",
                  zanth::DescribeClash(*clash).c_str());
     return zanth::cli::ExitBadArguments;
+  }
+  if (line.What != CommandLine::Action::Batch) {
+    if (const std::string unusable = zanth::DescribeUnusableOutput(line.Files); !unusable.empty()) {
+      std::fprintf(stderr, "zanth-run: %s; nothing was written\n", unusable.c_str());
+      return zanth::cli::ExitBadArguments;
+    }
   }
   zanth::results::ResultsRecorder recorder;
   if (!line.ResultsFile.empty() || !line.EmittedFile.empty()) {

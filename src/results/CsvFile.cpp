@@ -1,6 +1,7 @@
 #include "results/CsvFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,14 +13,11 @@ namespace zanth::results {
 
 namespace {
 
-// A table goes to a regular file, or to /dev/null when it is not wanted: a FIFO or a
-// device would hold up or swallow the rows.
-bool IsRegularOrNull(int descriptor) {
-  struct stat info {
-  }, null{};
-  if (::fstat(descriptor, &info) != 0) return false;
-  if (S_ISREG(info.st_mode)) return true;
-  return ::stat("/dev/null", &null) == 0 && S_ISCHR(info.st_mode) && info.st_rdev == null.st_rdev;
+// A FIFO or a socket would hold up the rows until something reads them (for ever, if
+// nothing does).
+bool IsWaitingKind(int descriptor) {
+  struct stat info {};
+  return ::fstat(descriptor, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
 }
 
 }  // namespace
@@ -48,10 +46,21 @@ bool CsvFile::Open(const std::string& fileName, std::string& error) {
     return false;
   }
   createdUnused_ = created;
-  if (!IsRegularOrNull(::fileno(file_))) {
-    error = "Cannot write " + fileName + ": not a regular file";
+  struct stat info {};
+  const bool regular = ::fstat(::fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
+  const char* refusal = nullptr;
+  if (IsWaitingKind(::fileno(file_))) {
+    refusal = "a FIFO or socket, not a file";
+  } else if (regular && ::flock(::fileno(file_), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    // Two programs writing one table would interleave their rows.
+    refusal = "another program is writing it";
+  }
+  if (refusal != nullptr) {
+    error = "Cannot write " + fileName + ": " + refusal;
     std::fclose(file_);
     file_ = nullptr;
+    if (created) ::unlink(fileName.c_str());
+    createdUnused_ = false;
     return false;
   }
   return true;

@@ -1,6 +1,11 @@
 #include "simulation/FileClash.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <filesystem>
@@ -196,6 +201,26 @@ std::optional<FileClash> FindBatchClash(const std::string& batchFile,
   std::vector<FileRole> outputs = tables;
   outputs.push_back(StatsFileRole());
   return FindFileClash({BatchFileRole(batchFile)}, outputs);
+}
+
+std::string DescribeUnusableOutput(const SimulationFiles& files) {
+  std::vector<FileRole> outputs = DataFileRoles(files);
+  outputs.push_back(StatsFileRole());
+  for (const FileRole& output : outputs) {
+    struct stat info {};
+    const std::string name = VisibleName(output.Name);
+    if (name.empty() || ::stat(name.c_str(), &info) != 0) continue;
+    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
+      return Quoted(output) + " is a FIFO or socket, not a file";
+    // STATS.TXT is every run's: its appenders lock it for an append only.
+    if (!S_ISREG(info.st_mode) || output.Name == StatsFile) continue;
+    const int descriptor = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) continue;  // said when it is written
+    const bool busy = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    if (busy) return Quoted(output) + " is being written by another run";
+  }
+  return "";
 }
 
 std::string DescribeClash(const FileClash& clash) {

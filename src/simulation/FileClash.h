@@ -146,4 +146,12 @@ std::optional<FileClash> FindBatchClash(const std::string& batchFile,
 // "the results table "a.csv" is the same file as the target file "cu.trg"".
 std::string DescribeClash(const FileClash& clash);
 
+// Why an output of the simulation (the initial-conditions and dynamical-variables
+// files, STATS.TXT) cannot take its records, checked before anything is written: it is
+// a FIFO or a socket (a write would wait for a reader, for ever if none comes), or
+// another program is writing it (a data file whose writer holds its advisory lock). Empty when each
+// is fine or does not exist yet; a folder or a device that refuses writes only loses
+// that output, said as the run writes it.
+std::string DescribeUnusableOutput(const SimulationFiles& files);
+
 }  // namespace zanth

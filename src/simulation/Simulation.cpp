@@ -7,6 +7,7 @@
 #include "engine/Constants.h"
 #include "engine/DeviceFiles.h"
 #include "engine/NumberFormats.h"
+#include "engine/OutputFiles.h"
 #include "engine/TargetPreparation.h"
 #include "engine/WholeAppend.h"
 #include "inputs/InputProblems.h"
@@ -181,6 +182,8 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
   if (program.SignalReceived) return SimulationOutcome::Halted;
   if (!InputsAreFiles(host, files)) return SimulationOutcome::StoppedOnError;
   const bool inputsOpen = AllInputsOpen(files);
+  NoteExistingFile(files.InitialConditionsFile, state.InitialConditionsIdentity);
+  NoteExistingFile(files.DynamicalVariablesFile, state.DynamicalVariablesIdentity);
   if (inputsOpen) AppendToStats(state, FileNamesLines(files));
 
   const int32_t n = CountTargetLines(state, files.TargetFile);

@@ -505,7 +505,7 @@ TEST_F(ResultsEndToEnd, UnwritableTablesAreRefusedBeforeAnythingRuns) {
       {{"--results", "no/such/dir/results.csv"},
        "zanth-run: Cannot write no/such/dir/results.csv: No such file or directory\n"},
       {{"--emitted", "folder"}, "zanth-run: Cannot write folder: Is a directory\n"},
-      {{"--results", "/dev/full"}, "zanth-run: Cannot write /dev/full: not a regular file\n"},
+      {{"--results", "/dev/full"}, "zanth-run: Cannot write /dev/full: No space left on device\n"},
       {{"--results", "same.csv", "--emitted", "./same.csv"},
        "zanth-run: the emitted table \"./same.csv\" is the same file as the results table "
        "\"same.csv\"; nothing was written\n"},

@@ -325,7 +325,7 @@ TEST(ResultsTables, UnwritableFileIsRefusedWithTheSystemsReason) {
   };
   for (const Case& c : {Case{dir / "no/such/folder.csv", "No such file or directory"},
                         Case{dir.path().string(), "Is a directory"},
-                        Case{"/dev/full", "not a regular file"}}) {
+                        Case{"/dev/full", "No space left on device"}}) {
     ResultsTable results;
     EmittedTable emitted;
     std::string error;
