@@ -4,6 +4,9 @@
 // an input script that runs the given number of steps at zanth's initial time step with
 // the neighbour lists rebuilt every PartnerRefreshInterval+1 steps and zanth's first
 // search radius as cut-off plus skin. bench/lammps-compare.sh times both programs.
+// energy-offset.txt holds what zanth's potential energy exceeds LAMMPS's by (eV):
+// zanth's analysis gives every projectile pair beyond the cut-off the cut-off energy,
+// which LAMMPS's tables count from. Apart from it the two agree when the states do.
 //
 //     lammps_inputs PRJ TRG MDL RUN IMP STEPS OUTDIR
 #include <cmath>
@@ -129,6 +132,14 @@ int Main(int argc, char** argv) {
                   s.VelZ[i] * AngstromPerPicosecondPerMetrePerSecond);
     data << line;
   }
+
+  double offset = 0;  // J
+  for (int32_t i = 1; i <= n; ++i) {
+    offset +=
+        PairEnergy(m, PairClass::ProjectileTarget, m.CutoffRadius, s.AtomType[0], s.AtomType[i]);
+  }
+  std::snprintf(line, sizeof line, "%.12g\n", offset * c::EVPerJoule);
+  std::ofstream(dir / "energy-offset.txt") << line;
 
   std::ofstream table(dir / "pair.table");
   table << "# zanth's pair forms, from its own routines: r (A), energy (eV), force (eV/A)\n\n";

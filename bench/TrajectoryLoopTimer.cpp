@@ -6,6 +6,7 @@
 // set-up. One line per trajectory on stdout:
 //
 //     trajectory N steps S loop_s T simulated_fs F initial_eV E0 final_eV E1 error_percent P
+//         projectile_eV K
 //
 //     trajectory_loop_timer [--threads N] PRJ TRG MDL RUN IMP
 //
@@ -45,10 +46,10 @@ class LoopTimingHost : public SilentHost {
   void TrajectoryEnded(const TrajectoryReport& r) override {
     std::printf(
         "trajectory %llu steps %d loop_s %.6f simulated_fs %.4f initial_eV %.10g final_eV %.10g "
-        "error_percent %.6g\n",
+        "error_percent %.6g projectile_eV %.10g\n",
         static_cast<unsigned long long>(r.Trajectory), r.StepCount, loop_,
         r.ElapsedTime * constants::FemtosecondsPerSecond, r.InitialEnergy, r.FinalEnergy,
-        r.EnergyError);
+        r.EnergyError, r.ProjectileInitialEnergy);
     std::fflush(stdout);
   }
 

@@ -91,7 +91,7 @@ for k in 1 2 3; do sed -n "${k}p" "$example/points.imp" >"$work/impact-$k.imp"; 
 
 cd "$work"
 python3 - "$build" "$rounds" "$quick" "$before" <<'PY'
-import math, os, re, statistics, subprocess, sys
+import collections, math, os, re, statistics, subprocess, sys
 
 build, rounds, quick, before = sys.argv[1], int(sys.argv[2]), sys.argv[3] == "1", sys.argv[4]
 zanth_run = f"{build}/src/cli/zanth-run"
@@ -133,15 +133,18 @@ def load():
 
 # --- zanth: the loop timer's trajectories --------------------------------------------
 
+Trajectory = collections.namedtuple("Trajectory", "steps loop fs e0 e1 launch")
+
 def zanth(files, t=1, binary=timer, fatal=True):
-    """Per trajectory: steps, loop s, simulated fs, initial and final total energy (eV)."""
+    """Per trajectory: steps, loop s, simulated fs, initial and final total energy (eV), the
+    projectile's launch energy (eV)."""
     out = run([binary, "--threads", str(t), *files], fatal=fatal)
     rows = []
     for line in out.splitlines():
         w = line.split()
         v = dict(zip(w[0::2], w[1::2]))
-        rows.append((int(v["steps"]), float(v["loop_s"]), float(v["simulated_fs"]),
-                     float(v["initial_eV"]), float(v["final_eV"])))
+        rows.append(Trajectory(int(v["steps"]), float(v["loop_s"]), float(v["simulated_fs"]),
+                               float(v["initial_eV"]), float(v["final_eV"]), float(v["projectile_eV"])))
     return rows
 
 def run_file(name, termination_fs=None, step_s=None, options=()):
@@ -245,7 +248,8 @@ model = model_file("cu.mdl")
 per_step = {}
 for atoms in slabs:
     files = ["ar1kev.prj", f"cu-{atoms}.trg", model, "cu100.run", "impact-1.imp"]
-    steps, _, fs, _, _ = zanth(files)[0]
+    z = zanth(files)[0]
+    steps, fs = z.steps, z.fs
     base, skin, every, dt, _ = lammps_folder(files, steps, f"lammps-{atoms}")
     per_step[atoms] = dict(files=files, steps=steps, fs=fs,
                            script=lammps_steps(base, skin, every, dt, steps), lammps_fs=steps * dt * 1000)
@@ -258,7 +262,8 @@ trial = subprocess.run([zanth_run, "ar1kev.prj", "cu-eam-2000.trg", eam_model, t
                         "trial-ini.znt", "trial-dyn.znt"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 if trial.returncode == 0 and os.path.basename(eam_file) in trial.stdout:
     files = ["ar1kev.prj", "cu-eam-2000.trg", eam_model, "cu100.run", "impact-1.imp"]
-    steps, _, fs, _, _ = zanth(files)[0]
+    z = zanth(files)[0]
+    steps, fs = z.steps, z.fs
     base, skin, every, dt, _ = lammps_folder(files, steps, "lammps-eam")
     lines = [l for l in base if not l.startswith(("pair_style", "pair_coeff"))]
     lines += ["pair_style hybrid eam/alloy table linear 20000",
@@ -278,8 +283,17 @@ for k in impacts:
     base, _, _, dt, speed = lammps_folder(files, 1, f"lammps-accuracy-{k}")
     # E0 before the first step: the same at every time step.
     files[3] = run_file(f"probe-{k}.run", 1)
-    zanth_e0[k] = abs(zanth(files)[0][3])
-    states[k] = dict(base=base, dt=dt, speed=speed, folder=f"lammps-accuracy-{k}")
+    z = zanth(files)[0]
+    e0, launch = z.e0, z.launch
+    zanth_e0[k] = abs(e0)
+    folder = f"lammps-accuracy-{k}"
+    states[k] = dict(base=base, dt=dt, speed=speed, folder=folder)
+    # The target starts at rest: the potential energy is the total less the launch energy.
+    # (The kinetic energies differ in the sixth digit: the programs' eV and amu do.)
+    pe = lammps(folder, base + ["thermo_style custom step time dt pe"] + THERMO[1:] + ["run 0"])[2]
+    pe += float(open(f"{folder}/energy-offset.txt").read())
+    print(f"same launched state, impact point {k}: initial potential energy zanth {e0 - launch:.4f} eV, "
+          f"LAMMPS {pe:.4f} eV with zanth's cut-off energy of the projectile pairs, {abs(pe - e0 + launch):.4f} eV apart")
 
 ladder = [0.2 / math.sqrt(2) ** i for i in range(2)] if quick else [0.8 / math.sqrt(2) ** i for i in range(11)]  # fs
 
@@ -289,9 +303,9 @@ def zanth_accuracy(exact):
         out = []
         for k in impacts:
             name = run_file(f"acc-{k}.run", accuracy_fs, step_fs * 1e-15, options)
-            steps, loop, _, e0, e1 = zanth(["ar1kev.prj", f"cu-{slabs[0]}.trg", accuracy_model, name,
-                                            f"impact-{k}.imp"], fatal=False)[0]
-            out.append((loop, abs(e1 - e0), steps))
+            z = zanth(["ar1kev.prj", f"cu-{slabs[0]}.trg", accuracy_model, name, f"impact-{k}.imp"],
+                      fatal=False)[0]
+            out.append((z.loop, abs(z.e1 - z.e0), z.steps))
         return out
     return measure
 
@@ -386,12 +400,12 @@ for r in range(rounds):
     for atoms in slabs:
         p = per_step[atoms]
         for t in threads:
-            note((atoms, "zanth", t), zanth(p["files"], t)[0][1])
+            note((atoms, "zanth", t), zanth(p["files"], t)[0].loop)
             note((atoms, "lammps", t), lammps(f"lammps-{atoms}", p["script"], t)[0])
         if before:
-            note((atoms, "before", 1), zanth(p["files"], 1, f"{before}/bench/trajectory_loop_timer")[0][1])
+            note((atoms, "before", 1), zanth(p["files"], 1, f"{before}/bench/trajectory_loop_timer")[0].loop)
     if eam:
-        note(("eam", "zanth"), zanth(eam["files"])[0][1])
+        note(("eam", "zanth"), zanth(eam["files"])[0].loop)
         note(("eam", "lammps"), lammps("lammps-eam", eam["script"])[0])
     for name, (_, _, measure, _) in chosen.items():
         note(("accuracy", name), statistics.mean(x[0] for x in measure()))

@@ -45,7 +45,7 @@ exec bash \\\"\${scripts}/\${script}\\\" \\\"\\$@\\\"
 ")
 
 set(ZANTH_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
-foreach(program zanth zanth-run zanth-convert zanth-merge zanth-impacts zanth-histograms
+foreach(program zanth zanth-run zanth-convert zanth-merge zanth-impacts zanth-lattice zanth-histograms
                 zanth-plot zanth-campaign zanth-campaign-slurm zanth-copper-slab)
   install(FILES tools/completion/zanth.bash DESTINATION ${ZANTH_COMPLETION_DIR} RENAME ${program})
 endforeach()

@@ -1,6 +1,6 @@
-# cmake -DINPUT=... -DOUTPUT=... -DVERSION=... -DBUILD_ID_SOURCE=... -P WritePlotScript.cmake
-# The plotting script with this build's version line, executable; rewritten only when
-# it changes, like the programs' build id.
+# cmake -DINPUT=... -DOUTPUT=... -DVERSION=... -DBUILD_ID_SOURCE=... -DSCHEMA=... -P WritePlotScript.cmake
+# The plotting script with this build's version line and the tables' schema (JSON),
+# executable; rewritten only when it changes, like the programs' build id.
 file(READ "${BUILD_ID_SOURCE}" build_id_text)
 string(REGEX MATCH "return \"([^\"]*)\"" found "${build_id_text}")
 set(build "${CMAKE_MATCH_1}")
@@ -10,6 +10,8 @@ endif()
 file(READ "${INPUT}" text)
 string(REPLACE "@ZANTH_VERSION@" "${VERSION}" text "${text}")
 string(REPLACE "@ZANTH_BUILD@" "${build}" text "${text}")
+file(READ "${SCHEMA}" schema)
+string(REPLACE "@ZANTH_TABLE_SCHEMA@" "${schema}" text "${text}")
 if(EXISTS "${OUTPUT}")
   file(READ "${OUTPUT}" old)
 else()

@@ -117,11 +117,12 @@ def roff(blocks):
             rows, header = block[1], block[2]
             columns = max(len(row) for row in rows)
             lines += [".PP", ".TS", "tab(\t);", " ".join(["lb"] * columns) if header else "",
-                      " ".join(["l"] * columns) + "."]
+                      " ".join(["l"] * (columns - 1) + ["lx"]) + "."]
             if not header:
                 del lines[-2]
             for row in rows:
-                lines.append("\t".join("T{\n" + cell + "\nT}" for cell in row))
+                # A text block only where the cell may need more than one line.
+                lines.append("\t".join(row[:-1] + ["T{\n" + row[-1] + "\nT}"]))
             lines.append(".TE")
     return lines
 
@@ -129,7 +130,7 @@ def roff(blocks):
 def main():
     help_dir, out_dir, version = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2]), sys.argv[3]
     topics = {}
-    page = ["'\\\" t", f'.TH ZANTH-FILES 5 "" "Zanth {version}" "File Formats"', ".SH NAME",
+    page = ["'\\\" t", f'.TH ZANTH-FILES 5 "" "Zanth {version}" "File Formats"', ".nh", ".SH NAME",
             "zanth-files, " + ", ".join(name.replace("-", "\\-") for name in ALIASES) +
             " \\- the files Zanth reads and writes: the five inputs, the batch information"
             " file, the output data files, STATS.TXT and the tables",
@@ -152,7 +153,7 @@ def main():
         page += [".SH " + escape(heading)] + roff(found[0])
     page += [".SH SEE ALSO",
              "\\fBzanth\\fR(1), \\fBzanth\\-run\\fR(1), \\fBzanth\\-convert\\fR(1),"
-             " \\fBzanth\\-merge\\fR(1); records.md and input-files.md in the documentation"
+             " \\fBzanth\\-merge\\fR(1); records.md and input\\-files.md in the documentation"
              " folder (share/doc/zanth) for every column of the tables and what zanth\\-run"
              " says about an input file."]
     man5 = out_dir / "man5"

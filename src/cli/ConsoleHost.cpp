@@ -5,12 +5,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 #include "engine/CodePage437.h"
 
 namespace zanth::cli {
 
 namespace {
+
+// The five files in the order zanth-run takes them as arguments.
+constexpr InputRole FileArguments[] = {InputRole::Projectile, InputRole::Target, InputRole::Model,
+                                       InputRole::Run, InputRole::Impact};
 
 constexpr std::string_view EraseLine = "\r\x1b[K";
 constexpr long long SecondsPerMinute = 60;
@@ -188,7 +193,13 @@ void ConsoleHost::InputCutShort(const std::string& file, const std::vector<std::
 
 void ConsoleHost::TellInputProblem() {
   if (!inputProblem_) return;
-  Note("zanth-run: " + DescribeInputProblem(*inputProblem_));
+  // Where the name was given: a batch item's, or the argument among the five files.
+  const auto at =
+      std::find(std::begin(FileArguments), std::end(FileArguments), inputProblem_->Role);
+  const std::string place =
+      items_ > 0 ? "of batch item " + std::to_string(item_)
+                 : "(argument " + std::to_string(at - std::begin(FileArguments) + 1) + ")";
+  Note("zanth-run: " + DescribeInputProblem(*inputProblem_, place));
   inputProblem_.reset();
 }
 

@@ -65,7 +65,8 @@ class ConsoleHost : public HostChannel {
   void InputFailed(const InputProblem& problem) override;
   // Told at once, as a warning.
   void InputCutShort(const std::string& file, const std::vector<std::string>& values) override;
-  // "zanth-run: FILE: [line N: ]REASON" for the problem kept, if any; then forgets it.
+  // "zanth-run: FILE, given as the ROLE file (argument K): [line N: ]REASON" (in a batch
+  // "... ROLE file of batch item I: ...") for the problem kept, if any; then forgets it.
   void TellInputProblem();
 
  private:

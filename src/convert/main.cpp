@@ -153,8 +153,9 @@ int main(int argc, char** argv) {
   std::size_t frames = 0;
   std::size_t records = 0;
   std::string implausible;  // in a pipe, or a file changed since it was looked at
+  int writeError = 0;       // errno of the first failed write
   // A reader that has gone (`| head`) ends the conversion at the first failed write.
-  while (std::ferror(out) == 0 && reader.ReadFrame(frame)) {
+  while (writeError == 0 && reader.ReadFrame(frame)) {
     for (const zanth::ParticleRecord& record : frame) {
       ++records;
       if (std::string why = zanth::convert::ImplausibleRecord(record); !why.empty()) {
@@ -165,18 +166,21 @@ int main(int argc, char** argv) {
     if (!implausible.empty()) break;
     text.clear();
     zanth::convert::AppendXyzFrame(text, frame, species, arguments.Motion);
-    std::fwrite(text.data(), 1, text.size(), out);
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size()) writeError = errno;
     ++frames;
   }
-  const bool written = std::ferror(out) == 0;
   const bool closed = out == stdout ? std::fflush(out) == 0 : std::fclose(out) == 0;
+  if (!closed && writeError == 0) writeError = errno;
   const std::string outputName = arguments.Output.empty() ? "standard output" : arguments.Output;
+  // A reader of the pipe that has taken what it wanted and gone (`| head`) chose to end
+  // the conversion there: no failure.
+  if (writeError == EPIPE && arguments.Output.empty()) return 0;
 
   if (reader.ErrorCode() != 0) {
     return Fail("Cannot read " + arguments.Input + ": " + zanth::ReadErrorText(reader.ErrorCode()) +
                 " (converted " + std::to_string(frames) + " frames before the failure)");
   }
-  if (!written || !closed) return Fail("Cannot write " + outputName);
+  if (writeError != 0) return Fail("Cannot write " + outputName + ": " + std::strerror(writeError));
   if (implausible.empty() && reader.TrailingBytes() != 0) {
     implausible = "it ends in " + std::to_string(reader.TrailingBytes()) +
                   " bytes that are not a whole 36-byte record";

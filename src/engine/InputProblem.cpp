@@ -2,8 +2,32 @@
 
 namespace zanth {
 
-std::string DescribeInputProblem(const InputProblem& problem) {
-  std::string text = problem.File + ": ";
+const char* InputRoleName(InputRole role) {
+  switch (role) {
+    case InputRole::Projectile:
+      return "projectile file";
+    case InputRole::Target:
+      return "target file";
+    case InputRole::Model:
+      return "model file";
+    case InputRole::Run:
+      return "run file";
+    case InputRole::Impact:
+      return "impact file";
+    case InputRole::Unnamed:
+      break;
+  }
+  return "";
+}
+
+std::string DescribeInputProblem(const InputProblem& problem, std::string_view place) {
+  std::string text = problem.File;
+  if (problem.Role != InputRole::Unnamed) {
+    text += ", given as the ";
+    text += InputRoleName(problem.Role);
+    if (!place.empty()) (text += ' ') += place;
+  }
+  text += ": ";
   if (problem.Line > 0) text += "line " + std::to_string(problem.Line) + ": ";
   return text + problem.Reason;
 }

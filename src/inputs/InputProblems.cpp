@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace zanth {
 
@@ -20,6 +21,24 @@ std::string Printable(const std::string& token) {
     }
   }
   return shown;
+}
+
+// Which input the file is: the simulation's own name of it when the reader was handed
+// that (the same name may be given for two roles), else the first role of that name.
+InputRole RoleOf(const SimulationFiles& files, const std::string& file) {
+  const std::pair<const std::string*, InputRole> roles[] = {
+      {&files.ProjectileFile, InputRole::Projectile},
+      {&files.TargetFile, InputRole::Target},
+      {&files.ModelFile, InputRole::Model},
+      {&files.RunFile, InputRole::Run},
+      {&files.ImpactFile, InputRole::Impact}};
+  for (const auto& [name, role] : roles) {
+    if (name == &file) return role;
+  }
+  for (const auto& [name, role] : roles) {
+    if (*name == file) return role;
+  }
+  return InputRole::Unnamed;
 }
 
 }  // namespace
@@ -44,12 +63,14 @@ InputProblem DescribeReadFailure(const std::string& file, const TextFileReader::
 
 void ReportReadFailure(SimulationState& state, const std::string& file,
                        const TextFileReader& reader) {
-  state.Host.InputFailed(DescribeReadFailure(file, reader.FirstFailure()));
+  InputProblem problem = DescribeReadFailure(file, reader.FirstFailure());
+  problem.Role = RoleOf(state.Files, file);
+  state.Host.InputFailed(problem);
 }
 
 void ReportInputProblem(SimulationState& state, const std::string& file, int line,
                         std::string reason) {
-  state.Host.InputFailed(InputProblem{file, line, std::move(reason)});
+  state.Host.InputFailed(InputProblem{file, line, std::move(reason), RoleOf(state.Files, file)});
 }
 
 void LogValueError(SimulationState& state, const std::string& file, std::string_view kind,

@@ -77,4 +77,6 @@ int ReadImpactPoint(SimulationState& state, TextFileReader& impactFile) {
   return impactFile.TakeStatus();
 }
 
+bool NoImpactPointLeft(TextFileReader& impactFile) { return impactFile.OnlyBlanksLeft(); }
+
 }  // namespace zanth

@@ -16,4 +16,9 @@ bool ReadProjectileFile(SimulationState& state, const std::string& fileName);
 // Returns the reader's status (taken, so cleared); 0 means the point is valid.
 int ReadImpactPoint(SimulationState& state, TextFileReader& impactFile);
 
+// The end test after each impact point: true when nothing but blanks and empty lines is
+// left. An empty line after the last point is no point at (0, 0), as it would be if the
+// end came only at the end mark.
+bool NoImpactPointLeft(TextFileReader& impactFile);
+
 }  // namespace zanth

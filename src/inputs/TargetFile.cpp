@@ -29,6 +29,15 @@ std::string AtomRefusal(const TargetAtom& atom) {
 
 }  // namespace
 
+// Why atom i is missing where the file ends: the file's empty last line (or lines of
+// blanks), which the count took for an atom; or no line at all, when the file holds
+// fewer lines than it did when the simulation began.
+std::string TargetFileReader::EndRefusal(int32_t i, bool lineLeft) const {
+  if (lineLeft) return "empty line: every line of a target file is an atom, an empty last line too";
+  return "the file ends before atom " + FormatInteger(i) + " of the " +
+         FormatInteger(state_.AtomCount) + " it held when the simulation began";
+}
+
 int32_t TargetFileReader::AtomSites::CrowdedBy(double x, double y, double z) const {
   const double d = c::MinimumAtomDistance;
   for (auto it = byX_.lower_bound(x - d); it != byX_.end() && it->first <= x + d; ++it) {
@@ -90,9 +99,13 @@ void TargetFileReader::Refuse(int32_t i, int fileLine, bool readFailed, const st
 std::optional<TargetAtom> TargetFileReader::Next() {
   const int32_t i = ++read_;
   TargetAtom atom;
+  const int lineBefore = file_.Line();
+  const bool lineLeft = !file_.AtEnd();  // an empty line is a line; the end mark is none
   atom.X = file_.ReadReal();
-  const int atomLine = file_.Line();
   const bool fileEnded = file_.ValueMissing();
+  // An atom whose line holds nothing, at the end of the file, is the file's trailing
+  // empty line, counted as an atom: named by its own line, not the next one.
+  const int atomLine = fileEnded ? lineBefore : file_.Line();
   atom.Y = file_.ReadReal();
   atom.Z = file_.ReadReal();
   atom.AtomType = static_cast<uint16_t>(file_.ReadInteger());  // low 16 bits
@@ -109,11 +122,7 @@ std::optional<TargetAtom> TargetFileReader::Next() {
     file_.SkipLine();
   }
   const bool readFailed = file_.TakeStatus() != 0;
-  // A file shorter than it was counted has changed since the simulation began.
-  const std::string refusal = fileEnded ? "the file ends before atom " + FormatInteger(i) +
-                                              " of the " + FormatInteger(state_.AtomCount) +
-                                              " it held when the simulation began"
-                                        : AtomRefusal(atom);
+  const std::string refusal = fileEnded ? EndRefusal(i, lineLeft) : AtomRefusal(atom);
   if (readFailed || !refusal.empty()) {
     Refuse(i, atomLine, readFailed, refusal);
     return std::nullopt;

@@ -56,6 +56,7 @@ class TargetFileReader {
   };
 
   void Refuse(int32_t i, int fileLine, bool readFailed, const std::string& reason);
+  std::string EndRefusal(int32_t i, bool lineLeft) const;
 
   SimulationState& state_;
   TextFileReader file_;

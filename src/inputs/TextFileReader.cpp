@@ -328,6 +328,11 @@ bool TextFileReader::AtEnd() {
   return AtEndMark();
 }
 
+bool TextFileReader::OnlyBlanksLeft() {
+  if (!CheckOpen()) return true;
+  return !SkipBlanks();
+}
+
 int TextFileReader::TakeStatus() {
   const int status = status_;
   status_ = 0;

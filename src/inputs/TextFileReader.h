@@ -62,6 +62,8 @@ class TextFileReader {
   void SkipLine();
   // True when the next byte is an end mark or there is none.
   bool AtEnd();
+  // Skips blanks and line ends; true when nothing else is left before the end mark.
+  bool OnlyBlanksLeft();
   // Returns the status and clears it.
   int TakeStatus();
   // The first failure behind the status; it stays readable after TakeStatus until a

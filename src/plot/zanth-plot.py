@@ -21,6 +21,10 @@ import tempfile
 
 PROGRAM = "zanth-plot"
 VERSION_LINE = PROGRAM + " @ZANTH_VERSION@ (build @ZANTH_BUILD@)"
+# The tables' columns and units as zanth-run writes them (src/results, share/zanth/tables.json),
+# put here by the build.
+SCHEMA = json.loads(r"""@ZANTH_TABLE_SCHEMA@""")
+TABLES = {table["kind"]: table for table in SCHEMA["tables"]}
 
 WRITTEN, FAILED, BAD_ARGUMENTS, INTERRUPTED = 0, 1, 2, 130
 
@@ -50,8 +54,6 @@ EMITTED_COLUMNS = ("simulation", "trajectory", "atomic_number", "layer", "origin
 RESULTS_OPTIONAL = ("time", "ended_by")
 TEXT_COLUMNS = ("ended_by",)
 WHOLE_COLUMNS = ("simulation", "trajectory", "atomic_number", "layer")
-# A column that only the other table has: the tables were given the wrong way round.
-ONLY_IN = {"results": "ended_by", "emitted": "energy_before_barrier"}
 ENDS = (("energy", "by the termination energy"), ("time", "by the termination time"),
         ("request", "cut short by a halt, Go to next run or a partner overflow"))
 # Fewer atoms than this make a fit whose figure says little: the picture marks it.
@@ -86,14 +88,24 @@ def read_table(path, kind, required, optional=()):
             if line and not line.startswith("#")]
     if len(body) < 2:
         raise Refused("%s is no Zanth table: no line of column names and units" % path)
-    names = body[0][1].split(",")
+    names, units = body[0][1].split(","), body[1][1].split(",")
     missing = [name for name in required if name not in names]
     if missing:
         other = "emitted" if kind == "results" else "results"
+        # A column that only the other kind of table has: given the wrong way round.
+        only_other = {c["name"] for c in TABLES[other]["columns"]} - {c["name"] for c in TABLES[kind]["columns"]}
         hint = ("; it is the %s table: give the results table first, then the emitted table"
-                % other if ONLY_IN[other] in names else "")
+                % other if only_other & set(names) else "")
         raise Refused("%s has no column %s%s" % (path, ", ".join(missing), hint))
     where = {name: names.index(name) for name in required + tuple(n for n in optional if n in names)}
+    # Each column in the unit this build's tables give it: a table of another format
+    # (another unit, a column renamed in its place) is not read as if it were this one.
+    expected = {c["name"]: c["unit"] for c in TABLES[kind]["columns"]}
+    for name, k in where.items():
+        unit = units[k] if k < len(units) else ""
+        if unit != expected[name]:
+            raise Refused("%s: column %s is in %s, where the %s tables of this build give %s"
+                          % (path, name, unit or "no unit", kind, expected[name]))
     rows = []
     for number, line in body[2:]:
         fields = line.split(",")
@@ -496,6 +508,7 @@ def main(argv):
                 return BAD_ARGUMENTS
 
     try:
+        columns_known()
         results = read_table(args.results, "results", RESULTS_COLUMNS, RESULTS_OPTIONAL)
         emitted = read_table(args.emitted, "emitted", EMITTED_COLUMNS)
         if not results:
@@ -536,6 +549,16 @@ def main(argv):
     print(picture)
     print(figures)
     return WRITTEN
+
+
+def columns_known():
+    """The columns this program reads, all in this build's schema (a fault of the build
+    otherwise, said at once)."""
+    for kind, names in (("results", RESULTS_COLUMNS + RESULTS_OPTIONAL), ("emitted", EMITTED_COLUMNS)):
+        known = {c["name"] for c in TABLES[kind]["columns"]}
+        for name in names:
+            if name not in known:
+                raise Refused("the %s tables of this build have no column %s" % (kind, name))
 
 
 def guarded_main(argv):

@@ -233,7 +233,22 @@ constexpr char EmittedComments[] =
     " refracted_polar: E - U and the polar angle after a planar barrier, cos²θ' ="
     " (E⊥ - U)/(E - U) (empty when E⊥ ≤ U or it moves inward).\n";
 
+template <typename Row, std::size_t N>
+std::vector<ColumnSchema> SchemaOf(const Column<Row> (&columns)[N]) {
+  std::vector<ColumnSchema> schema;
+  for (const Column<Row>& column : columns) schema.push_back({column.Name, column.Unit});
+  return schema;
+}
+
 }  // namespace
+
+TableSchema ResultsTableSchema() {
+  return {"results", "# Zanth trajectory results", SchemaOf(TrajectoryColumns), ResultsComments};
+}
+
+TableSchema EmittedTableSchema() {
+  return {"emitted", "# Zanth emitted atoms", SchemaOf(AtomColumns), EmittedComments};
+}
 
 bool ResultsTable::Create(const std::string& fileName, const std::string& provenance,
                           std::string& error) {

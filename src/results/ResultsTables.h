@@ -5,12 +5,30 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/TrajectoryReport.h"
 #include "results/CsvFile.h"
 
 namespace zanth::results {
+
+// What a table holds, from the writer's own column table: the word a reader knows it
+// by, the start of its rules line, each column's name and unit in order, and the
+// comment lines of rules that say what the columns mean (TableSchema.h writes it all as
+// JSON for the readers outside C++).
+struct ColumnSchema {
+  std::string_view Name;
+  std::string_view Unit;
+};
+struct TableSchema {
+  std::string_view Kind;       // "results", "emitted"
+  std::string_view RulesMark;  // the first words of its rules line
+  std::vector<ColumnSchema> Columns;
+  std::string_view Rules;  // "# ..." lines, each ended by "\n"
+};
+TableSchema ResultsTableSchema();
+TableSchema EmittedTableSchema();
 
 class ResultsTable {
  public:

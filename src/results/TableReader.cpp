@@ -1,6 +1,8 @@
 #include "results/TableReader.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace zanth::results {
@@ -9,15 +11,28 @@ namespace {
 
 constexpr std::string_view CommentMark = "# ";
 
-// The whole file; false when it cannot be opened or read (a folder included).
-bool ReadWholeFile(const std::string& fileName, std::string& text) {
+// The whole file; false, with the system's reason, when it cannot be opened or read (a
+// folder included).
+bool ReadWholeFile(const std::string& fileName, std::string& text, std::string& reason) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
                                                        std::fclose);
-  if (!file) return false;
+  if (!file) {
+    reason = std::strerror(errno);
+    return false;
+  }
   char buffer[65536];
   std::size_t got;
   while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) text.append(buffer, got);
-  return std::ferror(file.get()) == 0;
+  if (std::ferror(file.get()) == 0) return true;
+  reason = std::strerror(errno);
+  return false;
+}
+
+// The kind of table the rules line names, for a table given in the other's place.
+std::string_view KindOf(const Table& table) {
+  if (table.Head.find("# Zanth trajectory results") != std::string::npos) return "a results table";
+  if (table.Head.find("# Zanth emitted atoms") != std::string::npos) return "an emitted table";
+  return {};
 }
 
 }  // namespace
@@ -33,9 +48,9 @@ std::vector<std::string_view> Fields(std::string_view line) {
 }
 
 bool ReadTable(const std::string& fileName, Table& table, std::string& error) {
-  std::string text;
-  if (!ReadWholeFile(fileName, text)) {
-    error = fileName + ": cannot be read";
+  std::string text, reason;
+  if (!ReadWholeFile(fileName, text, reason)) {
+    error = fileName + ": cannot be read: " + reason;
     return false;
   }
   if (!text.empty() && text.back() != '\n') {
@@ -88,6 +103,9 @@ bool FindColumns(const Table& table, const std::vector<std::string_view>& wanted
     while (k < table.Names.size() && table.Names[k] != name) ++k;
     if (k == table.Names.size()) {
       error = fileName + ": has no column " + std::string(name);
+      if (const std::string_view kind = KindOf(table); !kind.empty()) {
+        error += "; it is " + std::string(kind) + ": are the tables given the wrong way round?";
+      }
       return false;
     }
     at.push_back(k);

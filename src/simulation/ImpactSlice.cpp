@@ -13,7 +13,7 @@ bool EnterImpactSlice(SimulationState& state, TextFileReader& impactFile, const 
   // end; a line that does not read stops it at that impact point.
   for (uint64_t point = 1; point < slice.First; ++point) {
     const bool readable = ReadImpactPoint(state, impactFile) == 0;
-    if (!readable || impactFile.AtEnd()) {
+    if (!readable || NoImpactPointLeft(impactFile)) {
       progress.BeyondWholeRun = true;
       progress.WholeRunLast = point;
       return false;
@@ -40,7 +40,7 @@ uint64_t CountImpactPoints(const std::string& fileName, const ImpactSlice& slice
     file.ReadReal();
     file.ReadReal();
     file.SkipLine();
-    if (file.TakeStatus() != 0 || file.AtEnd()) break;
+    if (file.TakeStatus() != 0 || NoImpactPointLeft(file)) break;
   }
   file.CloseInput();
   if (points < slice.First) return 0;

@@ -122,7 +122,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
       break;
     }
     // The end test follows each trajectory, so an empty file still runs one at (0, 0).
-    if (impactFile.AtEnd()) {
+    if (NoImpactPointLeft(impactFile)) {
       progress.ImpactFileEnded = true;
       break;
     }
@@ -186,7 +186,8 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
   NoteExistingFile(files.DynamicalVariablesFile, state.DynamicalVariablesIdentity);
   if (inputsOpen) AppendToStats(state, FileNamesLines(files));
 
-  const int32_t n = CountTargetLines(state, files.TargetFile);
+  // The readers get the state's own names: a problem's role is the name it came from.
+  const int32_t n = CountTargetLines(state, state.Files.TargetFile);
   if (n < 1) {
     host.ShowError("No data in .TRG file: aborting");
     SendLog(state, ": No data in .TRG file: aborted");
@@ -194,7 +195,8 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
   }
 
   SimulationOutcome outcome;
-  if (ReadProjectileFile(state, files.ProjectileFile) || ReadRunFile(state, files.RunFile)) {
+  if (ReadProjectileFile(state, state.Files.ProjectileFile) ||
+      ReadRunFile(state, state.Files.RunFile)) {
     outcome = SimulationOutcome::StoppedOnError;
   } else if (ShowParameterSummary(state)) {
     SendLog(state, ": ...Aborted");

@@ -13,9 +13,8 @@
 namespace zanth::ui {
 
 void TMainForm::RunBatch() {
-  OpenDialog1->selectFile("*");
-  if (OpenDialog1->exec() != QDialog::Accepted || OpenDialog1->selectedFiles().isEmpty()) return;
-  const QString name = OpenDialog1->selectedFiles().first();
+  const QString name = OpenDialog1.Ask("*");
+  if (name.isEmpty()) return;
   if (IsDeviceFile(name.toStdString())) {
     ShowErrorBox(this,
                  QString::fromStdString(DeviceRefusal("Batch file", name.toStdString()) + "."));

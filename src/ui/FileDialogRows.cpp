@@ -34,18 +34,21 @@ QLineEdit* MakeNameField(QWidget* box, const char* name, const QString& caption,
   return field;
 }
 
-QFileDialog* MakeNameDialog(QWidget* owner, const char* name, const QString& filter,
-                            NameDialog kind) {
-  auto* dialog = new QFileDialog(owner, kind == NameDialog::Open ? "Open" : "Save As");
-  dialog->setObjectName(name);
-  dialog->setNameFilter(filter);
-  dialog->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
-                     QFileDialog::DontConfirmOverwrite);
-  dialog->setFileMode(QFileDialog::AnyFile);
-  dialog->setAcceptMode(kind == NameDialog::Open ? QFileDialog::AcceptOpen
+QString NameDialogOnDemand::Ask(const QString& preset) {
+  QFileDialog dialog(owner_, kind_ == NameDialog::Open ? "Open" : "Save As");
+  dialog.setObjectName(name_);
+  dialog.setNameFilter(filter_);
+  dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails |
+                    QFileDialog::DontConfirmOverwrite);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setAcceptMode(kind_ == NameDialog::Open ? QFileDialog::AcceptOpen
                                                  : QFileDialog::AcceptSave);
-  CloseCompletionWithDialog(dialog);
-  return dialog;
+  CloseCompletionWithDialog(&dialog);
+  if (!folder_.isEmpty()) dialog.setDirectory(folder_);
+  dialog.selectFile(preset);
+  const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+  folder_ = dialog.directory().absolutePath();
+  return chosen ? dialog.selectedFiles().first() : QString();
 }
 
 void CloseCompletionWithDialog(QFileDialog* dialog) {

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 
+#include "engine/Constants.h"
 #include "engine/GraphSnapshot.h"
 #include "ui/GraphSymbols.h"
 
@@ -35,7 +36,7 @@ class TGraph : public QMainWindow {
   // Blanks the picture with a copy of the blank bitmap sized to the window (notification
   // 0x404 and whenever an option changes what the picture means).
   void ClearPicture();
-  // Draws atoms 0..min(AtomCount, 1999) of one reported step (notification 0x403). The
+  // Draws atoms 0..min(AtomCount, 8190) of one reported step (notification 0x403). The
   // arrays are read only during the call; the drawing works in fixed buffers.
   void DrawSnapshot(const GraphSnapshot& snapshot);
 
@@ -71,7 +72,9 @@ class TGraph : public QMainWindow {
  private:
   enum Plane : int32_t { PlaneXZ = 0, PlaneXY = 1, PlaneYZ = 2 };
 
-  static constexpr int32_t BufferAtoms = 2000;       // atoms 0..1999 are drawn at most
+  // The projectile and the largest target the target file may hold: every atom is
+  // drawn (the picture of a slab cut short would mislead, and drawing is cheap).
+  static constexpr int32_t BufferAtoms = constants::MaxTargetAtoms + 1;
   static constexpr float DefaultScale = 1e11f;       // pixels per metre (10 per ångström)
   static constexpr int32_t DefaultCircleRadius = 6;  // pixels
   static constexpr int32_t SmallCircleRadius = 4;    // pixels, Draw small

@@ -83,18 +83,30 @@ void LogView::ScrollToEnd() {
 }
 
 void LogView::AppendLine(const QString& text) {
-  QTextCursor end(document());
-  end.movePosition(QTextCursor::End);
-  if (LineCount() > 0) end.insertBlock();
-  end.insertText(text);
+  WithoutUndo([&] {
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    if (LineCount() > 0) end.insertBlock();
+    end.insertText(text);
+  });
   if (following_) ScrollToEnd();
 }
 
 void LogView::KeepNewestLines(int kept) {
-  QTextCursor cut(document());
-  cut.movePosition(QTextCursor::Start);
-  cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, LineCount() - kept);
-  cut.removeSelectedText();
+  WithoutUndo([&] {
+    QTextCursor cut(document());
+    cut.movePosition(QTextCursor::Start);
+    cut.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, LineCount() - kept);
+    cut.removeSelectedText();
+  });
+}
+
+// The document keeps no undo step of the change, and forgets the user's earlier ones,
+// whose places the change may have moved.
+void LogView::WithoutUndo(const std::function<void()>& change) {
+  document()->setUndoRedoEnabled(false);
+  change();
+  document()->setUndoRedoEnabled(true);
 }
 
 QMenu* LogView::CreateContextMenu() {
@@ -122,6 +134,7 @@ void LogView::SaveLogAs() {
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilters({Utf8Filter, Cp437Filter});
+  dialog.setDefaultSuffix("txt");  // a name without an ending gets the filter's first
   CloseCompletionWithDialog(&dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString name = dialog.selectedFiles().first();

@@ -7,6 +7,8 @@
 #include <QList>
 #include <QTextEdit>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 
@@ -20,7 +22,9 @@ class LogView : public QTextEdit {
 
   // Lines held; an empty log holds none.
   int LineCount() const;
-  // Appends one line; the view follows it when the end was in view.
+  // Appends one line; the view follows it when the end was in view. The program's lines
+  // and cuts are no edits of the user's: Undo never takes them back, and the undo stack
+  // does not keep every line a long run has written.
   void AppendLine(const QString& text);
   // Deletes all but the newest `kept` lines.
   void KeepNewestLines(int kept);
@@ -42,6 +46,7 @@ class LogView : public QTextEdit {
  private:
   // True when the last line is in view (the follow rule's test).
   bool ShowsLastLine() const;
+  void WithoutUndo(const std::function<void()>& change);
   void ScrollToEnd();
 
   bool following_ = true;       // the view keeps the newest line in sight

@@ -37,6 +37,8 @@ namespace zanth::ui {
 namespace {
 
 constexpr QSize OuterSize(800, 680);
+// Beside a main window centred on a screen of 1280 × 1024 there are 418 pixels.
+constexpr QSize SmallestOuterSize(400, 360);
 constexpr int SummaryLines = 10;  // as RunSummary writes them for one element
 constexpr int WindowHelpContext = 3;
 // The sputtered atoms' energies before the surface barrier (the potential binds them), in
@@ -217,7 +219,9 @@ ResultsWindow::ResultsWindow(QWidget* parent) : QMainWindow(parent) {
   ShowDistributions();
 }
 
-void ResultsWindow::OpenBeside(const QWidget* neighbour) { placement_->OpenBeside(neighbour); }
+void ResultsWindow::OpenClearOf(const QWidget* neighbour) {
+  placement_->OpenClearOf(neighbour, SmallestOuterSize);
+}
 
 void ResultsWindow::BeginSimulation(const SimulationFiles& files) {
   QString error;
@@ -318,6 +322,7 @@ void ResultsWindow::SaveAsCsv() {
   dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setNameFilter("Results table (*.csv)");
+  dialog.setDefaultSuffix("csv");
   CloseCompletionWithDialog(&dialog);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   const QString results = dialog.selectedFiles().first();

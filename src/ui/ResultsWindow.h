@@ -32,8 +32,10 @@ class ResultsWindow : public QMainWindow {
  public:
   explicit ResultsWindow(QWidget* parent = nullptr);
 
-  // At its first showing the window opens beside `neighbour` when the screen has room.
-  void OpenBeside(const QWidget* neighbour);
+  // At its first showing the window opens where it hides neither `neighbour` (the main
+  // window) nor, where the screen has room, the graph window; smaller than its size when
+  // only that keeps `neighbour` clear.
+  void OpenClearOf(const QWidget* neighbour);
 
   // The simulation's course, from the main window (the engine's host).
   void BeginSimulation(const SimulationFiles& files);

@@ -28,13 +28,16 @@ ProgramWindows::ProgramWindows(ProgramContext& program) {
   Graph->OpenBeside(MainForm.get());
   Help = std::make_unique<HelpWindow>();
   Results = std::make_unique<ResultsWindow>();
-  Results->OpenBeside(MainForm.get());
+  Results->OpenClearOf(MainForm.get());
   HelpKeys = std::make_unique<HelpKeyFilter>(*Help);
   qApp->installEventFilter(HelpKeys.get());
   // Closing the main window ends the program, whatever else is open.
   Graph->setAttribute(Qt::WA_QuitOnClose, false);
   Help->setAttribute(Qt::WA_QuitOnClose, false);
   Results->setAttribute(Qt::WA_QuitOnClose, false);
+  // Shown from the toolbar, they leave the focus in the window that had it.
+  Graph->setAttribute(Qt::WA_ShowWithoutActivating);
+  Results->setAttribute(Qt::WA_ShowWithoutActivating);
   MainForm->AttachWindows(FileDialog.get(), AboutForm.get(), OutfileDlg.get(), Graph.get(),
                           Help.get(), Results.get());
 }

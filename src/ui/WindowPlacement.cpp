@@ -1,5 +1,6 @@
 #include "ui/WindowPlacement.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScreen>
 
@@ -52,11 +53,88 @@ QRect BesideArea(QSize outer, const QRect& keepClear, const QRect& available, bo
   return {};
 }
 
+QRect ClearPlace(QSize outer, QSize smallest, const QRect& mustClear,
+                 const std::vector<QRect>& rather, const QRect& available) {
+  // Free rectangles are bounded by the screen's edges and the windows' edges.
+  std::vector<int> xs = {available.left(), available.right() + 1};
+  std::vector<int> ys = {available.top(), available.bottom() + 1};
+  const auto addEdges = [&](const QRect& r) {
+    xs.insert(xs.end(), {r.left(), r.right() + 1});
+    ys.insert(ys.end(), {r.top(), r.bottom() + 1});
+  };
+  addEdges(mustClear);
+  for (const QRect& r : rather) addEdges(r);
+  const auto onScreen = [&](std::vector<int>& edges, int low, int high) {
+    std::erase_if(edges, [&](int e) { return e < low || e > high; });
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+  };
+  onScreen(xs, available.left(), available.right() + 1);
+  onScreen(ys, available.top(), available.bottom() + 1);
+
+  // The window at its size, or as much of it as the rectangle holds, at the corner of
+  // the rectangle nearest the main window.
+  const auto fitted = [&](const QRect& free) {
+    const QSize size = outer.boundedTo(free.size());
+    const int left = std::clamp(mustClear.center().x() - size.width() / 2, free.left(),
+                                free.right() + 1 - size.width());
+    const int top = std::clamp(mustClear.top(), free.top(), free.bottom() + 1 - size.height());
+    return QRect(QPoint(left, top), size);
+  };
+  const auto distance = [&](const QRect& r) {
+    return (r.center() - mustClear.center()).manhattanLength();
+  };
+  const auto best = [&](bool avoidRather, QSize least) {
+    QRect chosen;
+    long long chosenArea = -1;
+    for (std::size_t a = 0; a < xs.size(); ++a)
+      for (std::size_t b = a + 1; b < xs.size(); ++b)
+        for (std::size_t c = 0; c < ys.size(); ++c)
+          for (std::size_t d = c + 1; d < ys.size(); ++d) {
+            const QRect free(QPoint(xs[a], ys[c]), QPoint(xs[b] - 1, ys[d] - 1));
+            if (free.width() < least.width() || free.height() < least.height()) continue;
+            if (free.intersects(mustClear)) continue;
+            if (avoidRather && std::any_of(rather.begin(), rather.end(),
+                                           [&](const QRect& r) { return free.intersects(r); }))
+              continue;
+            const QRect place = fitted(free);
+            const long long area = 1LL * place.width() * place.height();
+            if (area > chosenArea || (area == chosenArea && distance(place) < distance(chosen))) {
+              chosen = place;
+              chosenArea = area;
+            }
+          }
+    return chosen;
+  };
+  for (const auto& [avoidRather, least] : {std::pair{true, outer}, std::pair{false, outer},
+                                           std::pair{true, smallest}, std::pair{false, smallest}}) {
+    const QRect place = best(avoidRather, least);
+    if (!place.isEmpty()) return place;
+  }
+  return {};
+}
+
+std::vector<QRect> OtherWindows(const QWidget& window, const QWidget* besides) {
+  std::vector<QRect> others;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other != &window && other != besides && other->isVisible() && !other->isMinimized())
+      others.push_back(other->frameGeometry());
+  }
+  return others;
+}
+
 void MoveClearOf(QWidget& window, const QRect& keepClear) {
   const QSize outer = window.frameGeometry().size();
-  const QRect beside = BesideArea(outer, keepClear, AvailableArea(window), true);
-  if (!beside.isEmpty()) {
-    MoveFrameTo(window, beside.topLeft());
+  const QRect available = AvailableArea(window);
+  const std::vector<QRect> others = OtherWindows(
+      window, window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr);
+  // Clear of every window, or clear of keepClear alone: the box is small.
+  QRect place = ClearPlace(outer, outer, keepClear, others, available);
+  if (!place.isEmpty() && std::any_of(others.begin(), others.end(),
+                                      [&](const QRect& r) { return place.intersects(r); }))
+    place = QRect();  // over keepClear rather than over another window
+  if (!place.isEmpty()) {
+    MoveFrameTo(window, place.topLeft());
   } else {
     MoveFrameTo(window, QPoint(keepClear.center().x() - outer.width() / 2, keepClear.top()));
   }
@@ -72,11 +150,21 @@ QSize OuterSizePlacement::Frame() const { return window_.frameGeometry().size() 
 
 void OuterSizePlacement::Place() {
   frame_ = Frame();
+  if (smallest_.isValid() && neighbour_ != nullptr && neighbour_->isVisible()) {
+    const QRect place = ClearPlace(outer_, smallest_, neighbour_->frameGeometry(),
+                                   OtherWindows(window_, neighbour_), AvailableArea(*neighbour_));
+    if (!place.isEmpty()) {
+      clientSize_ = place.size() - frame_;
+      window_.resize(clientSize_);
+      MoveFrameTo(window_, place.topLeft());
+      return;
+    }
+  }
   clientSize_ = outer_ - frame_;
   window_.resize(clientSize_);
   const QRect beside =
       neighbour_ != nullptr && neighbour_->isVisible()
-          ? BesideArea(outer_, neighbour_->frameGeometry(), AvailableArea(window_), false)
+          ? BesideArea(outer_, neighbour_->frameGeometry(), AvailableArea(*neighbour_), false)
           : QRect();
   if (beside.isEmpty()) {
     CentreOnScreen(window_);

@@ -9,6 +9,8 @@
 #include <QSize>
 #include <QWidget>
 
+#include <vector>
+
 namespace zanth::ui {
 
 // Centres the window at its present outer size.
@@ -20,9 +22,22 @@ void CentreOnScreen(QWidget& window);
 // side has room.
 QRect BesideArea(QSize outer, const QRect& keepClear, const QRect& available, bool anySide);
 
-// Moves the window (at its present size) beside `keepClear` on its screen, or, when no
-// side has room, to the top edge of `keepClear`, so that the lower part (the newest
-// lines of the log) stays visible.
+// Where a window of outer size `outer` stands on the screen `available`, anywhere,
+// without covering `mustClear` (the main window) nor, where there is room for that, any
+// of `rather` (the program's other windows): at its size if some place holds it, else
+// as large as a place clear of them allows but at least `smallest`; nearest the main
+// window, its top edge level with the main window's where it can be. Empty when no
+// place clear of `mustClear` holds `smallest`.
+QRect ClearPlace(QSize outer, QSize smallest, const QRect& mustClear,
+                 const std::vector<QRect>& rather, const QRect& available);
+
+// The outer rectangles of the program's other visible windows (those other than
+// `window` and `besides`).
+std::vector<QRect> OtherWindows(const QWidget& window, const QWidget* besides);
+
+// Moves the window (at its present size) beside `keepClear` on its screen where it hides
+// none of the program's other windows, or, when no place has room, to the top edge of
+// `keepClear`, so that the lower part (the newest lines of the log) stays visible.
 void MoveClearOf(QWidget& window, const QRect& keepClear);
 
 // Gives a top-level window its outer size at its first showing, centred on its screen
@@ -37,6 +52,13 @@ class OuterSizePlacement : public QObject {
   // The window opens beside `neighbour` (right, else left) when that is shown and the
   // screen has room there; centred otherwise.
   void OpenBeside(const QWidget* neighbour) { neighbour_ = neighbour; }
+  // The window opens anywhere on the screen clear of `neighbour` and, where there is
+  // room, of the program's other windows, made smaller (down to `smallest`) when only
+  // that keeps `neighbour` clear (ClearPlace).
+  void OpenClearOf(const QWidget* neighbour, QSize smallest) {
+    neighbour_ = neighbour;
+    smallest_ = smallest;
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,6 +70,7 @@ class OuterSizePlacement : public QObject {
   QWidget& window_;
   QSize outer_;
   QPointer<const QWidget> neighbour_;
+  QSize smallest_;  // valid: anywhere clear of the neighbour (OpenClearOf)
   bool placed_ = false;
   bool replacing_ = false;  // a new placement is on its way
   QSize frame_;             // the frame the size was given for

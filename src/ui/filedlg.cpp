@@ -16,7 +16,13 @@ constexpr int RowTops[5] = {20, 52, 84, 116, 148};
 }  // namespace
 
 TFileDialog::TFileDialog(FileSelection& selection, QWidget* parent)
-    : QDialog(parent), selection_(selection) {
+    : QDialog(parent),
+      OpenDialog1(this, "OpenDialog1", "Projectile file (*.prj)", NameDialog::Open),
+      OpenDialog2(this, "OpenDialog2", "Target file (*.trg)", NameDialog::Open),
+      OpenDialog3(this, "OpenDialog3", "Model file (*.mdl)", NameDialog::Open),
+      OpenDialog4(this, "OpenDialog4", "Run file (*.run)", NameDialog::Open),
+      OpenDialog5(this, "OpenDialog5", "Impact parameter file (*.imp)", NameDialog::Open),
+      selection_(selection) {
   setObjectName("FileDialog");
   setWindowTitle("Input files");
   setFixedSize(ClientSize);
@@ -40,15 +46,9 @@ TFileDialog::TFileDialog(FileSelection& selection, QWidget* parent)
   Edit3 = MakeNameField(GroupBox1, "Edit3", Label3->text(), "*.mdl", RowTops[2]);
   Edit4 = MakeNameField(GroupBox1, "Edit4", Label4->text(), "*.run", RowTops[3]);
   Edit5 = MakeNameField(GroupBox1, "Edit5", Label5->text(), "*.imp", RowTops[4]);
-  OpenDialog1 = MakeNameDialog(this, "OpenDialog1", "Projectile file (*.prj)", NameDialog::Open);
-  OpenDialog2 = MakeNameDialog(this, "OpenDialog2", "Target file (*.trg)", NameDialog::Open);
-  OpenDialog3 = MakeNameDialog(this, "OpenDialog3", "Model file (*.mdl)", NameDialog::Open);
-  OpenDialog4 = MakeNameDialog(this, "OpenDialog4", "Run file (*.run)", NameDialog::Open);
-  OpenDialog5 =
-      MakeNameDialog(this, "OpenDialog5", "Impact parameter file (*.imp)", NameDialog::Open);
-  rows_ = {Row{Edit1, OpenDialog1, "*.prj"}, Row{Edit2, OpenDialog2, "*.trg"},
-           Row{Edit3, OpenDialog3, "*.mdl"}, Row{Edit4, OpenDialog4, "*.run"},
-           Row{Edit5, OpenDialog5, "*.imp"}};
+  rows_ = {Row{Edit1, &OpenDialog1, "*.prj"}, Row{Edit2, &OpenDialog2, "*.trg"},
+           Row{Edit3, &OpenDialog3, "*.mdl"}, Row{Edit4, &OpenDialog4, "*.run"},
+           Row{Edit5, &OpenDialog5, "*.imp"}};
 
   BitBtn1 = new QPushButton("Ok", this);
   BitBtn1->setObjectName("BitBtn1");
@@ -68,10 +68,8 @@ TFileDialog::TFileDialog(FileSelection& selection, QWidget* parent)
 }
 
 bool TFileDialog::Select(const Row& row) {
-  row.dialog->selectFile(row.mask);
-  if (row.dialog->exec() != QDialog::Accepted || row.dialog->selectedFiles().isEmpty())
-    return false;
-  const QString name = row.dialog->selectedFiles().first();
+  const QString name = row.dialog->Ask(row.mask);
+  if (name.isEmpty()) return false;
   row.field->setText(name);
   if (!FileExists(name.toStdString())) {
     ShowErrorBox(this, "File not found: " + name);  // the name stays in its field

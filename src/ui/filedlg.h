@@ -3,7 +3,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +10,7 @@
 
 #include <array>
 
+#include "ui/FileDialogRows.h"
 #include "ui/FileSelection.h"
 
 namespace zanth::ui {
@@ -34,7 +34,7 @@ class TFileDialog : public QDialog {
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5;
   QPushButton *Button1, *Button2, *Button3, *Button4, *Button5;
   QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5;
-  QFileDialog *OpenDialog1, *OpenDialog2, *OpenDialog3, *OpenDialog4, *OpenDialog5;
+  NameDialogOnDemand OpenDialog1, OpenDialog2, OpenDialog3, OpenDialog4, OpenDialog5;
   QPushButton* BitBtn1;  // Ok
   QPushButton* BitBtn2;  // Cancel
 
@@ -44,7 +44,7 @@ class TFileDialog : public QDialog {
  private:
   struct Row {
     QLineEdit* field;
-    QFileDialog* dialog;
+    NameDialogOnDemand* dialog;
     const char* mask;
   };
   // Shows row's file dialog; true when a name was chosen and names an existing file.

@@ -12,17 +12,18 @@ namespace {
 constexpr QSize ClientSize(409, 155);
 
 // Puts the name chosen in the save dialog, opened at `stored`, into the field.
-void ChooseName(QFileDialog* dialog, const std::string& stored, QLineEdit* field) {
-  dialog->selectFile(QString::fromStdString(stored));
-  if (dialog->exec() == QDialog::Accepted && !dialog->selectedFiles().isEmpty()) {
-    field->setText(dialog->selectedFiles().first());
-  }
+void ChooseName(NameDialogOnDemand& dialog, const std::string& stored, QLineEdit* field) {
+  const QString name = dialog.Ask(QString::fromStdString(stored));
+  if (!name.isEmpty()) field->setText(name);
 }
 
 }  // namespace
 
 TOutfileDlg::TOutfileDlg(FileSelection& selection, QWidget* parent)
-    : QDialog(parent), selection_(selection) {
+    : QDialog(parent),
+      SaveDialog1(this, "SaveDialog1", "Initial conditions zanth file (*.znt)", NameDialog::Save),
+      SaveDialog2(this, "SaveDialog2", "Dynamical vars. zanth file (*.znt)", NameDialog::Save),
+      selection_(selection) {
   setObjectName("OutfileDlg");
   setWindowTitle("Output files");
   setFixedSize(ClientSize);
@@ -36,10 +37,6 @@ TOutfileDlg::TOutfileDlg(FileSelection& selection, QWidget* parent)
   Button2 = MakeSelectButton(GroupBox1, "Button2", Label2->text(), 52);
   Edit1 = MakeNameField(GroupBox1, "Edit1", Label1->text(), "*.znt", 20);
   Edit2 = MakeNameField(GroupBox1, "Edit2", Label2->text(), "*.znt", 52);
-  SaveDialog1 = MakeNameDialog(this, "SaveDialog1", "Initial conditions zanth file (*.znt)",
-                               NameDialog::Save);
-  SaveDialog2 =
-      MakeNameDialog(this, "SaveDialog2", "Dynamical vars. zanth file (*.znt)", NameDialog::Save);
 
   BitBtn1 = new QPushButton("Ok", this);
   BitBtn1->setObjectName("BitBtn1");

@@ -3,12 +3,12 @@
 #pragma once
 
 #include <QDialog>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ui/FileDialogRows.h"
 #include "ui/FileSelection.h"
 
 namespace zanth::ui {
@@ -31,7 +31,7 @@ class TOutfileDlg : public QDialog {
   QLabel *Label1, *Label2;
   QPushButton *Button1, *Button2;
   QLineEdit *Edit1, *Edit2;
-  QFileDialog *SaveDialog1, *SaveDialog2;
+  NameDialogOnDemand SaveDialog1, SaveDialog2;
   QPushButton* BitBtn1;  // Ok
   QPushButton* BitBtn2;  // Cancel
 

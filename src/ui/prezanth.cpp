@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QVBoxLayout>
@@ -32,6 +33,8 @@ constexpr char ProgramCaption[] = "Zanth 2.0";
 constexpr QSize OuterSize(444, 323);
 constexpr int ToolbarHeight = 37;
 constexpr int StatusBarHeight = 21;
+// Room for "trajectory 10 of 60 · 12:34 elapsed · 56:07 left" in the status bar's font.
+constexpr int ProgressFieldWidth = 260;
 // A line arriving when the log holds more than MaxLogLines cuts it to the newest
 // KeptLogLines, so that appending stays cheap during long simulations.
 constexpr int MaxLogLines = 500;
@@ -63,8 +66,11 @@ void SetHint(QToolButton* button, const QString& hint) {
   button->setAccessibleName(hint);
 }
 
+// "*" is every file here: a batch file needs no extension.
 TMainForm::TMainForm(ProgramContext& program, QWidget* parent)
-    : QMainWindow(parent), program_(program) {
+    : QMainWindow(parent),
+      OpenDialog1(this, "OpenDialog1", "Zanth batch information file (*)", NameDialog::Open),
+      program_(program) {
   setObjectName("MainForm");
   setWindowIcon(pictures::ProgramIcon());
   CreateCommands();
@@ -72,7 +78,6 @@ TMainForm::TMainForm(ProgramContext& program, QWidget* parent)
   CreateLog();
   CreateStatusBar();
   CreateMenus();
-  CreateDialogs();
 
   auto* centre = new QWidget(this);
   auto* layout = new QVBoxLayout(centre);
@@ -95,6 +100,10 @@ void TMainForm::AttachWindows(TFileDialog* fileDialog, TAboutForm* aboutForm,
   graph_ = graph;
   help_ = help;
   results_ = results;
+  // During a run the user may be watching either window: Esc and Ctrl+N work there too.
+  for (QWidget* window : {static_cast<QWidget*>(graph_), static_cast<QWidget*>(results_)}) {
+    if (window != nullptr) window->addActions({HaltCommand, NextRunCommand});
+  }
 }
 
 QAction* TMainForm::MakeCommand(const char* name, const QString& caption, int helpContext,
@@ -163,10 +172,14 @@ void TMainForm::CreateStatusBar() {
   // Permanent labels: shown messages would vanish whenever a menu or tool tip passes.
   statusText_ = new QLabel(Statusbar1);
   statusText_->setObjectName("Statusbar1Text");
+  // Neither text may widen the window: a longer one is cut, the progress in full in its
+  // tool tip.
+  statusText_->setMinimumWidth(1);
   Statusbar1->addPermanentWidget(statusText_, 1);
   progressText_ = new QLabel(Statusbar1);
   progressText_->setObjectName("Statusbar1Progress");
   progressText_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  progressText_->setFixedWidth(ProgressFieldWidth);
   progressText_->hide();
   Statusbar1->addPermanentWidget(progressText_);
   setStatusBar(Statusbar1);
@@ -227,12 +240,6 @@ void TMainForm::CreateMenus() {
   About1 = entry(Help1, "About1", "&About", 0, &TMainForm::About1Click);
 }
 
-void TMainForm::CreateDialogs() {
-  // "*" is every file here: a batch file needs no extension.
-  OpenDialog1 =
-      MakeNameDialog(this, "OpenDialog1", "Zanth batch information file (*)", NameDialog::Open);
-}
-
 // --- Command states --------------------------------------------------------------
 
 void TMainForm::ShowStartState() {
@@ -291,14 +298,31 @@ void TMainForm::LeaveRunningState() {
 
 void TMainForm::SetStatusText(const QString& text) { statusText_->setText(text); }
 
+// The focus stays where it was, so that the keys of a run keep working in the window the
+// user pressed the button in. A window manager leaves it there (the windows are shown
+// without activating); a platform that activates every window shown gets it back.
+void TMainForm::ShowInFrontLeavingFocus(QWidget& window) {
+  QWidget* active = QApplication::activeWindow();
+  QPointer<QWidget> focus = QApplication::focusWidget();
+  window.show();
+  window.raise();
+  if (active == nullptr || active == &window) return;
+  QCoreApplication::processEvents();
+  if (QApplication::activeWindow() == active) return;
+  active->activateWindow();
+  QCoreApplication::processEvents();
+  if (focus != nullptr) focus->setFocus();
+}
+
 void TMainForm::ShowProgress() {
   if (!running_ || !progress_.Started()) return;
-  progressText_->setText(progress_.Text());
-  progressText_->show();
+  ShowProgressNote(progress_.Text());
 }
 
 void TMainForm::ShowProgressNote(const QString& note) {
-  progressText_->setText(note);
+  const int room = progressText_->contentsRect().width() - 2 * progressText_->margin();
+  progressText_->setText(progressText_->fontMetrics().elidedText(note, Qt::ElideRight, room));
+  progressText_->setToolTip(note);
   progressText_->show();
 }
 
@@ -342,17 +366,9 @@ void TMainForm::SpeedButton6Click() { program_.NextRunRequested = true; }
 
 void TMainForm::SpeedButton5Click() { RichEdit1->clear(); }
 
-void TMainForm::SpeedButton4Click() {
-  graph_->show();
-  graph_->raise();
-  graph_->activateWindow();
-}
+void TMainForm::SpeedButton4Click() { ShowInFrontLeavingFocus(*graph_); }
 
-void TMainForm::SpeedButton7Click() {
-  results_->show();
-  results_->raise();
-  results_->activateWindow();
-}
+void TMainForm::SpeedButton7Click() { ShowInFrontLeavingFocus(*results_); }
 
 void TMainForm::Specifyoutputfiles1Click() { outfileDlg_->exec(); }
 

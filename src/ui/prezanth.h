@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QAction>
-#include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
@@ -17,6 +16,7 @@
 #include "engine/HostChannel.h"
 #include "engine/ProgramContext.h"
 #include "simulation/FileClash.h"
+#include "ui/FileDialogRows.h"
 #include "ui/FileSelection.h"
 #include "ui/LogView.h"
 #include "ui/RunProgress.h"
@@ -134,7 +134,7 @@ class TMainForm : public QMainWindow, public HostChannel {
   QAction* HowtouseHelp1;
   QAction* About1;
   // Picks the batch information file.
-  QFileDialog* OpenDialog1;
+  NameDialogOnDemand OpenDialog1;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -148,7 +148,6 @@ class TMainForm : public QMainWindow, public HostChannel {
   void CreateLog();
   void CreateStatusBar();
   void CreateMenus();
-  void CreateDialogs();
 
   // Command states.
   void ShowStartState();
@@ -163,6 +162,7 @@ class TMainForm : public QMainWindow, public HostChannel {
   void AddProblemWordsToBox();
 
   void SetStatusText(const QString& text);
+  void ShowInFrontLeavingFocus(QWidget& window);
   void TrimLog();
   // A line at the end of the log, which is first cut back when it has grown too long.
   void AppendLogLine(const QString& text);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# bench/lammps-compare.sh --quick on the build's binaries: it says what it ran on, every
-# table row has its header's cells, the rows that must be there are, each figure is a
-# number, and the exact-pass and embedded-atom rows say "not available" exactly when
-# zanth-run lacks them. Bad arguments are refused with status 2 before anything runs.
+# bench/lammps-compare.sh --quick on the build's binaries: it says what it ran on, both
+# programs start from the same state, every table row has its header's cells, the rows
+# that must be there are, each figure is a number, and the exact-pass and embedded-atom
+# rows say "not available" exactly when zanth-run lacks them. Bad arguments are refused
+# with status 2 before anything runs.
 #     lammps-compare-test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source_dir=$1 build=$2
@@ -30,6 +31,14 @@ for line in "^machine: .*[0-9]+ CPUs, [0-9]+ cores$" "^LAMMPS: [0-9]" "^LAMMPS p
   "^load before: .*load average" "^load after: .*load average" "^round 1: load average [0-9]"; do
   grep -Eq "$line" <<<"$out" || fail "no line matching \"$line\""
 done
+
+# Both programs start from the same state: their initial potential energies agree to the
+# interpolation of LAMMPS's tables (another impact point or thermal displacement is
+# hundredths of an eV to eV away).
+apart=$(sed -n 's/^same launched state, impact point 1: .*, \([0-9.]*\) eV apart$/\1/p' <<<"$out")
+[ -n "$apart" ] || fail "no line comparing the initial energies of the launched states"
+awk -v a="$apart" 'BEGIN { exit !(a <= 0.01) }' ||
+  fail "zanth and LAMMPS start from different states: initial potential energies $apart eV apart"
 
 # Every table: a header, a rule of as many cells, rows of as many cells.
 awk -F'|' '

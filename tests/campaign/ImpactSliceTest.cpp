@@ -119,8 +119,11 @@ TEST_F(ImpactSliceTest, SlicesOfAnySizeGiveTheWholeRun) {
       {"seven points, static lattice", seven, "1 static lattice", 7},
       {"no line end after the last point", "0.0 0.0\r\n0.3 0.2\r\n0.9 0.45", "0 static lattice", 3},
       {"LF line ends", "0.0 0.0\n0.3 0.2\n0.9 0.45\n", "0 static lattice", 3},
-      // An empty line after the last point reads as one more at (0, 0).
-      {"trailing empty line", CrLf({"0.3 0.2", "0.9 0.45", ""}), "0 static lattice", 3},
+      // Empty lines after the last point are no points (no trajectory at (0, 0)); one
+      // between points is skipped as the reads skip every line end.
+      {"trailing empty line", CrLf({"0.3 0.2", "0.9 0.45", ""}), "0 static lattice", 2},
+      {"trailing blanks and empty lines", "0.3 0.2\n0.9 0.45\n\n \t\n\n", "0 static lattice", 2},
+      {"empty line between points", CrLf({"0.3 0.2", "", "0.9 0.45"}), "0 static lattice", 2},
       // The end test comes after a trajectory: an empty file still runs one at (0, 0).
       {"empty file", "", "0 static lattice", 1},
   };
@@ -182,7 +185,8 @@ TEST_F(ImpactSliceTest, ASliceBeyondTheWholeRunRunsNothing) {
   const Case cases[] = {
       {"just past the last point", CrLf({"0.0 0.0", "0.3 0.2", "0.9 0.45"}), {4, 1}, 3},
       {"far past it", CrLf({"0.0 0.0", "0.3 0.2", "0.9 0.45"}), {1000000, 7}, 3},
-      {"past the trailing empty line", CrLf({"0.0 0.0", ""}), {3, 2}, 2},
+      // A trailing empty line is no point: the slice from it is past the whole run.
+      {"at the trailing empty line", CrLf({"0.0 0.0", ""}), {2, 1}, 1},
       {"past an empty file", "", {2, 1}, 1},
       // The whole run stops at a line that does not read.
       {"past a bad line", CrLf({"0.0 0.0", "0,3 0.2", "0.9 0.45"}), {3, 1}, 2},

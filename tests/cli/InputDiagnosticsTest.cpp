@@ -56,83 +56,102 @@ TEST(ZanthRunDiagnostics, TheFileThatStopsASimulationIsNamedAfterTheBoxes) {
       {"model file missing",
        [](SimulationInputs&, SimulationFiles& f) { f.ModelFile = "missing.mdl"; },
        ": Cannot open missing.mdl ...Aborting",
-       InitialisationBox + std::string("zanth-run: missing.mdl: No such file or directory\n")},
+       InitialisationBox +
+           std::string(
+               "zanth-run: missing.mdl, given as the model file (argument 3): No such file or directory\n")},
       {"run file missing", [](SimulationInputs&, SimulationFiles& f) { f.RunFile = "missing.run"; },
-       ": No output specified.", "zanth-run: missing.run: No such file or directory\n"},
+       ": No output specified.",
+       "zanth-run: missing.run, given as the run file (argument 4): No such file or directory\n"},
       {"impact file missing",
        [](SimulationInputs&, SimulationFiles& f) { f.ImpactFile = "missing.imp"; },
-       ": File not found", "zanth-run: missing.imp: No such file or directory\n"},
+       ": File not found",
+       "zanth-run: missing.imp, given as the impact file (argument 5): No such file or directory\n"},
       {"projectile file missing",
        [](SimulationInputs&, SimulationFiles& f) { f.ProjectileFile = "missing.prj"; },
        ": File (missing.prj) could not be read.",
-       "zanth-run: missing.prj: No such file or directory\n"},
+       "zanth-run: missing.prj, given as the projectile file (argument 1): No such file or directory\n"},
       {"target file missing",
        [](SimulationInputs&, SimulationFiles& f) { f.TargetFile = "missing.trg"; },
        ": No data in .TRG file: aborted",
        "Error: missing.trg could not be reset - aborting.\n"
        "Error: No data in .TRG file: aborting\n"
-       "zanth-run: missing.trg: No such file or directory\n"},
+       "zanth-run: missing.trg, given as the target file (argument 2): No such file or directory\n"},
       {"target file is a folder", [](SimulationInputs&, SimulationFiles& f) { f.TargetFile = "."; },
        ": No data in .TRG file: aborted",
        "Error: . could not be reset - aborting.\n"
        "Error: No data in .TRG file: aborting\n"
-       "zanth-run: .: Is a directory\n"},
+       "zanth-run: ., given as the target file (argument 2): Is a directory\n"},
       {"empty target file", [](SimulationInputs& in, SimulationFiles&) { in.Target.clear(); },
        ": No data in .TRG file: aborted",
-       "Error: No data in .TRG file: aborting\nzanth-run: cu.trg: the file holds no atoms\n"},
+       "Error: No data in .TRG file: aborting\nzanth-run: cu.trg, given as the target file (argument 2): the file holds no atoms\n"},
       {"bad second impact line",
        [](SimulationInputs& in, SimulationFiles&) {
          in.Impact = CrLf({"0.0 0.0", "abc 0.0"});
        },
        ": Run count: 2",
-       InitialisationBox + std::string("zanth-run: cu.imp: line 2: \"abc\" is not a number\n")},
+       InitialisationBox +
+           std::string(
+               "zanth-run: cu.imp, given as the impact file (argument 5): line 2: \"abc\" is not a number\n")},
       {"bytes that are no text in the impact file",
        [](SimulationInputs& in, SimulationFiles&) { in.Impact = "\xFF\xFE\\ 0\r\n"; },
        ": Run count: 1",
        InitialisationBox +
-           std::string("zanth-run: cu.imp: line 1: \"\\xFF\\xFE\\x5C\" is not a number\n")},
+           std::string(
+               "zanth-run: cu.imp, given as the impact file (argument 5): line 1: \"\\xFF\\xFE\\x5C\" is not a number\n")},
       {"decimal comma in the model file",
        [](SimulationInputs& in, SimulationFiles&) {
          in.Model = testing::CopperModelText({{6, "0,3429 D"}});
        },
        ": Run count: 1",
        "Error: Format error in cu.mdl.\n" + std::string(InitialisationBox) +
-           "zanth-run: cu.mdl: line 6: \"0,3429\" is not a number\n"},
+           "zanth-run: cu.mdl, given as the model file (argument 3): line 6: \"0,3429\" is not a number\n"},
       {"screening kind 3",
        [](SimulationInputs& in, SimulationFiles&) {
          in.Model = testing::CopperModelText({{1, "3 a01 kind"}});
        },
        ": Error in a01",
        InitialisationBox +
-           std::string("zanth-run: cu.mdl: Error in a01: screening kind 3 is not 0, 1 or 2\n")},
+           std::string(
+               "zanth-run: cu.mdl, given as the model file (argument 3): Error in a01: screening kind 3 is not 0, 1 or 2\n")},
       {"decimal comma in the run file",
        [](SimulationInputs& in, SimulationFiles&) { in.Run.Cutoff = "5,0"; },
-       ": Format error in .RUN file", "zanth-run: cu.run: line 9: \"5,0\" is not a number\n"},
+       ": Format error in .RUN file",
+       "zanth-run: cu.run, given as the run file (argument 4): line 9: \"5,0\" is not a number\n"},
       {"fraction where the run file wants a whole number",
        [](SimulationInputs& in, SimulationFiles&) { in.Run.PartnerRefresh = "4.5"; },
-       ": Format error in .RUN file", "zanth-run: cu.run: line 7: \"4.5\" is not a whole number\n"},
+       ": Format error in .RUN file",
+       "zanth-run: cu.run, given as the run file (argument 4): line 7: \"4.5\" is not a whole number\n"},
       {"theta 0", [](SimulationInputs& in, SimulationFiles&) { in.Run.Theta = "0.0"; },
        ": Angle of incidence theta (set at 0.00) in .RUN file must lie between 0 and 180 degrees",
-       "zanth-run: cu.run: Angle of incidence theta (set at 0.00) must lie between 0 and 180"
+       "zanth-run: cu.run, given as the run file (argument 4): Angle of incidence theta (set at 0.00) must lie between 0 and 180"
        " degrees\n"},
       {"output selection 9",
        [](SimulationInputs& in, SimulationFiles&) { in.Run.OutputSelection = "9"; },
        ": Parameter error in .RUN file",
-       "zanth-run: cu.run: output selection 9 is not one of 0 to 5\n"},
+       "zanth-run: cu.run, given as the run file (argument 4): output selection 9 is not one of 0 to 5\n"},
       {"bad number in the projectile file",
        [](SimulationInputs& in, SimulationFiles&) { in.Projectile = "1.0 18 abc Ar\r\n"; },
        ": File (ar.prj) could not be read.",
-       "zanth-run: ar.prj: line 1: \"abc\" is not a number\n"},
+       "zanth-run: ar.prj, given as the projectile file (argument 1): line 1: \"abc\" is not a number\n"},
+      // The role says why a good target file reads as a bad projectile file.
+      {"projectile and target given the wrong way round",
+       [](SimulationInputs&, SimulationFiles& f) {
+         f.ProjectileFile = "cu.trg";
+         f.TargetFile = "ar.prj";
+       },
+       ": File (cu.trg) could not be read.",
+       "zanth-run: cu.trg, given as the projectile file (argument 1): line 1: \"0.0\" is not a"
+       " whole number\n"},
       {"projectile Z out of range",
        [](SimulationInputs& in, SimulationFiles&) { in.Projectile = "1.0 0 39.948 Ar\r\n"; },
        ": Projectile atomic number (set at 0) in .PRJ file must lie between 1 and 100",
-       "zanth-run: ar.prj: Projectile atomic number (set at 0) must lie between 1 and 100\n"},
+       "zanth-run: ar.prj, given as the projectile file (argument 1): Projectile atomic number (set at 0) must lie between 1 and 100\n"},
       {"atomic number 0 on target line 4",
        [](SimulationInputs& in, SimulationFiles&) { in.Target += "1.0 2.0 3.0 0 63.546\r\n"; },
        ": Run count: 1",
        "Error: File format error in .TRG file at line 4 - aborting\n" +
            std::string(InitialisationBox) +
-           "zanth-run: cu.trg: line 4: atomic number 0 is not one of 1 to 100\n"},
+           "zanth-run: cu.trg, given as the target file (argument 2): line 4: atomic number 0 is not one of 1 to 100\n"},
       // The box counts atoms; the reader knows the line of the file.
       {"bad number after a blank line of the target file",
        [](SimulationInputs& in, SimulationFiles&) {
@@ -140,13 +159,33 @@ TEST(ZanthRunDiagnostics, TheFileThatStopsASimulationIsNamedAfterTheBoxes) {
        },
        ": Run count: 1",
        "Error: File format error in .TRG file at line 2 - aborting\n" +
-           std::string(InitialisationBox) + "zanth-run: cu.trg: line 3: \"y\" is not a number\n"},
+           std::string(InitialisationBox) +
+           "zanth-run: cu.trg, given as the target file (argument 2): line 3: \"y\" is not a number\n"},
+      // The count takes an empty last line for an atom: it is named as the empty line it
+      // is, at its own line, which the box names too.
+      {"an empty last line of the target file",
+       [](SimulationInputs& in, SimulationFiles&) { in.Target += "\r\n"; }, ": Run count: 1",
+       "Error: File format error in .TRG file at line 4 - aborting\n" +
+           std::string(InitialisationBox) +
+           "zanth-run: cu.trg, given as the target file (argument 2): line 4: empty line: every line of a target file is an atom, an"
+           " empty last line too\n"},
+      {"an empty last line of blanks, LF line ends",
+       [](SimulationInputs& in, SimulationFiles&) {
+         in.Target = CrLf({"0.0 0.0 0.0 29 63.546 Cu", "1.805 1.805 0.0 29 63.546"});
+         std::erase(in.Target, '\r');
+         in.Target += " \t\n";
+       },
+       ": Run count: 1",
+       "Error: File format error in .TRG file at line 3 - aborting\n" +
+           std::string(InitialisationBox) +
+           "zanth-run: cu.trg, given as the target file (argument 2): line 3: empty line: every line of a target file is an atom, an"
+           " empty last line too\n"},
       {"atom on top of another",
        [](SimulationInputs& in, SimulationFiles&) { in.Target += "0.1 0.0 0.0 29 63.546\r\n"; },
        ": Atom of line 4 lies within 0.50 A of the atom of line 1",
        "Error: File format error in .TRG file at line 4 - aborting\n" +
            std::string(InitialisationBox) +
-           "zanth-run: cu.trg: line 4: the atom lies within 0.50 A of the atom of line 1\n"},
+           "zanth-run: cu.trg, given as the target file (argument 2): line 4: the atom lies within 0.50 A of the atom of line 1\n"},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;
@@ -178,8 +217,11 @@ TEST(ZanthRunDiagnostics, InABatchEachItemsProblemFollowsItsBoxesAndTheMissingBa
                   "good", "ar.prj", "cu.trg", "cu.mdl", "cu.run", "cu.imp", "i.znt", "d.znt"}));
   const ZanthRunResult batch = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
   EXPECT_EQ(batch.status, 1);
-  EXPECT_EQ(batch.err,
-            InitialisationBox + std::string("zanth-run: bad.imp: line 2: \"x\" is not a number\n"));
+  EXPECT_EQ(
+      batch.err,
+      InitialisationBox +
+          std::string(
+              "zanth-run: bad.imp, given as the impact file of batch item 1: line 2: \"x\" is not a number\n"));
   // The second item runs after the first one's line.
   const std::vector<std::string> lines = Lines(batch.out);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), ": Run count: 1"), 2);
@@ -216,7 +258,7 @@ TEST(ZanthRunDiagnostics, AModelOrRunFileCutShortNamesTheValuesThatTookZero) {
       {"run file two lines short", "cu.run", run.substr(0, run.find("5.0 cut-off")), 1,
        "zanth-run: cu.run: warning: the file ends before its last line, so these values took"
        " 0: potential cut-off, No. of partners\n"
-       "zanth-run: cu.run: No. of partners parameter (set at 0) must be at least 1\n"},
+       "zanth-run: cu.run, given as the run file (argument 4): No. of partners parameter (set at 0) must be at least 1\n"},
   };
   for (const Case& c : cases) {
     testing::TempDir dir;

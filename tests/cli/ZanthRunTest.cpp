@@ -152,10 +152,11 @@ TEST_F(ZanthRunTest, AFailureOnTheFirstImpactLineStillWritesTheAngles) {
   inputs.Impact = "abc 0.0\r\n";
   const ZanthRunResult result = Run(inputs);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err,
-            "Error: Initialisation error - aborting.\n"
-            "  .RUN, .IMP or .TRG file format/data error.\n"
-            "zanth-run: cu.imp: line 1: \"abc\" is not a number\n");
+  EXPECT_EQ(
+      result.err,
+      "Error: Initialisation error - aborting.\n"
+      "  .RUN, .IMP or .TRG file format/data error.\n"
+      "zanth-run: cu.imp, given as the impact file (argument 5): line 1: \"abc\" is not a number\n");
   const std::vector<std::string> lines = Lines(result.out);
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], ": Run count: 1");
@@ -175,8 +176,11 @@ TEST_F(ZanthRunTest, OneTrajectoryPerImpactLineWithTheEndTestAfterEach) {
       {"empty file", "", 1},
       {"one line without line end", "0.0 0.0", 1},
       {"one line", "0.0 0.0\r\n", 1},
-      {"one line and an empty line", "0.0 0.0\r\n\r\n", 2},
+      // Empty lines after the last point are no points.
+      {"one line and an empty line", "0.0 0.0\r\n\r\n", 1},
+      {"one line and empty lines of LF", "0.0 0.0\n\n\n", 1},
       {"two lines", "0.0 0.0\r\n0.5 0.5\r\n", 2},
+      {"two lines, blanks after them", "0.0 0.0\r\n0.5 0.5\r\n  \r\n", 2},
   };
   for (const Case& c : cases) {
     SimulationInputs inputs;
@@ -763,8 +767,8 @@ TEST_F(ZanthRunTest, ASignalBeforeTheFirstTrajectoryHaltsBeforeAnythingIsWritten
 // out ("\r\x1b[K") before the boxes and notes; nothing else on stderr but their lines.
 TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
   SimulationInputs inputs = ShortTrajectory();
-  // The trailing empty line is a third impact point, at (0, 0), as the run reads it.
-  inputs.Impact = CrLf({"0.0 0.0", "0.3 0.2", ""});
+  // Three points and a trailing empty line, which is none: the count says 3.
+  inputs.Impact = CrLf({"0.0 0.0", "0.3 0.2", "0.6 0.1", ""});
   const SimulationFiles f = inputs.Write(dir);
   dir.Write("one.imp", "0.1 0.1\r\n");
   dir.Write("batch.txt", CrLf({"three",   f.ProjectileFile, f.TargetFile, f.ModelFile,

@@ -305,6 +305,36 @@ TEST(ZanthConvert, AFileThatIsNotRecordsIsRefused) {
   }
 }
 
+// A reader that closes the pipe early (`| head`) ends the conversion without a word:
+// what it took was its choice. A full disk is a failure with its reason.
+TEST(ZanthConvert, AReaderThatClosesThePipeIsNoFailureAFullDiskIs) {
+  TempDir dir;
+  std::string records;  // 3000 frames, some 300 KB of text: more than a pipe holds
+  for (int k = 0; k < 3000; ++k) {
+    records += RecordBytes({.Time = static_cast<float>(k) * 1e-15f, .Mass = 6.6e-26f, .Run = 1});
+  }
+  const std::string input = dir.Write("many.znt", records);
+  struct Case {
+    const char* what;
+    std::string shell;  // around "$@", the converter and its arguments
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"| head", "set -o pipefail; \"$@\" | head -c 10 >/dev/null", 0, ""},
+      {"> /dev/full", "exec \"$@\" >/dev/full", 1,
+       "Error: Cannot write standard output: No space left on device\n"},
+  };
+  for (const Case& c : cases) {
+    const auto run = testing::RunZanth({.args = {input},
+                                        .workDir = dir.path(),
+                                        .program = ZANTH_CONVERT_BINARY,
+                                        .shellCommand = c.shell});
+    EXPECT_EQ(run.status, c.status) << c.what;
+    EXPECT_EQ(run.err, c.err) << c.what;
+  }
+}
+
 // A pipe cannot be looked at beforehand: the conversion stops where the records end.
 TEST(ZanthConvert, APipeThatIsNotRecordsStopsTheConversionWithAnError) {
   const std::string records = TwoRunRecords();

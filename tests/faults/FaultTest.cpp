@@ -295,14 +295,14 @@ TEST(InputFaults, FilesDeletedOrChangedBetweenImpactPoints) {
        deleted,
        1,
        "Error: File format error in .TRG file at line 1 - aborting\n" + InitialisationBox +
-           "zanth-run: cu.trg: No such file or directory\n",
+           "zanth-run: cu.trg, given as the target file (argument 2): No such file or directory\n",
        {": Run count: 1", ": Target : Cu(100) slab", ": Run count: 2"}},
       {"target cut to one layer",
        true,
        replacedBy(testing::CopperSlab(1)),
        1,
        "Error: File format error in .TRG file at line 10 - aborting\n" + InitialisationBox +
-           "zanth-run: cu.trg: line 10: the file ends before atom 10 of the 18 it held when the"
+           "zanth-run: cu.trg, given as the target file (argument 2): line 10: the file ends before atom 10 of the 18 it held when the"
            " simulation began\n",
        {": Run count: 2", ": Target : Cu(100) slab"}},
       {"target renamed",
@@ -315,14 +315,15 @@ TEST(InputFaults, FilesDeletedOrChangedBetweenImpactPoints) {
        false,
        deleted,
        1,
-       InitialisationBox + "zanth-run: cu.mdl: No such file or directory\n",
+       InitialisationBox +
+           "zanth-run: cu.mdl, given as the model file (argument 3): No such file or directory\n",
        {": Run count: 2", ": Cannot open cu.mdl ...Aborting"}},
       {"model with a bad number",
        false,
        replacedBy(brokenModel),
        1,
        "Error: Format error in cu.mdl.\n" + InitialisationBox +
-           "zanth-run: cu.mdl: line 2: \"1,0\" is not a number\n",
+           "zanth-run: cu.mdl, given as the model file (argument 3): line 2: \"1,0\" is not a number\n",
        {": Run count: 2"}},
   };
   for (const InputChange& c : cases) {
@@ -376,10 +377,11 @@ TEST(InputFaults, AtomWrittenTwiceIsRefusedBeforeItsInfiniteEnergyReachesTheRepo
 
     ExpectNoCrash(r);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Error: File format error in .TRG file at line 19 - aborting\n" +
-                         InitialisationBox +
-                         "zanth-run: cu.trg: line 19: the atom lies within 0.50 A of the atom of"
-                         " line 5\n");
+    EXPECT_EQ(
+        r.err,
+        "Error: File format error in .TRG file at line 19 - aborting\n" + InitialisationBox +
+            "zanth-run: cu.trg, given as the target file (argument 2): line 19: the atom lies within 0.50 A of the atom of"
+            " line 5\n");
     EXPECT_EQ(r.OutLinesWith(": Atom of line 19 lies within 0.50 A of the atom of line 5").size(),
               1u)
         << r.out;

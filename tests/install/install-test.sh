@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh prefix and uses what landed there as a user would:
-# every program's --help and --version, the man pages through man, the shell
+# every program's --help and --version, the man pages through man (the file formats of
+# section 5 too), the shell
 # completion, the campaign scripts on PATH and the quick example from the installed
 # examples folder.
 #   install-test.sh BUILD_DIR
@@ -16,7 +17,7 @@ fail() { echo "install-test: $*" >&2; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null
 export PATH="$prefix/bin:$PATH"
-programs=(zanth-run zanth-convert zanth-merge zanth-impacts zanth-histograms zanth-plot)
+programs=(zanth-run zanth-convert zanth-merge zanth-impacts zanth-lattice zanth-histograms zanth-plot)
 [ -x "$prefix/bin/zanth" ] && programs+=(zanth)
 
 for program in "${programs[@]}"; do
@@ -35,6 +36,18 @@ for program in "${programs[@]}"; do
       fail "the completion of $program does not offer $option"
   done
 done
+
+# The tables' schema beside the examples, for readers outside C++.
+/usr/bin/python3 -c 'import json, sys; json.load(open(sys.argv[1], encoding="utf-8"))["tables"][1]["columns"]' \
+  "$prefix/share/zanth/tables.json" || fail "share/zanth/tables.json is not the tables' schema"
+
+# The desktop program without a display says so in one line of its own and exits 1.
+if [ -x "$prefix/bin/zanth" ]; then
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM zanth >/dev/null 2>"$work/no-display" || status=$?
+  [ "$status" -eq 1 ] && grep -q "^zanth: no window can be opened: no display could be reached" "$work/no-display" &&
+    ! grep -q "Reinstalling" "$work/no-display" || fail "zanth without a display: status $status: $(cat "$work/no-display")"
+fi
 
 for script in zanth-campaign zanth-campaign-slurm zanth-copper-slab; do
   [ -x "$prefix/bin/$script" ] || fail "$script is not installed"
@@ -60,6 +73,15 @@ for pair in zanth-campaign=campaign-parallel.sh zanth-campaign-slurm=submit-camp
 done
 slab=$(zanth-copper-slab 1 1 1)
 [[ $slab == *"Cu(100) slab"* ]] || fail "zanth-copper-slab wrote no slab"
+
+# The file formats in section 5, under the page's name and under each file kind's.
+for page in zanth-files zanth.prj zanth.trg zanth.mdl zanth.run zanth.imp zanth.batch zanth.znt \
+  zanth-stats; do
+  formats=$(MANPATH="$prefix/share/man" man -P cat 5 "$page" 2>/dev/null) ||
+    fail "man 5 $page did not render from the prefix"
+  grep -q "^TARGET FILE (.trg)" <<<"$formats" && grep -q "^STATS.TXT" <<<"$formats" ||
+    fail "man 5 $page does not hold the file formats"
+done
 
 # The completion offers the file kind of each place of a simulation's file list.
 example="$prefix/share/zanth/examples/cu100-ar1kev"

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 # zanth-plot on real files: the tables of a small real zanth-run, tables built by hand
 # whose atoms follow a known Thompson and cos^n law, and the tables it must refuse.
-#   plot-test.py ZANTH_PLOT ZANTH_RUN INPUTS_DIR
+#   plot-test.py ZANTH_PLOT ZANTH_RUN INPUTS_DIR TABLES_JSON
 import json
 import math
 import os
@@ -10,7 +10,7 @@ import sys
 import tempfile
 import unittest
 
-PLOT, RUN, INPUTS = sys.argv[1:4]
+PLOT, RUN, INPUTS, SCHEMA = sys.argv[1:5]
 PNG = b"\x89PNG\r\n\x1a\n"
 
 RESULTS_NAMES = ("simulation,trajectory,run,energy_change,energy_change_relative,sputtered,analysis_sputtered,"
@@ -71,6 +71,21 @@ class RealRun(unittest.TestCase):
             with open(os.path.join(folder, "results.csv"), encoding="utf-8") as stream:
                 lines = [l for l in stream if not l.startswith("#")]
             names = lines[0].strip().split(",")
+
+            # The schema that zanth-plot and the installed tables.json hold is what
+            # zanth-run writes: every column's name and unit in order, and the rules.
+            with open(SCHEMA, encoding="utf-8") as stream:
+                schema = {table["kind"]: table for table in json.load(stream)["tables"]}
+            for kind, name in (("results", "results.csv"), ("emitted", "emitted.csv")):
+                with open(os.path.join(folder, name), encoding="utf-8") as stream:
+                    text = stream.read().splitlines()
+                header = [l for l in text if not l.startswith("#")][:2]
+                columns = schema[kind]["columns"]
+                self.assertEqual(header[0].split(","), [c["name"] for c in columns], kind)
+                self.assertEqual(header[1].split(","), [c["unit"] for c in columns], kind)
+                rules_start = next(k for k, l in enumerate(text) if l.startswith(schema[kind]["rules_mark"]))
+                self.assertEqual(text[rules_start:rules_start + len(schema[kind]["rules"])],
+                                 ["# " + rule for rule in schema[kind]["rules"]], kind)
             rows = [dict(zip(names, l.strip().split(","))) for l in lines[2:]]
             self.assertEqual(report["trajectories"], len(rows))
             self.assertEqual(len(rows), 5)
@@ -243,6 +258,19 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(done.stderr, "zanth-plot: cannot read /dev/zero: it is a device, not a file\n")
             self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
 
+    def test_a_column_in_another_unit_is_a_table_of_another_format(self):
+        with tempfile.TemporaryDirectory() as folder:
+            results, emitted = write_tables(folder, [(0, 0, 0, 0.0)], [])
+            with open(results, encoding="utf-8") as stream:
+                text = stream.read()
+            with open(results, "w", encoding="utf-8") as stream:
+                stream.write(text.replace("\n-,-,-,eV,%,", "\n-,-,-,keV,%,"))
+            done = plot(results, emitted)
+            self.assertEqual(done.returncode, 1, done.stderr)
+            self.assertEqual(done.stderr, "zanth-plot: %s: column energy_change is in keV, where the results"
+                                          " tables of this build give eV\n" % results)
+            self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
+
     def test_tables_given_the_wrong_way_round_are_named_so(self):
         with tempfile.TemporaryDirectory() as folder:
             results, emitted = write_tables(folder, [(1, 1, 0, 0.0)], [(0, 29, 1, 2.0, 20.0)])
@@ -294,4 +322,4 @@ class Refusals(unittest.TestCase):
             self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
+    unittest.main(argv=sys.argv[:1] + sys.argv[5:], verbosity=2)

@@ -397,8 +397,13 @@ TEST_F(ResultsEndToEnd, HistogramsOfTheTablesAndWhatIsRefused) {
   for (const Case& c : {Case{{"results.csv"}, 2, "a results and an emitted table"},
                         Case{{"--bins", "results.csv", "emitted.csv"}, 2, "unknown option --bins"},
                         Case{{"energy-histogram.csv", "emitted.csv"}, 2, "nothing was written"},
-                        Case{{"missing.csv", "emitted.csv"}, 1, "missing.csv: cannot be read"},
-                        Case{{"emitted.csv", "results.csv"}, 1, "has no column"}}) {
+                        Case{{"missing.csv", "emitted.csv"},
+                             1,
+                             "missing.csv: cannot be read: No such file or directory"},
+                        Case{{"emitted.csv", "results.csv"},
+                             1,
+                             "results.csv: has no column energy_before_barrier; it is a results"
+                             " table: are the tables given the wrong way round?"}}) {
     const ZanthRunResult refused = histograms(c.arguments);
     EXPECT_EQ(refused.status, c.status) << c.message;
     EXPECT_NE(refused.err.find(c.message), std::string::npos) << c.message << ": " << refused.err;

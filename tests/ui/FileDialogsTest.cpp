@@ -6,8 +6,11 @@
 #include <QApplication>
 #include <QCompleter>
 #include <QFileSystemModel>
+#include <QPointer>
 #include <QTest>
 #include <QWindow>
+
+#include <tuple>
 
 #include "UiDriver.h"
 #include "UiFixtures.h"
@@ -49,21 +52,21 @@ TEST_F(FileDialogsTest, InputFilesDialogHasItsRowsButtonsAndFixedSize) {
     QPushButton* button;
     QLineEdit* field;
     const char* text;
-    QFileDialog* dialog;
+    const char* dialog;
     const char* filter;
     int top;
   };
   const Row rows[] = {
-      {inputs.Label1, "Projectile data", inputs.Button1, inputs.Edit1, "*.prj", inputs.OpenDialog1,
+      {inputs.Label1, "Projectile data", inputs.Button1, inputs.Edit1, "*.prj", "OpenDialog1",
        "Projectile file (*.prj)", 20},
-      {inputs.Label2, "Target data", inputs.Button2, inputs.Edit2, "*.trg", inputs.OpenDialog2,
+      {inputs.Label2, "Target data", inputs.Button2, inputs.Edit2, "*.trg", "OpenDialog2",
        "Target file (*.trg)", 52},
-      {inputs.Label3, "Model data", inputs.Button3, inputs.Edit3, "*.mdl", inputs.OpenDialog3,
+      {inputs.Label3, "Model data", inputs.Button3, inputs.Edit3, "*.mdl", "OpenDialog3",
        "Model file (*.mdl)", 84},
-      {inputs.Label4, "Run data", inputs.Button4, inputs.Edit4, "*.run", inputs.OpenDialog4,
+      {inputs.Label4, "Run data", inputs.Button4, inputs.Edit4, "*.run", "OpenDialog4",
        "Run file (*.run)", 116},
-      {inputs.Label5, "Impact param. data", inputs.Button5, inputs.Edit5, "*.imp",
-       inputs.OpenDialog5, "Impact parameter file (*.imp)", 148},
+      {inputs.Label5, "Impact param. data", inputs.Button5, inputs.Edit5, "*.imp", "OpenDialog5",
+       "Impact parameter file (*.imp)", 148},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.caption);
@@ -77,8 +80,18 @@ TEST_F(FileDialogsTest, InputFilesDialogHasItsRowsButtonsAndFixedSize) {
     EXPECT_EQ(row.field->focusPolicy(), Qt::NoFocus);  // the Tab key skips it
     EXPECT_EQ(row.field->accessibleName(), row.caption);
     EXPECT_EQ(row.button->accessibleName(), QString("Select ") + row.caption);
-    EXPECT_EQ(row.dialog->nameFilters(), QStringList{row.filter});
-    EXPECT_EQ(row.dialog->fileMode(), QFileDialog::AnyFile);
+    // The button's file dialog, made when it is pressed.
+    UiDriver driver;
+    driver.Then([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->objectName(), row.dialog);
+      EXPECT_EQ(dialog->nameFilters(), QStringList{row.filter});
+      EXPECT_EQ(dialog->fileMode(), QFileDialog::AnyFile);
+      RejectLater(dialog);
+    });
+    row.button->click();
+    EXPECT_TRUE(driver.AllStepsTaken());
   }
   EXPECT_EQ(inputs.BitBtn1->text(), "Ok");
   EXPECT_EQ(inputs.BitBtn1->geometry(), QRect(108, 204, 75, 25));
@@ -181,6 +194,35 @@ TEST_F(FileDialogsTest, AnyTypedNameIsTakenAsItStands) {
     EXPECT_EQ(driver.boxes.size(), boxes) << typed;
     EXPECT_EQ(inputs.Edit1->text(), name);
   }
+}
+
+// A file dialog's folder model watches every folder it has listed: none lives unseen.
+TEST_F(FileDialogsTest, NoFileDialogExistsWhileNoneIsShown) {
+  const auto fileDialogs = [] {
+    int count = 0;
+    for (QWidget* window : QApplication::allWidgets())
+      count += qobject_cast<QFileDialog*>(window) != nullptr;
+    return count;
+  };
+  EXPECT_EQ(fileDialogs(), 0);  // after start-up
+  UiDriver driver;
+  int whileShown = 0;
+  for (QPushButton* button : {inputs.Button2, outputs.Button1}) {
+    driver.Then([&](QWidget* modal) {
+      whileShown = fileDialogs();
+      RejectLater(qobject_cast<QDialog*>(modal));
+    });
+    button->click();
+    EXPECT_EQ(whileShown, 1);
+    EXPECT_EQ(fileDialogs(), 0);
+  }
+  driver.Then([&](QWidget* modal) {
+    whileShown = fileDialogs();
+    RejectLater(qobject_cast<QDialog*>(modal));
+  });
+  form.Batchrun1->trigger();
+  EXPECT_EQ(whileShown, 1);
+  EXPECT_EQ(fileDialogs(), 0);
 }
 
 TEST_F(FileDialogsTest, CancellingASelectDialogLeavesTheRowUnchanged) {
@@ -296,11 +338,23 @@ TEST_F(FileDialogsTest, OutputFilesDialogReloadsTheStoredNamesAtEveryShowing) {
   EXPECT_EQ(outputs.BitBtn1->text(), "Ok");
   EXPECT_EQ(outputs.BitBtn1->pos(), QPoint(128, 120));
   EXPECT_EQ(outputs.BitBtn2->pos(), QPoint(208, 120));
-  EXPECT_EQ(outputs.SaveDialog1->nameFilters(),
-            QStringList{"Initial conditions zanth file (*.znt)"});
-  EXPECT_EQ(outputs.SaveDialog2->nameFilters(), QStringList{"Dynamical vars. zanth file (*.znt)"});
-  EXPECT_TRUE(outputs.SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
-  EXPECT_TRUE(outputs.SaveDialog1->defaultSuffix().isEmpty());
+  for (const auto& [button, name, filter] :
+       {std::tuple{outputs.Button1, "SaveDialog1", "Initial conditions zanth file (*.znt)"},
+        std::tuple{outputs.Button2, "SaveDialog2", "Dynamical vars. zanth file (*.znt)"}}) {
+    SCOPED_TRACE(name);
+    UiDriver look;
+    look.Then([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      ASSERT_NE(dialog, nullptr);
+      EXPECT_EQ(dialog->objectName(), name);
+      EXPECT_EQ(dialog->nameFilters(), QStringList{filter});
+      EXPECT_TRUE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+      EXPECT_TRUE(dialog->defaultSuffix().isEmpty());
+      RejectLater(dialog);
+    });
+    button->click();
+    EXPECT_TRUE(look.AllStepsTaken());
+  }
   EXPECT_EQ(outputs.Edit1->text(), "*.znt");  // until first shown
 
   UiDriver driver;
@@ -379,6 +433,7 @@ TEST_F(FileDialogsTest, TheCompletionListClosesWithItsFileDialog) {
   inputs.show();
   UiDriver driver;
   bool listShown = false;
+  QPointer<QWidget> list;  // the completion list, gone with its dialog or hidden
   driver.Then([&](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_NE(dialog, nullptr);
@@ -397,6 +452,7 @@ TEST_F(FileDialogsTest, TheCompletionListClosesWithItsFileDialog) {
     QTest::keyClicks(field, "cu100");
     listShown = QTest::qWaitFor(
         [&] { return field->completer() != nullptr && field->completer()->popup()->isVisible(); });
+    list = field->completer()->popup();
     field->setText(Q(set.projectile));
     QTest::keyClick(dialog->windowHandle(), Qt::Key_Return);
   });
@@ -404,8 +460,7 @@ TEST_F(FileDialogsTest, TheCompletionListClosesWithItsFileDialog) {
   EXPECT_TRUE(listShown);
   EXPECT_EQ(inputs.Edit1->text(), Q(set.projectile));
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-  EXPECT_FALSE(
-      inputs.OpenDialog1->findChild<QLineEdit*>("fileNameEdit")->completer()->popup()->isVisible());
+  EXPECT_TRUE(list == nullptr || !list->isVisible());
 }
 
 }  // namespace

@@ -98,11 +98,11 @@ TEST_F(GraphNotes, ScaleBarFollowsTheZoomAndIsDrawnOverThePictureOnly) {
 
 TEST_F(GraphNotes, SaysHowManyAtomsItShowsWhenItLeavesSomeOut) {
   const QRect topRight(Image1().width() / 2, 0, Image1().width() / 2, 24);
-  DrawAtoms(1999);  // atoms 0..1999: all drawn
+  DrawAtoms(8190);  // the largest target file and the projectile: all drawn
   EXPECT_EQ(Image1().CornerNote(), "");
   const int withoutNote = DarkPixelsShown(topRight);
-  DrawAtoms(8100);
-  EXPECT_EQ(Image1().CornerNote(), "showing 2000 of 8101 atoms");
+  DrawAtoms(9000);
+  EXPECT_EQ(Image1().CornerNote(), "showing 8191 of 9001 atoms");
   EXPECT_GT(DarkPixelsShown(topRight), withoutNote + 50);
   DrawAtoms(3);
   EXPECT_EQ(Image1().CornerNote(), "");

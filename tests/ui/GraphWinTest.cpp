@@ -554,13 +554,14 @@ TEST_F(GraphWindow, WildPositionsDrawNothing) {
   }
 }
 
-TEST_F(GraphWindow, AtMost2000AtomsAreDrawn) {
-  // All atoms far away but the last two that may be drawn or not: 1999 and 2000.
-  constexpr int32_t Count = 2400;
+TEST_F(GraphWindow, AtMostTheLargestTargetIsDrawn) {
+  // All atoms far away but the last two that may be drawn or not: 8190, the last atom of
+  // the largest target file, and 8191.
+  constexpr int32_t Count = 8400;
   Atoms atoms;
   for (int32_t i = 0; i <= Count; ++i) atoms.Add(FarAway, 0, 0);
-  atoms.X[1999] = -6 * Angstrom;  // left of the origin
-  atoms.X[2000] = 6 * Angstrom;   // right of it
+  atoms.X[8190] = -6 * Angstrom;  // left of the origin
+  atoms.X[8191] = 6 * Angstrom;   // right of it
   const QPoint origin = Origin();
   for (const char* symbols : {"Points1", "Circles1", "Icons1"}) {
     SCOPED_TRACE(symbols);
@@ -582,6 +583,36 @@ TEST_F(GraphWindow, AtMost2000AtomsAreDrawn) {
     };
     EXPECT_TRUE(drawnLeftOf(origin.x()));
     EXPECT_FALSE(drawnRightOf(origin.x() + 40));
+  }
+}
+
+TEST_F(GraphWindow, EveryAtomOfAnEightThousandAtomSlabIsDrawn) {
+  // 8001 atoms on a grid of 4 pixels in the xz plane, 100 to a row: each its own point.
+  constexpr int Columns = 100, Rows = 81, Spacing = 4;  // pixels
+  constexpr double Step = Spacing / 1e11;               // m at the default scale
+  graph_->resize(520, 640);
+  QCoreApplication::processEvents();
+  Atoms atoms;
+  for (int i = 0; i < Columns * Rows - 99; ++i)
+    atoms.Add((i % Columns - Columns / 2) * Step, 0, -(i / Columns) * Step);
+  ASSERT_EQ(atoms.X.size(), 8001u);
+  const QPoint origin = Origin();
+  for (const char* symbols : {"Points1", "Icons1"}) {
+    SCOPED_TRACE(symbols);
+    Choose(symbols);
+    Draw(atoms);
+    const QImage picture = Picture();
+    int drawn = 0;
+    for (std::size_t i = 0; i < atoms.X.size(); ++i) {
+      const QPoint point(origin.x() + static_cast<int>(std::lround(atoms.X[i] * 1e11)),
+                         origin.y() - static_cast<int>(std::lround(atoms.Z[i] * 1e11)));
+      // A point is a ring round its screen point; an icon lies right of and below it.
+      const QPoint inside =
+          point + (std::string(symbols) == "Points1" ? QPoint(1, 0) : QPoint(12, 12));
+      drawn += picture.valid(inside) && picture.pixel(inside) != White;
+    }
+    EXPECT_EQ(drawn, 8001);
+    EXPECT_EQ(Image1()->CornerNote(), "");
   }
 }
 

@@ -10,6 +10,7 @@
 #include "UiFixtures.h"
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
+#include "ui/ResultsWindow.h"
 
 namespace zanth::testing {
 
@@ -47,6 +48,10 @@ class KeysTest : public ProgramInFolderTest {
     };
   }
   QStringList Log() const { return form.RichEdit1->toPlainText().split('\n'); }
+  // The windows a user may be watching during a run.
+  std::vector<QWidget*> Windows() const {
+    return {&form, program.windows.Graph.get(), program.windows.Results.get()};
+  }
   std::vector<QString> BoxTexts() const {
     std::vector<QString> texts;
     for (const SeenBox& box : driver.boxes) texts.push_back(box.text);
@@ -54,30 +59,60 @@ class KeysTest : public ProgramInFolderTest {
   }
 };
 
-TEST_F(KeysTest, EscapeWhileRunningAsksTheHaltQuestionAsTheHaltButtonDoes) {
-  Select(WriteInputSet(dir, "run", 2));
-  driver.Answer(QMessageBox::Yes).Answer(QMessageBox::Yes);
-  AtServiceStep([&] { Press(form, Qt::Key_Escape); });
-  form.SpeedButton1Click();
-  EXPECT_EQ(BoxTexts(), (std::vector<QString>{ProceedQuestion, AbortQuestion}));
-  EXPECT_EQ(Log().count("Aborting simulation after next cycle..."), 1);
-  EXPECT_EQ(Log().count(": Run count: 2"), 0);
-  // Not running: the key does nothing.
-  Press(form, Qt::Key_Escape);
-  EXPECT_FALSE(program.context.HaltRequested);
+TEST_F(KeysTest, EscapeWhileRunningAsksTheHaltQuestionInEveryWindowOfTheProgram) {
+  for (QWidget* window : Windows()) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    Select(WriteInputSet(dir, "run", 2));
+    form.SpeedButton5Click();
+    driver.boxes.clear();
+    driver.Answer(QMessageBox::Yes).Answer(QMessageBox::Yes);
+    AtServiceStep([&] {
+      window->show();
+      Press(*window, Qt::Key_Escape);
+    });
+    form.SpeedButton1Click();
+    EXPECT_EQ(BoxTexts(), (std::vector<QString>{ProceedQuestion, AbortQuestion}));
+    EXPECT_EQ(Log().count("Aborting simulation after next cycle..."), 1);
+    EXPECT_EQ(Log().count(": Run count: 2"), 0);
+    // Not running: the key does nothing.
+    Press(*window, Qt::Key_Escape);
+    EXPECT_FALSE(program.context.HaltRequested);
+  }
 }
 
-TEST_F(KeysTest, CtrlNWhileRunningGoesToTheNextRun) {
-  Select(WriteInputSet(dir, "run", 2));
-  driver.Answer(QMessageBox::Yes);
-  AtServiceStep([&] { Press(form, Qt::Key_N, Qt::ControlModifier); });
-  form.SpeedButton1Click();
-  const QStringList executed = Log().filter(": No. of timesteps executed = ");
-  ASSERT_EQ(executed.size(), 2);
-  EXPECT_EQ(executed[0], ": No. of timesteps executed = 9");
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{ProceedQuestion});
-  Press(form, Qt::Key_N, Qt::ControlModifier);
-  EXPECT_FALSE(program.context.NextRunRequested);
+TEST_F(KeysTest, CtrlNWhileRunningGoesToTheNextRunInEveryWindowOfTheProgram) {
+  for (QWidget* window : Windows()) {
+    SCOPED_TRACE(window->objectName().toStdString());
+    Select(WriteInputSet(dir, "run", 2));
+    form.SpeedButton5Click();
+    driver.boxes.clear();
+    driver.Answer(QMessageBox::Yes);
+    AtServiceStep([&] {
+      window->show();
+      Press(*window, Qt::Key_N, Qt::ControlModifier);
+    });
+    form.SpeedButton1Click();
+    const QStringList executed = Log().filter(": No. of timesteps executed = ");
+    ASSERT_EQ(executed.size(), 2);
+    EXPECT_EQ(executed[0], ": No. of timesteps executed = 9");
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{ProceedQuestion});
+    Press(*window, Qt::Key_N, Qt::ControlModifier);
+    EXPECT_FALSE(program.context.NextRunRequested);
+  }
+}
+
+TEST_F(KeysTest, TheButtonsThatShowTheGraphAndResultsWindowsLeaveTheFocusWhereItWas) {
+  for (QToolButton* button : {form.SpeedButton4, form.SpeedButton7}) {
+    SCOPED_TRACE(button->objectName().toStdString());
+    form.Graphcoordinates1->setEnabled(true);
+    form.RichEdit1->setFocus();
+    button->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &form);
+    EXPECT_EQ(QApplication::focusWidget(), form.RichEdit1);
+  }
+  EXPECT_TRUE(program.windows.Graph->isVisible());
+  EXPECT_TRUE(program.windows.Results->isVisible());
 }
 
 TEST_F(KeysTest, TheNewKeysBelongToTheirCommandsAloneAndTheHelpSaysSo) {

@@ -132,10 +132,15 @@ TEST_F(LogViewTest, SaveLogWritesUtf8OrTheEnginesCodePageBytes) {
     const char* file;
     const char* filterStart;  // "" for the dialog's first
     std::string bytes;
+    const char* written = nullptr;  // the file's name, when not `file`
   };
   const Case cases[] = {
       {"log.txt", "", ": within 5\xC2\xB0 of surface normal\n:' << limits 1.0 \xC3\x85\n"},
       {"raw.txt", "Code page 437", ": within 5\xF8 of surface normal\n:' << limits 1.0 \x8F\n"},
+      // A name without an ending gets the one its filter shows; another ending stays.
+      {"small-log", "", ": within 5\xC2\xB0 of surface normal\n:' << limits 1.0 \xC3\x85\n",
+       "small-log.txt"},
+      {"run.log", "Code page 437", ": within 5\xF8 of surface normal\n:' << limits 1.0 \x8F\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -152,8 +157,29 @@ TEST_F(LogViewTest, SaveLogWritesUtf8OrTheEnginesCodePageBytes) {
       AcceptLater(dialog);
     });
     Entry("SaveLogAs")->trigger();
-    EXPECT_EQ(dir.Read(c.file), c.bytes);
+    EXPECT_EQ(dir.Read(c.written != nullptr ? c.written : c.file), c.bytes);
+    if (c.written != nullptr) EXPECT_FALSE(std::filesystem::exists(dir / c.file));
   }
+}
+
+TEST_F(LogViewTest, UndoTakesBackTheUsersEditsAloneNeverTheProgramsLines) {
+  form.LogLine(": first");
+  form.LogLine(": second");
+  QTextEdit& log = *form.RichEdit1;
+  log.undo();
+  EXPECT_EQ(log.toPlainText(), ": first\n: second");
+  // The user's typing is undone; the lines stay.
+  log.moveCursor(QTextCursor::End);
+  QTest::keyClicks(&log, " typed");
+  EXPECT_EQ(log.toPlainText(), ": first\n: second typed");
+  log.undo();
+  EXPECT_EQ(log.toPlainText(), ": first\n: second");
+  // A long run's lines, cut back as they come, leave nothing on the undo stack.
+  for (int line = 0; line < 2000; ++line) form.LogLine(": line " + std::to_string(line));
+  EXPECT_EQ(log.document()->availableUndoSteps(), 0);
+  EXPECT_LE(form.RichEdit1->LineCount(), 501);
+  log.undo();
+  EXPECT_TRUE(log.toPlainText().endsWith(": line 1999"));
 }
 
 TEST_F(LogViewTest, SaveLogIntoAFolderThatIsNotThereSaysSoAndWritesNothing) {

@@ -142,6 +142,19 @@ TEST_F(QuestionPlaceTest, OpensBesideTheMainWindowWhenTheScreenHasRoom) {
   });
 }
 
+TEST_F(QuestionPlaceTest, NeverOpensOverTheGraphWindow) {
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.Graphcoordinates1->setEnabled(true);
+  form.SpeedButton4Click();
+  TGraph& graph = *program.windows.Graph;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
+  AtTheQuestion([&](QMessageBox& box) {
+    EXPECT_FALSE(box.frameGeometry().intersects(graph.frameGeometry()));
+    EXPECT_TRUE(form.screen()->availableGeometry().contains(box.frameGeometry()));
+  });
+}
+
 TEST_F(QuestionPlaceTest, OpensAtTheTopOfAWindowThatFillsTheScreenLeavingTheNewestLinesInView) {
   form.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include <set>
+
 #include "UiDriver.h"
 #include "UiFixtures.h"
 #include "ui/RunCounts.h"
@@ -94,6 +96,8 @@ TEST(RunCounts, RunnableItemsOfABatchFile) {
 class ProgressFieldTest : public ProgramInFolderTest {
  protected:
   QLabel* Field() const { return form.Statusbar1->findChild<QLabel*>("Statusbar1Progress"); }
+  // The field's whole text: the field itself has a fixed width and cuts a longer one.
+  QString FieldText() const { return Field()->toolTip(); }
   static std::string BatchItem(const std::string& label, const InputSet& set) {
     return CrLf({label, set.projectile, set.target, set.model, set.run, set.impact, label + ".ini",
                  label + ".dyn"});
@@ -109,12 +113,17 @@ TEST_F(ProgressFieldTest, CountsTheTrajectoriesOfARunAndGoesWithIt) {
   ASSERT_NE(Field(), nullptr);
   EXPECT_FALSE(Field()->isVisible());
   std::vector<QString> seen;
+  std::set<int> widths;  // of the window: a growing text never widens it
   driver.onIdle = [&] {
-    if (form.Running() && Field()->isVisible() && (seen.empty() || seen.back() != Field()->text()))
-      seen.push_back(Field()->text());
+    if (!form.Running() || !Field()->isVisible()) return;
+    widths.insert(form.frameGeometry().width());
+    EXPECT_LE(Field()->fontMetrics().horizontalAdvance(Field()->text()), Field()->width());
+    if (seen.empty() || seen.back() != FieldText()) seen.push_back(FieldText());
   };
+  const int width = form.frameGeometry().width();
   driver.Answer(QMessageBox::Yes);
   form.SpeedButton1Click();
+  EXPECT_EQ(widths, std::set<int>{width});
 
   ASSERT_FALSE(seen.empty());
   const QRegularExpression pattern(
@@ -144,8 +153,8 @@ TEST_F(ProgressFieldTest, NamesTheBatchItemAndSaysWhenTheBatchHasEnded) {
   std::vector<QString> seen;
   driver.onIdle = [&] {
     if (form.Running() && Field()->isVisible() &&
-        (seen.empty() || seen.back() != Field()->text().left(34)))
-      seen.push_back(Field()->text().left(34));
+        (seen.empty() || seen.back() != FieldText().left(34)))
+      seen.push_back(FieldText().left(34));
   };
   driver.Choose(QString::fromStdString(batch));
   form.Batchrun1->trigger();
@@ -160,7 +169,7 @@ TEST_F(ProgressFieldTest, NamesTheBatchItemAndSaysWhenTheBatchHasEnded) {
                                          QString::fromUtf8("item 2 of 2 · trajectory 1 of 2 · "),
                                          QString::fromUtf8("item 2 of 2 · trajectory 2 of 2 · ")}));
   EXPECT_TRUE(Field()->isVisible());
-  EXPECT_EQ(Field()->text(), "Batch finished: 2 items run, 1 skipped");
+  EXPECT_EQ(FieldText(), "Batch finished: 2 items run, 1 skipped");
   EXPECT_EQ(form.StatusText(), "Ready to run");
 
   // The next run takes the field back.

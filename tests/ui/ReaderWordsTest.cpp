@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QRegularExpression>
 
 #include <functional>
 #include <string>
@@ -19,7 +20,9 @@ using namespace zanth::ui;
 namespace {
 
 struct ZanthRunsAccount {
-  QString words;  // its last stderr line without the program's name
+  // Its last stderr line without the program's name and without the argument position,
+  // which is zanth-run's own: the window names the role alone.
+  QString words;
   int boxes = 0;  // error and warning boxes
 };
 
@@ -30,7 +33,9 @@ ZanthRunsAccount RunZanthRun(const InputSet& set, const TempDir& dir) {
   for (const std::string& line : Lines(result.err)) {
     account.boxes += line.starts_with("Error: ") || line.starts_with("Warning: ");
     const QString text = QString::fromStdString(line);
-    if (text.startsWith("zanth-run: ")) account.words = text.mid(11);
+    if (text.startsWith("zanth-run: ")) {
+      account.words = text.mid(11).remove(QRegularExpression(" \\(argument \\d\\)"));
+    }
   }
   return account;
 }

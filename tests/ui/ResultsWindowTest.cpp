@@ -357,6 +357,14 @@ TEST_F(ResultsWindowTest, SaveAsCsvAsksBeforeReplacingAndReportsAFileItCannotWri
   EXPECT_EQ(dir.Read("old.csv"), ReadFile(results.Tables().ResultsFile().toStdString()));
   EXPECT_EQ(results.Note->text(),
             QString::fromStdString("Saved " + (dir / "old.csv") + " and " + kept));
+  // A name without an ending gets ".csv", and its emitted table the same.
+  driver.Choose(QString::fromStdString(dir / "yield21b"));
+  results.SaveButton->click();
+  ASSERT_TRUE(driver.AllStepsTaken());
+  EXPECT_EQ(dir.Read("yield21b.csv"), ReadFile(results.Tables().ResultsFile().toStdString()));
+  EXPECT_EQ(dir.Read("yield21b-emitted.csv"),
+            ReadFile(results.Tables().EmittedFile().toStdString()));
+  EXPECT_FALSE(std::filesystem::exists(dir / "yield21b"));
   // A folder that does not exist: an error box, nothing written.
   const std::string nowhere = dir / "no-such-folder/t.csv";
   driver.Choose(QString::fromStdString(nowhere)).Answer(QMessageBox::Ok);

@@ -199,10 +199,11 @@ TEST_F(RunTest, EngineBoxesShowTheirKindAndLineBreaks) {
   form.SpeedButton1->click();
   ASSERT_EQ(driver.boxes.size(), 3u);
   EXPECT_EQ(driver.boxes[1].caption, "Error");
-  // The reader's words below the engine's: the file, the line and the reason.
+  // The reader's words below the engine's: the file, its role, the line and the reason.
   EXPECT_EQ(driver.boxes[1].text, "File format error in .TRG file at line 2 - aborting\n\n" +
                                       QString::fromStdString(set.target) +
-                                      ": line 2: atomic number 0 is not one of 1 to 100");
+                                      ", given as the target file: line 2: atomic number 0 is not"
+                                      " one of 1 to 100");
   EXPECT_EQ(driver.boxes[2].caption, "Error");
   EXPECT_EQ(driver.boxes[2].text,
             "Initialisation error - aborting.\n.RUN, .IMP or .TRG file format/data error.");

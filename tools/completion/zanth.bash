@@ -85,6 +85,20 @@ _zanth_impacts() {
   _zanth_files trg
 }
 
+_zanth_lattice() {
+  local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  case $prev in
+    --lattice) COMPREPLY=($(compgen -W "fcc bcc" -- "$cur")); return ;;
+    --mass | --cutoff) COMPREPLY=(); return ;;
+    --json) _zanth_files json; return ;;
+  esac
+  if [[ $cur == -* ]]; then
+    COMPREPLY=($(compgen -W "--lattice --mass --cutoff --json --help --version" -- "$cur"))
+    return
+  fi
+  _zanth_files mdl
+}
+
 _zanth_histograms() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   case $prev in
@@ -145,6 +159,7 @@ complete -F _zanth_run zanth-run
 complete -F _zanth_merge zanth-merge
 complete -F _zanth_convert zanth-convert
 complete -F _zanth_impacts zanth-impacts
+complete -F _zanth_lattice zanth-lattice
 complete -F _zanth_histograms zanth-histograms
 complete -F _zanth_plot zanth-plot
 complete -F _zanth_campaign zanth-campaign
