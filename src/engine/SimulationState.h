@@ -124,6 +124,7 @@ struct TrajectoryBookkeeping {
   uint16_t FirstRun = 1;  // RunCount of this simulation's first trajectory (a slice's first)
   // The impact point of the trajectory, from 1 as RunCount but without its 16-bit wrap.
   uint64_t Trajectory = 0;
+  uint64_t FirstTrajectory = 1;  // Trajectory of this simulation's first trajectory
   uint16_t MaxPartnersUsed = 0;
   double SearchRadius = 0, SearchRadiusSq = 0;  // m, m²
   double EnergyErrorSum = 0;                    // %

@@ -738,7 +738,9 @@ TEST_F(ZanthRunTest, ASignalEndsTheBatchAfterTheItemItHaltsWheneverItArrives) {
     }
     const ZanthRunResult result = process.Finish();
     EXPECT_EQ(result.status, 130) << result.err;
-    if (c.trajectories >= 0) EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.trajectories);
+    if (c.trajectories >= 0) {
+      EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.trajectories);
+    }
     std::vector<std::string> ends;
     for (const std::string& line : Lines(folder.Read("results.csv")))
       if (line.rfind("# Simulation ", 0) == 0 && line.find(" ended: ") != std::string::npos)
