@@ -102,19 +102,8 @@ int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batc
   BatchClashCheck clashes(items, batchFile, tables);
   for (std::size_t k = 0; k < items.size(); ++k) {
     const BatchItem& item = items[k];
-    const std::string skipped = "Skipped batch item " + std::to_string(k + 1) + ": ";
-    if (const std::string* missing = FirstUnspecifiedInput(item)) {
-      host.Note(skipped + "input file \"" + *missing + "\" not found");
-      ++skippedItems;
-      continue;
-    }
-    if (const auto clash = clashes.ItemClash(k)) {
-      host.Note(skipped + DescribeClash(*clash));
-      ++skippedItems;
-      continue;
-    }
-    if (const std::string unusable = DescribeUnusableOutput(item.Files); !unusable.empty()) {
-      host.Note(skipped + unusable);
+    if (const auto reason = BatchItemSkipReason(items, k, clashes)) {
+      host.Note("Skipped batch item " + std::to_string(k + 1) + ": " + *reason);
       ++skippedItems;
       continue;
     }

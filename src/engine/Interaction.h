@@ -33,6 +33,14 @@ class Interaction {
  public:
   virtual ~Interaction() = default;
 
+  // Takes the atomic numbers (AtomType) of target atoms 1..n once the target is read:
+  // each becomes a type of the interaction. Returns the first atomic number it has no
+  // parameters for, 0 when it has them all. Pair forms take any.
+  virtual int32_t TakeTargetAtoms(const ParticleArrays& particles, int32_t n) {
+    (void)particles, (void)n;
+    return 0;
+  }
+
   // The passes over the particles that the force pass needs first (the density and the
   // embedding derivative of a many-body potential), at the pass's positions. Pair forms
   // need none. Runs on the particles' workers when they are more than one.

@@ -1,10 +1,16 @@
 #include "inputs/ModelFile.h"
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "engine/Constants.h"
+#include "engine/NumberFormats.h"
+#include "inputs/EamFileReader.h"
 #include "inputs/InputProblems.h"
+#include "inputs/ManyBodyChoice.h"
 #include "inputs/TextFileReader.h"
+#include "potentials/EamInteraction.h"
 #include "potentials/MorseSetUp.h"
 #include "potentials/PairPotentials.h"
 
@@ -42,6 +48,50 @@ class ModelLines {
  private:
   TextFileReader& file_;
 };
+
+// The chosen potential read and set up as the model's interaction of the target pairs,
+// spliced to the target-target screened Coulomb on [r1, r2); the Morse lines go unused.
+bool SetUpManyBody(SimulationState& state, const std::string& fileName,
+                   const ManyBodyChoice& choice) {
+  PotentialModel& model = state.Model;
+  const auto refuse = [&](const std::string& log, const std::string& file, int line,
+                          const std::string& reason) {
+    SendLog(state, log);
+    state.Host.ShowError("Cannot use the potential file " + choice.Path + " (line " +
+                         std::to_string(ManyBodyLine) + " of " + fileName + "): " + reason + ".");
+    ReportInputProblem(state, file, line, reason);
+    return false;
+  };
+  EamFileReading reading = ReadEamFile(choice.Path, choice.Style);
+  if (!reading.Potential) {
+    const InputProblem& problem = reading.Problem;
+    return refuse(": Cannot read potential file " + choice.File + " ...Aborting", choice.Path,
+                  problem.Line,
+                  problem.Line > 0 ? "line " + std::to_string(problem.Line) + ": " + problem.Reason
+                                   : problem.Reason);
+  }
+  const double cutoff = reading.Potential->Cutoff();  // Å
+  if (!(model.CutoffRadius * c::AngstromsPerMetre >= cutoff)) {
+    return refuse(": Cut-off radius below the potential's", fileName, ManyBodyLine,
+                  "the run file's cut-off radius " +
+                      FormatFixed(model.CutoffRadius * c::AngstromsPerMetre, 3) +
+                      " A is below the potential's cut-off " + FormatFixed(cutoff, 3) + " A");
+  }
+  auto interaction = std::make_shared<EamInteraction>(
+      std::make_shared<const EamPotential>(std::move(*reading.Potential)), model, model.SplineInner,
+      model.SplineOuter);
+  if (IsUsableScreeningLength(model.a11) && !interaction->Fitted()) {
+    SendLog(state, ": Error in spline range parameters");
+    ReportInputProblem(state, fileName, 0,
+                       "the splice range r1 < r2 (lines 9 and 10) must lie below the potential's "
+                       "cut-off " +
+                           FormatFixed(cutoff, 3) + " A");
+    return false;
+  }
+  model.MinimumForce = 0;
+  model.ManyBody = std::move(interaction);
+  return true;
+}
 
 }  // namespace
 
@@ -83,6 +133,9 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   state.MsdSurfaceNormal = lines.Value("surface-normal mean-square displacement");
   state.MsdSurfaceParallel = lines.Value("surface-parallel mean-square displacement");
   file.SkipLine();
+  // Line 19, which the eighteen lines leave free, may choose a many-body potential.
+  const std::string freeLine =
+      file.Line() == ManyBodyLine && !file.AtEnd() ? file.ReadRestOfLine() : std::string();
 
   // A negative variance would make the thermal displacements NaN.
   const bool negativeVariance =
@@ -132,6 +185,20 @@ bool ReadModelFile(SimulationState& state, const std::string& fileName) {
   }
   if (IsScreeningKind(model.ScreenKind11) && !IsUsableScreeningLength(model.a11)) {
     screeningError("a11", unusableLength);
+  }
+
+  const ManyBodyLineReading manyBody = ParseManyBodyLine(freeLine, fileName);
+  if (!manyBody.Error.empty()) {
+    SendLog(state, ": Error in many-body potential line");
+    state.Host.ShowError("Error in " + fileName + " at line " + std::to_string(ManyBodyLine) +
+                         ": " + manyBody.Error + ".");
+    ReportInputProblem(state, fileName, ManyBodyLine, manyBody.Error);
+    return false;
+  }
+  if (manyBody.Choice) {
+    if (!SetUpManyBody(state, fileName, *manyBody.Choice)) return false;
+    PrepareExponentFactors(model);
+    return !screeningFailed;
   }
 
   if (!SetUpMorse(state)) {

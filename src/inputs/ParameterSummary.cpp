@@ -5,6 +5,7 @@
 
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
+#include "inputs/ManyBodyChoice.h"
 
 namespace zanth {
 
@@ -52,6 +53,11 @@ bool ShowParameterSummary(SimulationState& state) {
                      FormatFixed(state.TerminationTime * c::FemtosecondsPerSecond, 2) + " fs");
   SendLog(state, ":  - Potential cuts off at " +
                      FormatFixed(state.Model.CutoffRadius * c::AngstromsPerMetre, 3) + " A");
+  const ManyBodyLineReading manyBody = ReadManyBodyLine(state.Files.ModelFile);
+  if (manyBody.Choice) {
+    SendLog(state, ":  - Target atoms: " + manyBody.Choice->StyleWord + " potential " +
+                       manyBody.Choice->File);
+  }
   SendLog(state, ":  - Max. No. of collision partners = " + FormatInteger(state.MaxPartners));
   SendLog(state, blank);
   SendLog(state, ": ==> Ready to run calculations in earnest.");

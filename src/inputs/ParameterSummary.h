@@ -6,7 +6,8 @@
 namespace zanth {
 
 // Logs the thirteen lines from the projectile (keV, amu) and run parameters (s, rad, m)
-// and AtomCount, the count of CountTargetLines; asks "Proceed with simulation(s) now?"
+// and AtomCount, the count of CountTargetLines, and a fourteenth naming the many-body
+// potential when the model file chooses one; asks "Proceed with simulation(s) now?"
 // unless BatchMode. True when the simulation must not go on.
 bool ShowParameterSummary(SimulationState& state);
 

@@ -32,15 +32,17 @@ DESCRIPTION = """\
 Draws one report of a run or a merged campaign from zanth-run's results and emitted
 tables (the sputtered atoms: the emitted rows with sputtered 1):
   the sputter yield of the escape rule per element, with its standard error s/sqrt(N),
-    beside the final analysis' count;
+    beside the final analysis' count (on an axis of its own);
   the energy distribution (before the surface barrier, per eV and impact, 10 log bins
     per decade from 0.1 to 1000 eV) with the Thompson curve 2U E/(E+U)^3 fitted for
     the surface binding energy U;
   the polar-angle distribution per steradian and impact with a cos^n curve;
   the emission map: where the sputtered atoms started, from the point of impact;
-  the energy error dE of every trajectory, in eV and in % of the projectile energy.
-The fits are maximum-likelihood fits to the atoms' own energies and angles. Their
-figures, with the yield and the coefficients, go to a JSON file beside the picture.
+  the energy error dE of every trajectory, in eV and in % of the projectile energy;
+  the figures in words, with how the trajectories ended.
+The fits are maximum-likelihood fits to the atoms' own energies and angles; one on
+fewer than 30 atoms is marked rough. Their figures, with the yield and the
+coefficients, go to a JSON file beside the picture (its folder made if need be).
 The picture is PNG or PDF by the name's ending; nothing needs a display.
 
 Exit status: 0 written, 1 a table cannot be read, the tables disagree, or a file
@@ -80,10 +82,19 @@ def read_table(path, kind, required, optional=()):
         # A device (/dev/zero) never ends: refused unread, as the other programs do.
         if stat.S_ISCHR(os.stat(path).st_mode) or stat.S_ISBLK(os.stat(path).st_mode):
             raise Refused("cannot read %s: it is a device, not a file" % path)
-        with open(path, encoding="utf-8") as stream:
+        # Paths in the provenance lines are bytes as the system gave them, UTF-8 or not;
+        # the fields read here are ASCII.
+        with open(path, encoding="utf-8", errors="surrogateescape") as stream:
             lines = stream.read().splitlines()
     except (OSError, UnicodeDecodeError) as error:
         raise Refused("cannot read %s: %s" % (path, getattr(error, "strerror", None) or error))
+    for line in lines:
+        if line.startswith("# Table format "):
+            written = line[len("# Table format "):].split(":")[0]
+            if written != str(SCHEMA["format"]):
+                raise Refused("%s is a table of format %s; this zanth-plot reads format %d"
+                              % (path, written, SCHEMA["format"]))
+            break
     body = [(number, line) for number, line in enumerate(lines, 1)
             if line and not line.startswith("#")]
     if len(body) < 2:
@@ -324,11 +335,6 @@ def draw(report, results, sputtered, picture, title):
     count_axis.margins(y=0.2)
     ax.set_ylim(bottom=0)
     count_axis.set_ylim(bottom=0)
-    lines = ["R = %s" % text_of(report["reflection_coefficient"], 2),
-             "T = %s" % text_of(report["transmission_coefficient"], 2)]
-    if report["mean_energy_eV"] is not None:
-        lines.append("mean energy %.3g eV" % report["mean_energy_eV"])
-    ax.text(0.98, 0.97, "\n".join(lines), transform=ax.transAxes, ha="right", va="top", fontsize=9)
 
     # Energy distribution, per eV and impact, with the Thompson curve at the fitted U.
     ax = axes[0, 1]
@@ -423,6 +429,8 @@ def draw(report, results, sputtered, picture, title):
     words += ["Final analysis' count: %s (bound atoms included)" % text_of(report["analysis_count"]),
               "Reflection: %s" % text_of(report["reflection_coefficient"]),
               "Transmission: %s" % text_of(report["transmission_coefficient"])]
+    if report["mean_energy_eV"] is not None:
+        words.append("Mean energy of the sputtered atoms: %.3g eV" % report["mean_energy_eV"])
     if thompson:
         words.append("Thompson fit: U = %.3g ± %.2g eV (%s)"
                      % (thompson["binding_energy_eV"], thompson["standard_error_eV"] or 0, fit_label(thompson)))
@@ -469,6 +477,12 @@ def without_nan(value):
     if isinstance(value, float) and not math.isfinite(value):
         return None
     return value
+
+
+def as_text(path):
+    """A name for the picture and the JSON file, which hold UTF-8 only: a byte of the
+    name that is not UTF-8 shows as U+FFFD."""
+    return os.fsencode(path).decode("utf-8", "replace")
 
 
 def same_file(a, b):
@@ -529,12 +543,12 @@ def main(argv):
 
     report, sputtered = make_report(results, emitted)
     # The campaign's folder names the run better than "results.csv" alone.
-    title = args.title or os.path.join(os.path.basename(os.path.dirname(os.path.abspath(args.results))),
-                                       os.path.basename(args.results))
-    report["picture"] = os.path.basename(picture)
+    title = as_text(args.title or os.path.join(os.path.basename(os.path.dirname(os.path.abspath(args.results))),
+                                               os.path.basename(args.results)))
+    report["picture"] = as_text(os.path.basename(picture))
     report["title"] = title
-    report["results_table"] = args.results
-    report["emitted_table"] = args.emitted
+    report["results_table"] = as_text(args.results)
+    report["emitted_table"] = as_text(args.emitted)
     def dump(path):
         with open(path, "w", encoding="utf-8") as stream:
             json.dump(without_nan(report), stream, indent=2, ensure_ascii=False, allow_nan=False)
@@ -546,8 +560,8 @@ def main(argv):
         except OSError as error:
             print("%s: cannot write %s: %s" % (PROGRAM, path, error.strerror or error), file=sys.stderr)
             return FAILED
-    print(picture)
-    print(figures)
+    for path in (picture, figures):
+        sys.stdout.buffer.write(os.fsencode(path) + b"\n")
     return WRITTEN
 
 

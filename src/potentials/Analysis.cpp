@@ -39,7 +39,7 @@ PairFormParameters AnalysisForms(const SimulationState& s) {
 }
 
 // The n projectile-target pairs (J).
-double ProjectilePairsEnergy(const SimulationState& s, int32_t n, const PairFormParameters& forms) {
+double ProjectilePairsOf(const SimulationState& s, int32_t n, const PairFormParameters& forms) {
   double potential = 0;
   for (int32_t i = 1; i <= n; ++i) {
     potential += PairEnergy(forms, PairClass::ProjectileTarget, s.AtomType[0], s.AtomType[i],
@@ -68,12 +68,17 @@ double NeighbourRadiusSq(double rc) { return rc * rc * (1 + 0x1p-40); }
 
 }  // namespace
 
+double ProjectilePairsEnergy(const SimulationState& s) {
+  if (s.AtomCount < 1) return 0;
+  return ProjectilePairsOf(s, s.AtomCount, AnalysisForms(s));
+}
+
 double PotentialEnergyDirect(const SimulationState& s) {
   const int32_t n = s.AtomCount;
   if (n < 1) return 0;
   const PairFormParameters forms = AnalysisForms(s);
   const double targetCutoffEnergy = forms.Beyond11.Energy;
-  double potential = ProjectilePairsEnergy(s, n, forms);
+  double potential = ProjectilePairsOf(s, n, forms);
   for (int32_t i = 1; i <= n - 1; ++i) {
     for (int32_t j = i + 1; j <= n; ++j) potential += TargetPairEnergy(s, forms, i, j);
   }
@@ -94,7 +99,7 @@ double PotentialEnergy(SimulationState& s) {
   }
   const PairFormParameters forms = AnalysisForms(s);
   const double targetCutoffEnergy = forms.Beyond11.Energy;
-  double potential = ProjectilePairsEnergy(s, n, forms);
+  double potential = ProjectilePairsOf(s, n, forms);
   NeighbourRows rows(s, n, rSq);
   for (int32_t i = 1; i <= n - 1; ++i) {
     const int32_t count = rows.Gather(i);

@@ -32,6 +32,10 @@ double PotentialEnergy(SimulationState& state);
 // The same sum over all pairs one by one: the reference.
 double PotentialEnergyDirect(const SimulationState& state);
 
+// The projectile-target pairs' part of PotentialEnergy (J), which every interaction
+// takes for the projectile.
+double ProjectilePairsEnergy(const SimulationState& state);
+
 // A target atom counts as sputtered above 1 Å moving outward: z (m), vz (m/s).
 bool IsSputtered(double z, double vz);
 

@@ -77,6 +77,23 @@ inline double ScreenedDerivative(double r, uint16_t zi, uint16_t zj, int32_t kin
   return -CoulombK * zi * zj / r * sum;
 }
 
+// d²V/dr² (J/m²), same arguments: what a splice continuous in the curvature joins.
+//   V'' = K·Zi·Zj · (S''/r − 2S'/r² + 2S/r³),  S = Σ c_k exp(−b_k r / a)
+inline double ScreenedSecondDerivative(double r, uint16_t zi, uint16_t zj, int32_t kind, double a) {
+  using namespace constants;
+  const std::size_t count = kind == 0 ? 4 : 3;
+  const double* c = kind == 0 ? UniversalC : MoliereC;
+  const double* b = kind == 0 ? ScreenExponents : ScreenExponents + 4;
+  double s = 0, s1 = 0, s2 = 0;
+  for (std::size_t k = 0; k < count; ++k) {
+    const double q = b[k] / a, term = c[k] * std::exp(-q * r);
+    s += term;
+    s1 -= q * term;
+    s2 += q * q * term;
+  }
+  return CoulombK * zi * zj * (s2 / r - 2 * s1 / (r * r) + 2 * s / (r * r * r));
+}
+
 // F/r (N/m) with the 7 prepared exponent factors beta (1/m, Beta01 or Beta11).
 inline double ScreenedForceOverR(double r, uint16_t zi, uint16_t zj, int32_t kind,
                                  const double* beta) {

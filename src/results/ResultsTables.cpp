@@ -233,6 +233,12 @@ constexpr char EmittedComments[] =
     " refracted_polar: E - U and the polar angle after a planar barrier, cos²θ' ="
     " (E⊥ - U)/(E - U) (empty when E⊥ ≤ U or it moves inward).\n";
 
+// The line before the column names that names the format of the columns.
+std::string FormatLine() {
+  return "# Table format " + std::to_string(TableFormat) +
+         ": the columns and units of share/zanth/tables.json of that format.\n";
+}
+
 template <typename Row, std::size_t N>
 std::vector<ColumnSchema> SchemaOf(const Column<Row> (&columns)[N]) {
   std::vector<ColumnSchema> schema;
@@ -261,7 +267,7 @@ bool ResultsTable::Open(const std::string& fileName, std::string& error) {
 
 bool ResultsTable::Begin(const std::string& provenance, std::string& error) {
   file_.Empty();
-  file_.Write(provenance + ResultsComments + HeaderLines(TrajectoryColumns));
+  file_.Write(provenance + ResultsComments + FormatLine() + HeaderLines(TrajectoryColumns));
   if (file_.Failed()) error = file_.FailureText();
   return !file_.Failed();
 }
@@ -289,7 +295,7 @@ bool EmittedTable::Open(const std::string& fileName, std::string& error) {
 
 bool EmittedTable::Begin(const std::string& provenance, std::string& error) {
   file_.Empty();
-  file_.Write(provenance + EmittedComments + HeaderLines(AtomColumns));
+  file_.Write(provenance + EmittedComments + FormatLine() + HeaderLines(AtomColumns));
   if (file_.Failed()) error = file_.FailureText();
   return !file_.Failed();
 }

@@ -13,6 +13,11 @@
 
 namespace zanth::results {
 
+// The tables' format, named by the line "# Table format N" before the column names:
+// raised when a column is renamed, moved, dropped or changes its unit, so that a reader
+// of another format knows that it cannot take the table as it is.
+inline constexpr int TableFormat = 1;
+
 // What a table holds, from the writer's own column table: the word a reader knows it
 // by, the start of its rules line, each column's name and unit in order, and the
 // comment lines of rules that say what the columns mean (TableSchema.h writes it all as

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "inputs/ManyBodyChoice.h"
 #include "results/Sha256.h"
 
 namespace zanth::results {
@@ -15,6 +16,9 @@ constexpr std::string_view DigestOpen = " (SHA-256 ";
 constexpr std::string_view NotReadable = " (not readable)";
 constexpr std::string_view NotHashed = " (not hashed: not a regular file)";
 constexpr std::string_view ImpactPoints = "impact points: ";
+// The many-body potential file that the model file's line 19 chooses, after the inputs.
+constexpr std::string_view PotentialFile = "potential file: ";
+constexpr std::size_t ModelRole = 2;
 constexpr std::string_view Ended = "ended: ";
 constexpr std::string_view ChangedOpen = "; ";
 constexpr std::string_view Changed = " changed during the run";
@@ -212,6 +216,11 @@ std::vector<std::string> HeadLines(int simulation, const InputFiles& inputs,
   for (std::size_t k = 0; k < InputFileCount; ++k) {
     lines.push_back(Prefix(simulation) + InputFileRoles[k] + " file: " + DescribeInput(inputs[k]));
   }
+  const ManyBodyLineReading manyBody = ReadManyBodyLine(inputs[ModelRole].Name);
+  if (manyBody.Choice) {
+    lines.push_back(Prefix(simulation) + std::string(PotentialFile) +
+                    DescribeInput(DigestInputFile(manyBody.Choice->Path)));
+  }
   std::string points = Prefix(simulation) + std::string(ImpactPoints);
   if (slice.Whole()) {
     points += "all";
@@ -253,6 +262,8 @@ bool ReadProvenanceLine(std::string_view line, RecordedSimulation& into, bool& o
     ImpactSlice slice;
     known = ReadImpactPoints(line, slice);
     read.Slice = slice;
+  } else if (TakePrefix(line, PotentialFile)) {
+    known = true;  // said for the reader of the table; the model file's digest covers its choice
   } else if (TakePrefix(line, Ended)) {
     SimulationEnd end;
     known = ReadEnd(line, end);

@@ -7,10 +7,6 @@
 
 namespace zanth::results {
 
-// Raised when a column is renamed, moved, dropped or changes its unit: a reader of
-// another format number knows that it cannot take the table as it is.
-inline constexpr int TableFormat = 1;
-
 // {"format": 1, "tables": [{"kind": "results", "rules_mark": "# Zanth trajectory
 // results", "columns": [{"name": ..., "unit": ...}, ...], "rules": ["...", ...]}, ...]}
 std::string TablesSchemaJson();

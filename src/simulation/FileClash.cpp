@@ -227,4 +227,21 @@ std::string DescribeClash(const FileClash& clash) {
   return Quoted(clash.Output) + " is the same file as " + Quoted(clash.Other);
 }
 
+std::optional<std::string> BatchItemSkipReason(const std::vector<BatchItem>& items, std::size_t k,
+                                               BatchClashCheck& clashes) {
+  if (const std::string* missing = FirstUnspecifiedInput(items[k]))
+    return "input file \"" + *missing + "\" not found";
+  if (const auto clash = clashes.ItemClash(k)) return DescribeClash(*clash);
+  if (std::string unusable = DescribeUnusableOutput(items[k].Files); !unusable.empty())
+    return unusable;
+  return std::nullopt;
+}
+
+std::optional<std::string> BatchItemSkipReason(const std::vector<BatchItem>& items, std::size_t k,
+                                               const std::string& batchFile,
+                                               const std::vector<FileRole>& tables) {
+  BatchClashCheck clashes(items, batchFile, tables);
+  return BatchItemSkipReason(items, k, clashes);
+}
+
 }  // namespace zanth

@@ -154,4 +154,15 @@ std::string DescribeClash(const FileClash& clash);
 // that output, said as the run writes it.
 std::string DescribeUnusableOutput(const SimulationFiles& files);
 
+// Why item `k` (from 0) of a batch is skipped, as every host says it after "Skipped batch
+// item N: " (an input "not found", or the clash); none when the item runs.
+// An output of the item that cannot take its records (DescribeUnusableOutput) skips it
+// too.
+std::optional<std::string> BatchItemSkipReason(const std::vector<BatchItem>& items, std::size_t k,
+                                               const std::string& batchFile,
+                                               const std::vector<FileRole>& tables = {});
+// The same from one check of the whole batch, for all its items in linear time.
+std::optional<std::string> BatchItemSkipReason(const std::vector<BatchItem>& items, std::size_t k,
+                                               BatchClashCheck& clashes);
+
 }  // namespace zanth

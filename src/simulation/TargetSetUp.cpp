@@ -1,9 +1,12 @@
 #include "simulation/TargetSetUp.h"
 
 #include <optional>
+#include <string>
 
 #include "engine/Constants.h"
 #include "engine/TargetPreparation.h"
+#include "inputs/InputProblems.h"
+#include "inputs/ManyBodyChoice.h"
 #include "inputs/ModelFile.h"
 #include "inputs/TargetFile.h"
 
@@ -39,6 +42,22 @@ void ComputeTargetBox(ParticleArrays& p) {
   box.XMin -= c::TargetBoxMarginXY;
   box.YMax += c::TargetBoxMarginXY;
   box.YMin -= c::TargetBoxMarginXY;
+}
+
+// The interaction's types of the target atoms: a many-body potential refuses a target
+// with an element its file lacks.
+bool TakeTargetTypes(SimulationState& state) {
+  Interaction* interaction = state.Model.ManyBody.get();
+  if (interaction == nullptr) return true;
+  const int32_t missing = interaction->TakeTargetAtoms(state, state.AtomCount);
+  if (missing == 0) return true;
+  const std::string reason = "the potential file has no element of atomic number " +
+                             std::to_string(missing) + ", which the target holds";
+  SendLog(state, ": Potential file lacks element Z=" + std::to_string(missing));
+  state.Host.ShowError("Error in " + state.Files.ModelFile + " at line " +
+                       std::to_string(ManyBodyLine) + ": " + reason + ".");
+  ReportInputProblem(state, state.Files.ModelFile, ManyBodyLine, reason);
+  return false;
 }
 
 }  // namespace
@@ -82,6 +101,7 @@ bool SetUpTarget(SimulationState& state) {
     state.Mass[i] *= c::KilogramsPerAmu;
   }
   reader.Close();
+  if (!TakeTargetTypes(state)) return false;
   ComputeTargetBox(state);
   return true;
 }

@@ -5,9 +5,11 @@
 
 #include "engine/DeviceFiles.h"
 #include "inputs/BatchFile.h"
+#include "simulation/FileClash.h"
 #include "ui/FileNames.h"
 #include "ui/MessageBoxes.h"
 #include "ui/RunCounts.h"
+#include "ui/filedlg.h"
 #include "ui/prezanth.h"
 
 namespace zanth::ui {
@@ -30,16 +32,21 @@ void TMainForm::RunBatch() {
   // Read whole before the first item runs: each item's outputs are checked against every
   // item's inputs.
   const std::vector<BatchItem> items = reader.ReadAllItems();
-  const std::vector<bool> runs = ItemsThatRun(items, name.toStdString());
-  const int runnableItems = static_cast<int>(std::count(runs.begin(), runs.end(), true));
+  // One check of the whole batch, for the count and for each item.
+  const auto reasons = BatchSkipReasons(items, name.toStdString());
+  const int runnableItems =
+      static_cast<int>(std::count(reasons.begin(), reasons.end(), std::nullopt));
   int itemCounter = 0;  // numbers only the items that run
-  int skipped = 0;
+  QStringList skipped;  // "item 2: why", for the end of the batch
   for (std::size_t k = 0; k < items.size() && !closeRequested_; ++k) {
     const BatchItem& item = items[k];
     static_cast<SimulationFiles&>(selection_) = item.Files;
-    // Skipped without a word until the batch ends, as is an item whose outputs are inputs.
-    if (!runs[k]) {
-      ++skipped;
+    // Named in the log with its reason, in zanth-run's words; counted in the caption
+    // only when it runs.
+    if (const auto& reason = reasons[k]) {
+      const QString why = QString::fromStdString(*reason);
+      AppendLogLine(QString(": Skipped batch item %1: %2").arg(k + 1).arg(why));
+      skipped << QString("item %1: %2").arg(k + 1).arg(why);
       continue;
     }
     ++itemCounter;
@@ -51,6 +58,9 @@ void TMainForm::RunBatch() {
                    QString::fromStdString(item.Label) + ")");
     SetStatusText("Running in batch mode");
     RunSelection(true);
+    for (const std::string& output :
+         {selection_.InitialConditionsFile, selection_.DynamicalVariablesFile})
+      batchOutputs_.push_back({output, static_cast<int>(k + 1), item.Label});
     SetHint(SpeedButton2, "Halt simulation.");
     LeaveRunningState();
     SetStatusText("Ready to run");
@@ -59,6 +69,8 @@ void TMainForm::RunBatch() {
     CloseIfRequested();
     return;
   }
+  // Run now takes the names the batch left; the Input files dialog shows them.
+  fileDialog_->ShowSelection();
   // The items run and skipped, so that a batch whose items were all skipped is noticed.
   ShowProgressNote(BatchEndText(itemCounter, skipped));
   Beep();

@@ -197,6 +197,34 @@ void TGraph::ShowPlane(int32_t projection) {
   StatusText->setText(QString::fromLatin1(PlaneTexts[projection]));
 }
 
+GraphOptions TGraph::Options() const {
+  return {Projection, Scale,    CircleRadius,    OffsetX,   OffsetY,
+          UseCircles, UseIcons, RefreshEachStep, DrawSmall, HighlightFront};
+}
+
+void TGraph::SetOptions(const GraphOptions& options) {
+  if (options.Projection >= PlaneXZ && options.Projection <= PlaneYZ) ShowPlane(options.Projection);
+  if (std::isfinite(options.Scale) && options.Scale > 0) Scale = options.Scale;
+  if (options.CircleRadius >= 1 && options.CircleRadius <= LargestCircleRadius)
+    CircleRadius = options.CircleRadius;
+  if (std::abs(options.OffsetX) < FarOutside && std::abs(options.OffsetY) < FarOutside) {
+    OffsetX = options.OffsetX;
+    OffsetY = options.OffsetY;
+  }
+  if (!(options.UseCircles && options.UseIcons)) {  // the menu never sets both
+    UseCircles = options.UseCircles;
+    UseIcons = options.UseIcons;
+    CheckSymbolEntry(UseCircles ? Circles1 : UseIcons ? Icons1 : Points1);
+  }
+  RefreshEachStep = options.RefreshEachStep;
+  Refresheachstep1->setChecked(RefreshEachStep);
+  DrawSmall = options.DrawSmall;
+  Drawsmall1->setChecked(DrawSmall);
+  HighlightFront = options.HighlightFront;
+  UpdateRadiusStamps();
+  ClearPicture();
+}
+
 void TGraph::CheckSymbolEntry(QAction* checked) {
   Circles1->setChecked(checked == Circles1);
   Points1->setChecked(checked == Points1);

@@ -23,6 +23,17 @@ namespace zanth::ui {
 class OuterSizePlacement;
 class PictureView;
 
+// The options of the graph window that a user sets, as the menu shows them.
+struct GraphOptions {
+  int32_t Projection = 0;  // 0 xz, 1 xy, 2 yz
+  float Scale = 1e11f;     // pixels per metre
+  int32_t CircleRadius = 6;
+  int32_t OffsetX = 0, OffsetY = 0;  // pixels
+  bool UseCircles = false, UseIcons = true, RefreshEachStep = true, DrawSmall = false,
+       HighlightFront = false;
+  bool operator==(const GraphOptions&) const = default;
+};
+
 class TGraph : public QMainWindow {
   Q_OBJECT
 
@@ -43,6 +54,12 @@ class TGraph : public QMainWindow {
   // The time label: " t = ", the elapsed time (s) in femtoseconds held in single
   // precision, with two decimals and cut to ten characters, then " fs". Reuses `label`.
   static void ComposeTimeLabel(float elapsedTime, QString& label);
+
+  GraphOptions Options() const;
+  // Takes options kept from an earlier start: each value out of its range (a settings
+  // file edited by hand) keeps the window's own. The check marks and the plane's status
+  // text follow; the picture is blanked.
+  void SetOptions(const GraphOptions& options);
 
   // Menu commands, by the names of the window's definition.
   void xzplane1Click();

@@ -11,19 +11,20 @@ int CountImpactPoints(const std::string& impactFile) {
   return static_cast<int>(CountImpactPoints(impactFile, ImpactSlice{}));
 }
 
-std::vector<bool> ItemsThatRun(const std::vector<BatchItem>& items, const std::string& batchFile) {
+std::vector<std::optional<std::string>> BatchSkipReasons(const std::vector<BatchItem>& items,
+                                                         const std::string& batchFile) {
   BatchClashCheck clashes(items, batchFile);
-  std::vector<bool> runs(items.size());
+  std::vector<std::optional<std::string>> reasons;
   for (std::size_t k = 0; k < items.size(); ++k)
-    runs[k] = BatchItemIsRunnable(items[k]) && !clashes.ItemClash(k);
-  return runs;
+    reasons.push_back(BatchItemSkipReason(items, k, clashes));
+  return reasons;
 }
 
 int CountRunnableItems(const std::string& batchFile) {
   BatchFileReader reader;
   if (!reader.Open(batchFile)) return 0;
-  const std::vector<bool> runs = ItemsThatRun(reader.ReadAllItems(), batchFile);
-  return static_cast<int>(std::count(runs.begin(), runs.end(), true));
+  const auto reasons = BatchSkipReasons(reader.ReadAllItems(), batchFile);
+  return static_cast<int>(std::count(reasons.begin(), reasons.end(), std::nullopt));
 }
 
 }  // namespace zanth::ui

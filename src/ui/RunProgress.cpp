@@ -40,9 +40,10 @@ QString ProgressText(const ProgressFigures& f) {
   return text;
 }
 
-QString BatchEndText(int run, int skipped) {
+QString BatchEndText(int run, const QStringList& skipped) {
   QString text = QString("Batch finished: %1 %2 run").arg(run).arg(run == 1 ? "item" : "items");
-  if (skipped > 0) text += QString(", %1 skipped").arg(skipped);
+  if (!skipped.isEmpty())
+    text += QString(", %1 skipped (%2)").arg(skipped.size()).arg(skipped.join("; "));
   return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 namespace zanth::ui {
 
@@ -23,8 +24,9 @@ QString ProgressText(const ProgressFigures& figures);
 // Minutes and seconds ("4:05"), with hours in front from an hour on ("1:04:05").
 QString DurationText(qint64 milliseconds);
 
-// "Batch finished: 3 items run" (", 1 skipped" when some were).
-QString BatchEndText(int run, int skipped);
+// "Batch finished: 3 items run"; with the skipped items and why, as the log names them:
+// "Batch finished: 3 items run, 1 skipped (item 2: input file "a.trg" not found)".
+QString BatchEndText(int run, const QStringList& skipped);
 
 // The figures of the simulation running, kept from the engine's notifications.
 class RunProgress {

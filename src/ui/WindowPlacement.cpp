@@ -140,6 +140,14 @@ void MoveClearOf(QWidget& window, const QRect& keepClear) {
   }
 }
 
+bool RestoreOuterGeometry(QWidget& window, const QByteArray& geometry) {
+  if (geometry.isEmpty() || !window.restoreGeometry(geometry)) return false;
+  for (QObject* child : window.children()) {
+    if (auto* placement = dynamic_cast<OuterSizePlacement*>(child)) placement->KeepPlace();
+  }
+  return true;
+}
+
 OuterSizePlacement::OuterSizePlacement(QWidget& window, QSize outer)
     : QObject(&window), window_(window), outer_(outer) {
   window.resize(outer);  // the frame is unknown until the window is shown

@@ -40,6 +40,10 @@ std::vector<QRect> OtherWindows(const QWidget& window, const QWidget* besides);
 // `keepClear`, so that the lower part (the newest lines of the log) stays visible.
 void MoveClearOf(QWidget& window, const QRect& keepClear);
 
+// Gives the window the size and place kept from an earlier start (QWidget::saveGeometry),
+// which its first showing then keeps; false, changing nothing, for data it cannot use.
+bool RestoreOuterGeometry(QWidget& window, const QByteArray& geometry);
+
 // Gives a top-level window its outer size at its first showing, centred on its screen
 // or beside a neighbour window. A window manager frames a window only after it is shown,
 // so a frame measured at the first showing may be empty or wrong: whenever the frame
@@ -59,6 +63,8 @@ class OuterSizePlacement : public QObject {
     neighbour_ = neighbour;
     smallest_ = smallest;
   }
+  // The window has its size and place already (RestoreOuterGeometry).
+  void KeepPlace() { placed_ = true; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -105,6 +105,14 @@ void TFileDialog::BitBtn1Click() {
   accept();
 }
 
+void TFileDialog::ShowSelection() {
+  Edit1->setText(QString::fromStdString(selection_.ProjectileFile));
+  Edit2->setText(QString::fromStdString(selection_.TargetFile));
+  Edit3->setText(QString::fromStdString(selection_.ModelFile));
+  Edit4->setText(QString::fromStdString(selection_.RunFile));
+  Edit5->setText(QString::fromStdString(selection_.ImpactFile));
+}
+
 void TFileDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   CentreOnScreen(*this);

@@ -29,6 +29,9 @@ class TFileDialog : public QDialog {
   void Button5Click();
   // Ok: the five field texts, each cut to 255 characters, go into the file selection.
   void BitBtn1Click();
+  // The fields show the five names of the file selection (after a batch has set them,
+  // so that the dialog shows what Run will use).
+  void ShowSelection();
 
   QGroupBox* GroupBox1;
   QLabel *Label1, *Label2, *Label3, *Label4, *Label5;

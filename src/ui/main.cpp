@@ -1,4 +1,5 @@
-// The windowed program: no settings kept; runs until the main window closes.
+// The windowed program: runs until the main window closes, and remembers its windows,
+// file names and graph options for the next start (ProgramSettings).
 // --help and --version answer on the terminal without opening a window.
 #include <QApplication>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "engine/BuildId.h"
 #include "engine/ProgramContext.h"
 #include "startup/OutOfMemory.h"
+#include "ui/ProgramSettings.h"
 #include "ui/StartUp.h"
 #include "ui/prezanth.h"
 
@@ -57,6 +59,9 @@ int main(int argc, char** argv) {
   zanth::ui::SetUpApplication(application);
   zanth::ProgramContext program;
   zanth::ui::ProgramWindows windows(program);
+  zanth::ui::RestoreSettings(windows);
   windows.MainForm->show();
-  return QApplication::exec();
+  const int status = QApplication::exec();
+  zanth::ui::SaveSettings(windows);
+  return status;
 }

@@ -15,6 +15,7 @@
 #include "ui/GraphWin.h"
 #include "ui/HelpViewer.h"
 #include "ui/LogView.h"
+#include "ui/MenuBarSpacers.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Pictures.h"
 #include "ui/ResultsWindow.h"
@@ -231,13 +232,15 @@ void TMainForm::CreateMenus() {
   SelectAll1 = entry(Edit1, "SelectAll1", "&Select All", 0, &TMainForm::SelectAll1Click);
 
   // Seven entries without caption or command only widen the menu bar before Help.
-  for (int spacer = 0; spacer < 7; ++spacer) menuBar()->addAction(QString());
+  QList<QAction*> spacers;
+  for (int spacer = 0; spacer < 7; ++spacer) spacers << menuBar()->addAction(QString());
 
   Help1 = topLevel("Help1", "&Help", 0);
   Contents1 = entry(Help1, "Contents1", "&Contents", 0, &TMainForm::Contents1Click);
   HowtouseHelp1 =
       entry(Help1, "HowtouseHelp1", "&How to use Help", 301, &TMainForm::HowtouseHelp1Click);
   About1 = entry(Help1, "About1", "&About", 0, &TMainForm::About1Click);
+  new MenuBarSpacers(*menuBar(), spacers, {File1, Edit1, Help1});
 }
 
 // --- Command states --------------------------------------------------------------
@@ -328,6 +331,12 @@ void TMainForm::ShowProgressNote(const QString& note) {
 
 // --- Commands ----------------------------------------------------------------------
 
+void TMainForm::RestoreSelection(const SimulationFiles& files) {
+  static_cast<SimulationFiles&>(selection_) = files;
+  fileDialog_->ShowSelection();
+  if (BatchItemIsRunnable({{}, selection_})) ShowReadyState();
+}
+
 void TMainForm::SpeedButton3Click() {
   fileDialog_->exec();  // Ok or Cancel: the stored names decide
   // The window's input check is the batch item's: five names, each naming a file.
@@ -340,6 +349,7 @@ void TMainForm::SpeedButton3Click() {
 
 void TMainForm::SpeedButton1Click() {
   if (RefusedAsClash(FindSimulationClash(selection_))) return;
+  if (RefusedOverBatchOutput()) return;
   SetStatusText("Loading simulation data");
   progress_.BeginSimulation(CountImpactPoints(selection_.ImpactFile));
   EnterRunningState();
@@ -535,6 +545,23 @@ void TMainForm::CloseIfRequested() {
   if (!closeRequested_) return;
   closeRequested_ = false;
   close();
+}
+
+bool TMainForm::RefusedOverBatchOutput() {
+  for (const std::string& output :
+       {selection_.InitialConditionsFile, selection_.DynamicalVariablesFile}) {
+    for (const BatchOutput& written : batchOutputs_) {
+      if (!FileExists(output) || !IsSameFile(output, written.File)) continue;
+      const QString question =
+          QString("%1 holds the output of batch item %2 (%3), which Run would replace. Run now?")
+              .arg(QString::fromStdString(output))
+              .arg(written.Item)
+              .arg(QString::fromStdString(written.Label));
+      if (!AskYesNo(this, question)) return true;
+      return false;  // asked once: the user knows
+    }
+  }
+  return false;
 }
 
 bool TMainForm::RefusedAsClash(const std::optional<FileClash>& clash) {

@@ -44,6 +44,10 @@ class TMainForm : public QMainWindow, public HostChannel {
                      TGraph* graph, HelpWindow* help, ResultsWindow* results);
 
   FileSelection& Selection() { return selection_; }
+  // Names kept from an earlier start: the selection and the Input files dialog take them,
+  // and the window is ready to run when the five inputs are there, as after an Ok of
+  // Specify input files.
+  void RestoreSelection(const SimulationFiles& files);
   QString StatusText() const { return statusText_->text(); }
   bool Running() const { return running_; }
 
@@ -176,6 +180,9 @@ class TMainForm : public QMainWindow, public HostChannel {
   // An output that is also an input, shown in an error box before anything is written;
   // true when there was one, so that nothing runs.
   bool RefusedAsClash(const std::optional<FileClash>& clash);
+  // Run would write over an output of a batch item run since the program started: asks
+  // first; true when the user said No.
+  bool RefusedOverBatchOutput();
 
   ProgramContext& program_;
   FileSelection selection_;
@@ -195,6 +202,13 @@ class TMainForm : public QMainWindow, public HostChannel {
   // error box has carried them.
   std::optional<QString> problemWords_;
   bool problemWordsBoxed_ = false;
+  // The initial-conditions and dynamical-variables files of the batch items run.
+  struct BatchOutput {
+    std::string File;
+    int Item = 0;  // its position in the batch file, from 1
+    std::string Label;
+  };
+  std::vector<BatchOutput> batchOutputs_;
 };
 
 }  // namespace zanth::ui

@@ -78,6 +78,13 @@ std::vector<GoldenCase> Cases() {
         GoldenRoot / "cu-slab-8000" / "one.imp"},
        "20 20 10",
        {"ar1kev.prj", "cu-slab.trg", "cu.mdl", "slab.run", "one.imp"}},
+      // 60 fs of the example's target held together by an embedded-atom copper (model
+      // line 19, the potential file beside the model as Debian's lammps-data has it).
+      {"cu100-eam",
+       {prj, trg, GoldenRoot / "cu100-eam" / "eam.mdl", GoldenRoot / "cu100-eam" / "eam.run",
+        GoldenRoot / "cu100-eam" / "one.imp", "/usr/share/lammps/potentials/Cu_mishin1.eam.alloy"},
+       nullptr,
+       {"ar1kev.prj", "cu100.trg", "eam.mdl", "eam.run", "one.imp"}},
   };
 }
 

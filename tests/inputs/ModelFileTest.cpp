@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ReaderFixture.h"
+#include "potentials/EamInteraction.h"
 #include "potentials/PairPotentials.h"
 
 namespace zanth {
@@ -255,6 +258,96 @@ TEST(ReadModelFile, EditedFileChangesTheModelFromTheNextImpactPointOn) {
   EXPECT_EQ(f.state.Model.MinimumForce, 0);
   EXPECT_EQ(f.state.MsdBulk, 0.02);
   EXPECT_EQ(f.state.MsdSurfaceParallel, 0.04);
+}
+
+const std::filesystem::path LammpsPotentials = "/usr/share/lammps/potentials";
+
+#define SKIP_WITHOUT_POTENTIALS()                       \
+  if (!std::filesystem::is_directory(LammpsPotentials)) \
+  GTEST_SKIP() << "no " << LammpsPotentials << " (Debian package lammps-data)"
+
+// The eighteen lines and a line 19 that chooses a many-body potential (or not).
+std::string WithLine19(const std::string& line19) { return CopperModel() + line19 + "\r\n"; }
+
+TEST(ReadModelFile, Line19ChoosesAnEmbeddedAtomPotentialInsteadOfMorse) {
+  SKIP_WITHOUT_POTENTIALS();
+  struct Case {
+    const char* style;
+    const char* file;
+    bool besideTheModel;  // copied into the model's folder and named without one
+  };
+  for (const Case c :
+       {Case{"eam", "Cu_u3.eam", true}, Case{"eam/alloy", "Cu_mishin1.eam.alloy", false},
+        Case{"eam/fs", "CuZr_mm.eam.fs", true}}) {
+    SCOPED_TRACE(c.style);
+    ModelFixture f;
+    f.state.Model.CutoffRadius = 8e-10;
+    std::string named = (LammpsPotentials / c.file).string();
+    if (c.besideTheModel) {
+      std::filesystem::copy_file(LammpsPotentials / c.file, f.dir / c.file);
+      named = c.file;
+    }
+    ASSERT_TRUE(f.Read(WithLine19(std::string(c.style) + " " + named + " notes after the file")));
+    const auto* eam = dynamic_cast<const EamInteraction*>(f.state.Model.ManyBody.get());
+    ASSERT_NE(eam, nullptr);
+    EXPECT_EQ(eam->Potential().TypeOfAtomicNumber(29), 0);
+    // The Morse lines go unused: no table, no shortcut of the predicted pass.
+    EXPECT_TRUE(f.state.Model.MorseTable.empty());
+    EXPECT_EQ(f.state.Model.MinimumForce, 0);
+    EXPECT_GT(f.state.Model.Beta01[0], 0);
+    EXPECT_TRUE(f.Errors().empty());
+  }
+}
+
+TEST(ReadModelFile, Line19WithoutAManyBodyStyleIsANoteAsBefore) {
+  for (const char* line : {"notes on this model", "Eam is not a style", "morse eam/alloy x"}) {
+    ModelFixture f;
+    ASSERT_TRUE(f.Read(WithLine19(line))) << line;
+    EXPECT_EQ(f.state.Model.ManyBody, nullptr) << line;
+    EXPECT_EQ(f.state.Model.MorseTable.size(), 7013u) << line;
+  }
+}
+
+TEST(ReadModelFile, Line19ThatCannotBeUsedIsAnErrorNamingTheFileAndLine) {
+  SKIP_WITHOUT_POTENTIALS();
+  struct Case {
+    std::string line19;
+    double cutoff;         // Å, the run file's
+    std::string r2;        // line 10
+    std::string log, box;  // the log line, a part of the box
+  };
+  const std::string mishin = (LammpsPotentials / "Cu_mishin1.eam.alloy").string();
+  for (const Case& c : {
+           Case{"eam/foo Cu.eam", 8, "1.8", ": Error in many-body potential line",
+                "at line 19: unknown many-body style \"eam/foo\" (eam, eam/alloy or eam/fs)."},
+           Case{"eam/alloy", 8, "1.8", ": Error in many-body potential line",
+                "at line 19: many-body style eam/alloy names no potential file."},
+           Case{"eam/alloy absent.eam.alloy", 8, "1.8",
+                ": Cannot read potential file absent.eam.alloy ...Aborting",
+                "absent.eam.alloy (line 19 of "},
+           Case{"eam/alloy truncated.eam.alloy", 8, "1.8",
+                ": Cannot read potential file truncated.eam.alloy ...Aborting", ": line "},
+           Case{"eam/alloy " + mishin, 5, "1.8", ": Cut-off radius below the potential's",
+                "cut-off radius 5.000 A is below the potential's cut-off 5.507 A"},
+           Case{"eam/alloy " + mishin, 8, "6.0", ": Error in spline range parameters", ""},
+       }) {
+    SCOPED_TRACE(c.line19);
+    ModelFixture f;
+    f.state.Model.CutoffRadius = c.cutoff * 1e-10;
+    const std::string whole = testing::ReadFile(LammpsPotentials / "Cu_mishin1.eam.alloy");
+    f.dir.Write("truncated.eam.alloy", whole.substr(0, whole.size() / 2));
+    const std::string model = CopperModel({{10, c.r2 + " r2"}}) + c.line19 + "\r\n";
+    EXPECT_FALSE(f.Read(model));
+    const std::vector<std::string> logs = f.host.Logs();
+    EXPECT_TRUE(std::find(logs.begin(), logs.end(), c.log) != logs.end()) << logs.back();
+    if (c.box.empty()) {
+      EXPECT_TRUE(f.Errors().empty());
+    } else {
+      ASSERT_EQ(f.Errors().size(), 1u);
+      EXPECT_NE(f.Errors()[0].find(c.box), std::string::npos) << f.Errors()[0];
+    }
+    EXPECT_EQ(f.state.Model.ManyBody, nullptr);
+  }
 }
 
 }  // namespace

@@ -23,6 +23,14 @@ def plot(*arguments, cwd=None):
     return subprocess.run([PLOT, *arguments], cwd=cwd, capture_output=True, text=True)
 
 
+def edit_file(path, old, new):
+    """Replaces text of a table written by write_tables."""
+    with open(path, encoding="utf-8") as stream:
+        text = stream.read()
+    with open(path, "w", encoding="utf-8") as stream:
+        stream.write(text.replace(old, new))
+
+
 def read_bytes(path):
     with open(path, "rb") as stream:
         return stream.read()
@@ -75,7 +83,8 @@ class RealRun(unittest.TestCase):
             # The schema that zanth-plot and the installed tables.json hold is what
             # zanth-run writes: every column's name and unit in order, and the rules.
             with open(SCHEMA, encoding="utf-8") as stream:
-                schema = {table["kind"]: table for table in json.load(stream)["tables"]}
+                whole = json.load(stream)
+                schema = {table["kind"]: table for table in whole["tables"]}
             for kind, name in (("results", "results.csv"), ("emitted", "emitted.csv")):
                 with open(os.path.join(folder, name), encoding="utf-8") as stream:
                     text = stream.read().splitlines()
@@ -83,6 +92,9 @@ class RealRun(unittest.TestCase):
                 columns = schema[kind]["columns"]
                 self.assertEqual(header[0].split(","), [c["name"] for c in columns], kind)
                 self.assertEqual(header[1].split(","), [c["unit"] for c in columns], kind)
+                # The line before the names says the format, the schema's.
+                names_at = text.index(header[0])
+                self.assertTrue(text[names_at - 1].startswith("# Table format %d: " % whole["format"]), kind)
                 rules_start = next(k for k, l in enumerate(text) if l.startswith(schema[kind]["rules_mark"]))
                 self.assertEqual(text[rules_start:rules_start + len(schema[kind]["rules"])],
                                  ["# " + rule for rule in schema[kind]["rules"]], kind)
@@ -170,10 +182,7 @@ class Fits(unittest.TestCase):
         with tempfile.TemporaryDirectory() as folder:
             atoms = [(k // 4, 29, 1, 1.0 + k, 5.0 + 6 * k) for k in range(12)]
             results, emitted = write_tables(folder, [(4, 9, 0, 0.0)] * 3, atoms)
-            with open(results, encoding="utf-8") as stream:
-                text = stream.read().replace(",0,12.5\n", ",1,12.5\n")
-            with open(results, "w", encoding="utf-8") as stream:
-                stream.write(text)
+            edit_file(results, ",0,12.5\n", ",1,12.5\n")
             done = plot(results, emitted)
             self.assertEqual(done.returncode, 0, done.stderr)
             with open(os.path.join(folder, "sputter-report.json"), encoding="utf-8") as stream:
@@ -237,10 +246,7 @@ class Refusals(unittest.TestCase):
             with self.subTest(what), tempfile.TemporaryDirectory() as folder:
                 atoms = [atom, (0, 29, 1, 2.0, 20.0)] if atom else []
                 results, emitted = write_tables(folder, [(len(atoms), 0, 0, 0.0)], atoms, extra)
-                with open(emitted, encoding="utf-8") as stream:
-                    text = stream.read()
-                with open(emitted, "w", encoding="utf-8") as stream:
-                    stream.write(text.replace(",285,", ",28.5,"))
+                edit_file(emitted, ",285,", ",28.5,")
                 done = plot(results, emitted)
                 self.assertNotIn("Traceback", done.stderr)
                 if words is None:
@@ -258,27 +264,48 @@ class Refusals(unittest.TestCase):
                 self.assertEqual(done.stderr, "zanth-plot: cannot read /dev/zero: it is a device, not a file\n")
             self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
 
-    def test_a_column_in_another_unit_is_a_table_of_another_format(self):
-        with tempfile.TemporaryDirectory() as folder:
-            results, emitted = write_tables(folder, [(0, 0, 0, 0.0)], [])
-            with open(results, encoding="utf-8") as stream:
-                text = stream.read()
-            with open(results, "w", encoding="utf-8") as stream:
-                stream.write(text.replace("\n-,-,-,eV,%,", "\n-,-,-,keV,%,"))
-            done = plot(results, emitted)
-            self.assertEqual(done.returncode, 1, done.stderr)
-            self.assertEqual(done.stderr, "zanth-plot: %s: column energy_change is in keV, where the results"
-                                          " tables of this build give eV\n" % results)
-            self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
+    def test_names_that_are_not_utf8_are_read_and_shown(self):
+        # A folder whose name is not UTF-8, as the tables' provenance lines record it.
+        with tempfile.TemporaryDirectory() as top:
+            folder = os.path.join(os.fsencode(top), b"run-\xff")
+            os.mkdir(folder)
+            results, emitted = write_tables(os.fsdecode(folder), [(1, 2, 0, 0.0)], [(0, 29, 1, 2.0, 20.0)])
+            for table in (results, emitted):
+                with open(table, "rb") as stream:
+                    text = stream.read()
+                with open(table, "wb") as stream:
+                    stream.write(b"# Folder: " + folder + b"\n" + text)
+            done = subprocess.run([PLOT, results, emitted], capture_output=True)
+            self.assertEqual(done.returncode, 0, done.stderr)
+            self.assertEqual(done.stdout.split(b"\n")[0], os.path.join(folder, b"sputter-report.png"))
+            with open(os.path.join(folder, b"sputter-report.json"), encoding="utf-8") as stream:
+                self.assertEqual(json.load(stream)["title"], "run-\ufffd/results.csv")
+
+    def test_tables_of_another_format_are_refused(self):
+        cases = [
+            # (what, text replaced in the results table, by what, the message after "zanth-plot: ")
+            ("another format number", "# Zanth trajectory results\n",
+             "# Zanth trajectory results\n# Table format 99: the columns...\n",
+             "{results} is a table of format 99; this zanth-plot reads format 1"),
+            ("a column in another unit", "\n-,-,-,eV,%,", "\n-,-,-,keV,%,",
+             "{results}: column energy_change is in keV, where the results tables of this build give eV"),
+        ]
+        for what, old, new, words in cases:
+            with self.subTest(what), tempfile.TemporaryDirectory() as folder:
+                results, emitted = write_tables(folder, [(0, 0, 0, 0.0)], [])
+                edit_file(results, old, new)
+                done = plot(results, emitted)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                self.assertEqual(done.stderr, "zanth-plot: " + words.format(results=results) + "\n")
+                self.assertEqual(sorted(os.listdir(folder)), ["emitted.csv", "results.csv"])
 
     def test_tables_given_the_wrong_way_round_are_named_so(self):
         with tempfile.TemporaryDirectory() as folder:
             results, emitted = write_tables(folder, [(1, 1, 0, 0.0)], [(0, 29, 1, 2.0, 20.0)])
-            with open(results, encoding="utf-8") as stream:
-                text = stream.read()
-            with open(results, "w", encoding="utf-8") as stream:  # a real results table has ended_by
-                stream.write(text.replace("projectile_energy\n", "projectile_energy,ended_by\n")
-                             .replace("eV\n1,", "eV,-\n1,").replace(",12.5\n", ",12.5,energy\n"))
+            # A real results table has ended_by, which the emitted table has not.
+            edit_file(results, "projectile_energy\n", "projectile_energy,ended_by\n")
+            edit_file(results, "eV\n1,", "eV,-\n1,")
+            edit_file(results, ",12.5\n", ",12.5,energy\n")
             done = plot(emitted, results)
             self.assertEqual(done.returncode, 1, done.stderr)
             self.assertIn("it is the emitted table: give the results table first", done.stderr)

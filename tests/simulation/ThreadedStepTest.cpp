@@ -31,13 +31,21 @@ struct Outcome {
   int32_t steps = 0;
 };
 
-// The bundled example's first impact for 12 fs, rebuilt every 4 steps, on `threads` workers.
-Outcome RunOn(int32_t threads) {
+// The embedded-atom copper of Debian's lammps-data, chosen on the model's line 19.
+const char* const EamLine = "eam/alloy /usr/share/lammps/potentials/Cu_mishin1.eam.alloy\r\n";
+
+// The bundled example's first impact for 12 fs, rebuilt every 4 steps, on `threads`
+// workers; with `eam` held together by the embedded-atom copper instead of Morse.
+Outcome RunOn(int32_t threads, bool eam = false) {
   testing::TempDir dir;
   testing::ScopedCurrentDir inDir(dir.path());
   testing::SimulationInputs inputs = testing::ExampleSlabInputs(ZANTH_EXAMPLES);
   inputs.Run.PartnerRefresh = "3";
   inputs.Run.TerminationTime = "12";
+  if (eam) {
+    inputs.Model += EamLine;
+    inputs.Run.Cutoff = "5.6";
+  }
   ProgramContext program;
   program.Threads = threads;
   StepCountingHost host;
@@ -83,6 +91,22 @@ TEST(ThreadedStep, EveryThreadCountGivesTheSerialTrajectoryToTheBit) {
           << threads << " threads, array " << a;
     EXPECT_EQ(threaded.rowStart, serial.rowStart) << threads;
     EXPECT_EQ(threaded.partners, serial.partners) << threads;
+  }
+}
+
+// The density pass and the embedding slopes are summed in the serial order too.
+TEST(ThreadedStep, EveryThreadCountGivesTheSerialEmbeddedAtomTrajectoryToTheBit) {
+  if (!std::filesystem::exists("/usr/share/lammps/potentials/Cu_mishin1.eam.alloy"))
+    GTEST_SKIP() << "no Cu_mishin1.eam.alloy (Debian package lammps-data)";
+  const Outcome serial = RunOn(1, true);
+  ASSERT_GT(serial.steps, 0);
+  ASSERT_FALSE(SameBytes(serial.arrays[0], RunOn(1).arrays[0])) << "the Morse copper ran";
+  for (const int32_t threads : {2, 3, 8}) {
+    const Outcome threaded = RunOn(threads, true);
+    EXPECT_EQ(threaded.steps, serial.steps) << threads;
+    for (int a = 0; a < 6; ++a)
+      EXPECT_TRUE(SameBytes(threaded.arrays[a], serial.arrays[a]))
+          << threads << " threads, array " << a;
   }
 }
 

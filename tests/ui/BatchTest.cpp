@@ -8,6 +8,7 @@
 
 #include "UiDriver.h"
 #include "UiFixtures.h"
+#include "ZanthRunProcess.h"
 #include "ui/filedlg.h"
 #include "ui/outfiles.h"
 
@@ -36,6 +37,15 @@ class BatchTest : public ProgramInFolderTest {
   void RunBatchFile(const std::string& name) {
     driver.Choose(QString::fromStdString(name));
     form.Batchrun1->trigger();
+  }
+  // The tiny input set, sampled, so that each item that runs writes both data files.
+  InputSet SampledInputSet() const {
+    InputSet set = WriteInputSet(dir, "set");
+    set.run = dir.Write("sampled.run",
+                        CrLf({"1 sampling mode", "10 sampling period", "0 output selection",
+                              "90.0 theta", "0.0 phi", "1.0E-16 time step", "3 partner refresh",
+                              "60 termination time", "5.0 cut-off", "100 partners"}));
+    return set;
   }
   int Simulations() const {
     return static_cast<int>(form.RichEdit1->toPlainText().split('\n').count(": Run count: 1"));
@@ -85,18 +95,44 @@ TEST_F(BatchTest, SkipsItemsWithMissingInputsAndNumbersOnlyThoseThatRun) {
   EXPECT_EQ(form.Selection().InitialConditionsFile, "b.ini");
   EXPECT_EQ(form.Selection().DynamicalVariablesFile, "b.dyn");
 
-  // The Input files dialog keeps its own texts; the Output files dialog shows the batch's.
-  EXPECT_EQ(program.windows.FileDialog->Edit2->text(), "*.trg");
+  // Both dialogs show the names Run now uses: the batch's.
+  EXPECT_EQ(program.windows.FileDialog->Edit2->text(), QString::fromStdString(good.target));
+  EXPECT_EQ(program.windows.FileDialog->Edit1->text(), QString::fromStdString(good.projectile));
   driver.Then([&](QWidget*) {
     EXPECT_EQ(program.windows.OutfileDlg->Edit1->text(), "b.ini");
     RejectLater(program.windows.OutfileDlg.get());
   });
   form.Specifyoutputfiles1->trigger();
 
-  // A later ordinary run keeps the batch's hint and uses the names the batch left.
+  // A later ordinary run keeps the batch's hint and uses the names the batch left (the
+  // item sampled nothing: there is no output of it to replace).
   driver.Answer(QMessageBox::Yes);
   form.SpeedButton1->click();
   EXPECT_EQ(form.SpeedButton2->toolTip(), "Halt simulation.");
+  EXPECT_EQ(Simulations(), 2);
+}
+
+TEST_F(BatchTest, RunAsksBeforeReplacingWhatABatchItemWroteAndNoRunsNothing) {
+  const InputSet set = SampledInputSet();
+  RunBatchFile(dir.Write("one.bat", Lines({Item("one", set, "o")})));
+  ASSERT_EQ(Simulations(), 1);
+  const std::string written = dir.Read("o.dyn");
+  const std::string stats = dir.Read("STATS.TXT");
+  driver.Answer(QMessageBox::No);
+  form.SpeedButton1->click();
+  ASSERT_EQ(driver.boxes.size(), 1u);
+  EXPECT_EQ(driver.boxes[0].caption, "Confirm");
+  EXPECT_EQ(driver.boxes[0].text,
+            "o.ini holds the output of batch item 1 (one), which Run would replace. Run now?");
+  EXPECT_EQ(dir.Read("STATS.TXT"), stats);  // nothing ran
+  EXPECT_EQ(dir.Read("o.dyn"), written);
+  EXPECT_EQ(Simulations(), 1);
+  // Other outputs: no question.
+  form.Selection().InitialConditionsFile = "new.ini";
+  form.Selection().DynamicalVariablesFile = "new.dyn";
+  driver.Answer(QMessageBox::Yes);
+  form.SpeedButton1->click();
+  EXPECT_EQ(driver.boxes.back().text, "Proceed with simulation(s) now?");
   EXPECT_EQ(Simulations(), 2);
 }
 
@@ -202,14 +238,10 @@ TEST_F(BatchTest, CancellingTheBatchDialogDoesNothing) {
 }
 
 // As with a missing input, an item whose output is one of its inputs, another of its
-// outputs or the batch information file is skipped without a word and not counted.
+// outputs or the batch information file is skipped and not counted; the log names each
+// and why, in the words of zanth-run for the same batch.
 TEST_F(BatchTest, AnItemWhoseOutputIsAnInputIsSkippedAndTheRestRuns) {
-  InputSet set = WriteInputSet(dir, "set");
-  // Sampled, so that each item that runs writes both data files.
-  set.run = dir.Write("sampled.run",
-                      CrLf({"1 sampling mode", "10 sampling period", "0 output selection",
-                            "90.0 theta", "0.0 phi", "1.0E-16 time step", "3 partner refresh",
-                            "60 termination time", "5.0 cut-off", "100 partners"}));
+  const InputSet set = SampledInputSet();
   std::filesystem::create_directory(dir.path() / "x");
   std::vector<std::string> iniIsTarget = Item("ini is the target", set, "t");
   iniIsTarget[6] = "./x/../set.trg";
@@ -240,6 +272,15 @@ TEST_F(BatchTest, AnItemWhoseOutputIsAnInputIsSkippedAndTheRestRuns) {
   for (const char* skipped : {"t.dyn", "d.ini", "b.ini", "o.ini"}) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / skipped)) << skipped;
   }
+  QStringList named;
+  for (const QString& line : form.RichEdit1->toPlainText().split('\n')) {
+    if (line.startsWith(": Skipped batch item ")) named << line.mid(2);
+  }
+  EXPECT_EQ(named.size(), 4);
+  QStringList zanthRuns;
+  for (const std::string& line : RunZanth({"--batch", batch}, dir.path()).ErrLinesWith("Skipped"))
+    zanthRuns << QString::fromStdString(line);
+  EXPECT_EQ(named, zanthRuns);
 }
 
 // STATS.TXT, which every item appends to, cannot be the batch information file.

@@ -155,6 +155,53 @@ TEST_F(MainWindowTest, MenuEntriesCarryTheirCaptionsShortcutsHelpContextsAndStar
   EXPECT_EQ(bar[9]->text(), "&Help");
 }
 
+// The arrow keys pass over the seven empty entries, with a menu open and without; the
+// entries stay enabled and empty.
+TEST_F(MainWindowTest, ArrowKeysInTheMenuBarPassOverTheEmptyEntries) {
+  form.show();
+  QApplication::setActiveWindow(&form);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  QMenuBar& bar = *form.menuBar();
+  struct Step {
+    const char* what;
+    QMenu* open;  // the menu open before the key, or none: the bar alone is highlighted
+    QAction* from;
+    Qt::Key key;
+    QAction* to;
+  };
+  const Step steps[] = {
+      {"Right from the open Edit menu", form.Edit1, form.Edit1->menuAction(), Qt::Key_Right,
+       form.Help1->menuAction()},
+      {"Left from the open Help menu", form.Help1, form.Help1->menuAction(), Qt::Key_Left,
+       form.Edit1->menuAction()},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    bar.setActiveAction(step.from);  // opens its menu
+    ASSERT_TRUE(QTest::qWaitFor([&] { return step.open->isVisible(); }));
+    QTest::keyClick(step.open, step.key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.activeAction() == step.to; }))
+        << (bar.activeAction() != nullptr ? bar.activeAction()->text().toStdString() : "none");
+    if (QMenu* menu = QApplication::activePopupWidget() != nullptr
+                          ? qobject_cast<QMenu*>(QApplication::activePopupWidget())
+                          : nullptr)
+      menu->close();
+    QCoreApplication::processEvents();
+  }
+  // No menu open: Alt highlights File, and the arrows go File, Edit, Help, Edit.
+  QTest::keyClick(&form, Qt::Key_Alt);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar.activeAction() == form.File1->menuAction(); }));
+  for (const auto& [key, to] :
+       {std::pair{Qt::Key_Right, form.Edit1}, std::pair{Qt::Key_Right, form.Help1},
+        std::pair{Qt::Key_Left, form.Edit1}}) {
+    QTest::keyClick(&bar, key);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.activeAction() == to->menuAction(); }))
+        << to->objectName().toStdString();
+  }
+  QTest::keyClick(&bar, Qt::Key_Escape);
+  for (QAction* entry : bar.actions()) EXPECT_TRUE(entry->isEnabled());
+}
+
 TEST_F(MainWindowTest, VerboseModeFlipsTheProgramFlagAndItsCheckMark) {
   form.Verbose1->trigger();
   EXPECT_FALSE(program.context.VerboseMode);

@@ -51,9 +51,10 @@ TEST(ProgressTexts, DurationsAndTheBatchsEnd) {
   EXPECT_EQ(DurationText(3600000), "1:00:00");
   EXPECT_EQ(DurationText(36000000 + 61000), "10:01:01");
   EXPECT_EQ(DurationText(-5000), "0:00");
-  EXPECT_EQ(BatchEndText(3, 0), "Batch finished: 3 items run");
-  EXPECT_EQ(BatchEndText(1, 2), "Batch finished: 1 item run, 2 skipped");
-  EXPECT_EQ(BatchEndText(0, 1), "Batch finished: 0 items run, 1 skipped");
+  EXPECT_EQ(BatchEndText(3, {}), "Batch finished: 3 items run");
+  EXPECT_EQ(BatchEndText(1, {"item 1: a", "item 3: b"}),
+            "Batch finished: 1 item run, 2 skipped (item 1: a; item 3: b)");
+  EXPECT_EQ(BatchEndText(0, {"item 1: a"}), "Batch finished: 0 items run, 1 skipped (item 1: a)");
 }
 
 TEST(RunCounts, ImpactPointsAsTheSimulationReadsThem) {
@@ -169,7 +170,8 @@ TEST_F(ProgressFieldTest, NamesTheBatchItemAndSaysWhenTheBatchHasEnded) {
                                          QString::fromUtf8("item 2 of 2 · trajectory 1 of 2 · "),
                                          QString::fromUtf8("item 2 of 2 · trajectory 2 of 2 · ")}));
   EXPECT_TRUE(Field()->isVisible());
-  EXPECT_EQ(FieldText(), "Batch finished: 2 items run, 1 skipped");
+  EXPECT_EQ(FieldText(), "Batch finished: 2 items run, 1 skipped (item 2: input file \"" +
+                             QString::fromStdString(broken.target) + "\" not found)");
   EXPECT_EQ(form.StatusText(), "Ready to run");
 
   // The next run takes the field back.

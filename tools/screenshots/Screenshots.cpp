@@ -142,7 +142,7 @@ Shot GraphShot(const char* file, std::vector<const char*> entries) {
 }
 
 // A Cu(100)-like slab of 30 x 30 x 9 atoms, 2.55 Å apart in a layer and 1.805 Å between
-// layers, with the projectile 4 Å above its centre: more atoms than the graph draws.
+// layers, with the projectile 4 Å above its centre: a target of 8100 atoms.
 const zanth::GraphSnapshot& LargeSlab() {
   static std::vector<double> x, y, z;
   static zanth::GraphSnapshot snapshot = [] {
@@ -284,7 +284,7 @@ const std::vector<Shot> Shots = {
     GraphShot("graph-xz-small-icons.png", {"xzplane1", "Icons1", "Drawsmall1"}),
     GraphShot("graph-xz-small-circles.png", {"xzplane1", "Circles1", "Drawsmall1"}),
     GraphShot("graph-xy-highlight.png", {"xyplane1", "Icons1", "Highlight1"}),
-    // More atoms than it draws: "showing 2000 of 8100 atoms", and the scale bar.
+    // A slab of 8100 atoms drawn whole, and the scale bar.
     {"graph-8100-atoms.png",
      [](ProgramWindows& w) -> QWidget* {
        TGraph& graph = *w.Graph;

@@ -1,0 +1,34 @@
+// The LAMMPS reference cases of tests/potentials/data/eam (regenerate.sh there) as the
+// engine's tests take them: the potential read from Debian's lammps-data, the atoms
+// with their element indices, and LAMMPS's energy (eV) and forces (eV/Å).
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "potentials/EamDirect.h"
+#include "potentials/EamPotential.h"
+
+namespace zanth::testing {
+
+inline const std::filesystem::path LammpsPotentials = "/usr/share/lammps/potentials";
+
+struct EamReference {
+  EamStyle Style = EamStyle::Setfl;
+  std::string StyleWord;
+  std::string PotentialFile;                 // in LammpsPotentials
+  double Energy = 0;                         // eV
+  std::vector<EamVector> Positions, Forces;  // Å, eV/Å
+  std::vector<int> Types;                    // element indices of the potential
+  std::optional<EamPotential> Potential;
+};
+
+// The case `name` ("perfect-fcc-cu", …); its potential is empty when it cannot be read.
+EamReference LoadEamReference(const std::string& name);
+
+// Every committed case.
+const std::vector<std::string>& EamReferenceCases();
+
+}  // namespace zanth::testing
