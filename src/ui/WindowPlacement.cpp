@@ -106,8 +106,10 @@ QRect ClearPlace(QSize outer, QSize smallest, const QRect& mustClear,
           }
     return chosen;
   };
-  for (const auto& [avoidRather, least] : {std::pair{true, outer}, std::pair{false, outer},
-                                           std::pair{true, smallest}, std::pair{false, smallest}}) {
+  // Half the smallest size still beats covering the main window's log.
+  for (const auto& [avoidRather, least] :
+       {std::pair{true, outer}, std::pair{false, outer}, std::pair{true, smallest},
+        std::pair{false, smallest}, std::pair{false, smallest / 2}}) {
     const QRect place = best(avoidRather, least);
     if (!place.isEmpty()) return place;
   }
@@ -128,11 +130,11 @@ void MoveClearOf(QWidget& window, const QRect& keepClear) {
   const QRect available = AvailableArea(window);
   const std::vector<QRect> others = OtherWindows(
       window, window.parentWidget() != nullptr ? window.parentWidget()->window() : nullptr);
-  // Clear of every window, or clear of keepClear alone: the box is small.
+  // A box keeps its size: clear of every window at that size, else over keepClear.
   QRect place = ClearPlace(outer, outer, keepClear, others, available);
-  if (!place.isEmpty() && std::any_of(others.begin(), others.end(),
-                                      [&](const QRect& r) { return place.intersects(r); }))
-    place = QRect();  // over keepClear rather than over another window
+  if (place.size() != outer || std::any_of(others.begin(), others.end(),
+                                           [&](const QRect& r) { return place.intersects(r); }))
+    place = QRect();
   if (!place.isEmpty()) {
     MoveFrameTo(window, place.topLeft());
   } else {

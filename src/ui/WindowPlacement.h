@@ -25,9 +25,10 @@ QRect BesideArea(QSize outer, const QRect& keepClear, const QRect& available, bo
 // Where a window of outer size `outer` stands on the screen `available`, anywhere,
 // without covering `mustClear` (the main window) nor, where there is room for that, any
 // of `rather` (the program's other windows): at its size if some place holds it, else
-// as large as a place clear of them allows but at least `smallest`; nearest the main
-// window, its top edge level with the main window's where it can be. Empty when no
-// place clear of `mustClear` holds `smallest`.
+// as large as a place clear of them allows but at least `smallest` (on a screen too
+// small for that, half of it); nearest the main window, its top edge level with the main
+// window's where it can be. Empty when no place clear of `mustClear` holds half of
+// `smallest`.
 QRect ClearPlace(QSize outer, QSize smallest, const QRect& mustClear,
                  const std::vector<QRect>& rather, const QRect& available);
 

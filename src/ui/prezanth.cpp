@@ -101,10 +101,12 @@ void TMainForm::AttachWindows(TFileDialog* fileDialog, TAboutForm* aboutForm,
   graph_ = graph;
   help_ = help;
   results_ = results;
-  // During a run the user may be watching either window: Esc and Ctrl+N work there too.
+  // During a run the user may be watching either window: Esc and Ctrl+N work there too;
+  // in the help window Ctrl+N (Esc closes it).
   for (QWidget* window : {static_cast<QWidget*>(graph_), static_cast<QWidget*>(results_)}) {
     if (window != nullptr) window->addActions({HaltCommand, NextRunCommand});
   }
+  if (help_ != nullptr) help_->addAction(NextRunCommand);
 }
 
 QAction* TMainForm::MakeCommand(const char* name, const QString& caption, int helpContext,

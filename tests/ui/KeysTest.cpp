@@ -81,7 +81,9 @@ TEST_F(KeysTest, EscapeWhileRunningAsksTheHaltQuestionInEveryWindowOfTheProgram)
 }
 
 TEST_F(KeysTest, CtrlNWhileRunningGoesToTheNextRunInEveryWindowOfTheProgram) {
-  for (QWidget* window : Windows()) {
+  std::vector<QWidget*> windows = Windows();
+  windows.push_back(program.windows.Help.get());
+  for (QWidget* window : windows) {
     SCOPED_TRACE(window->objectName().toStdString());
     Select(WriteInputSet(dir, "run", 2));
     form.SpeedButton5Click();

@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "UiDriver.h"
 #include "UiFixtures.h"
 #include "ui/GraphWin.h"
 #include "ui/ResultsWindow.h"
@@ -59,6 +61,40 @@ TEST(ResultsWindowPlace, CoversNeitherTheMainNorTheGraphWindowOnCommonScreens) {
   }
 }
 
+// The parameter summary's question beside the main window, but not where the graph
+// window stands beside it (right of it), on both screens.
+TEST(BoxPlace, TheProceedQuestionHidesNeitherTheMainNorTheGraphWindow) {
+  for (const char* name : {"1280x1024", "1600x1000"}) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    ScopedCurrentDir inDir(dir.path());
+    Program program;
+    TMainForm& form = program.form;
+    form.move(ScreenNamed(name)->availableGeometry().topLeft());
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    CentreOnScreen(form);
+    form.Graphcoordinates1->setEnabled(true);
+    form.SpeedButton4->click();
+    TGraph& graph = *program.windows.Graph;
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&graph));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(graph.frameGeometry().left(), form.frameGeometry().right() + 1);
+    SelectInputs(form, WriteInputSet(dir, "run"));
+    UiDriver driver;
+    QRect box;
+    driver.Then([&](QWidget* modal) {
+      box = modal->frameGeometry();
+      ClickLater(qobject_cast<QMessageBox*>(modal)->button(QMessageBox::No));
+    });
+    form.SpeedButton1Click();
+    ASSERT_TRUE(driver.AllStepsTaken());
+    EXPECT_FALSE(box.intersects(form.frameGeometry()));
+    EXPECT_FALSE(box.intersects(graph.frameGeometry()));
+    EXPECT_TRUE(ScreenNamed(name)->availableGeometry().contains(box));
+  }
+}
+
 TEST(ClearPlace, AtItsSizeWhereThereIsRoomElseOverTheOtherWindowsElseSmaller) {
   const QRect screen(0, 0, 1600, 1000);
   const QRect main(0, 0, 444, 323);
@@ -87,8 +123,11 @@ TEST(ClearPlace, AtItsSizeWhereThereIsRoomElseOverTheOtherWindowsElseSmaller) {
                                  << place.height();
     EXPECT_FALSE(place.intersects(main));
   }
-  // Nothing holds even the smallest size clear of the main window.
-  EXPECT_TRUE(ClearPlace({800, 680}, {400, 360}, QRect(0, 0, 1400, 800), {}, screen).isEmpty());
+  // A small screen: half the smallest size beside the main window, rather than over it.
+  EXPECT_EQ(ClearPlace({800, 680}, {400, 360}, QRect(0, 0, 1300, 800), {}, screen),
+            QRect(1300, 0, 300, 680));
+  // Nothing holds even that clear of the main window.
+  EXPECT_TRUE(ClearPlace({800, 680}, {400, 360}, QRect(0, 0, 1450, 850), {}, screen).isEmpty());
 }
 
 }  // namespace

@@ -111,6 +111,18 @@ TEST_F(RunTest, YesRunsEveryImpactPointInTheRunningStateAndReturnsToReady) {
   ExpectReady();
 }
 
+TEST_F(RunTest, UndoAfterARunLeavesTheProgramsLines) {
+  Specify(WriteInputSet(dir, "run", 2));
+  form.RichEdit1->setPlainText("typed before the run");
+  driver.Answer(QMessageBox::Yes);
+  form.SpeedButton1->click();
+  const QString log = form.RichEdit1->toPlainText();
+  ASSERT_TRUE(log.contains(": Run count: 2"));
+  for (int undo = 0; undo < 5; ++undo) form.RichEdit1->undo();
+  EXPECT_EQ(form.RichEdit1->toPlainText(), log);
+  EXPECT_FALSE(form.RichEdit1->document()->isUndoAvailable());
+}
+
 TEST_F(RunTest, NoAtTheParameterSummaryRunsNothing) {
   Specify(WriteInputSet(dir, "run"));
   driver.Answer(QMessageBox::No);
