@@ -61,6 +61,25 @@ read_resume() {
   fi
 }
 
+# The arguments with a "--resume OUT" or "--resume=OUT" that follows options moved to the
+# front, where read_resume takes it ("-j 2 --resume OUT" as "--resume OUT -j 2"), into
+# the array resume_first. Options stop at "--" or the first argument that is none.
+resume_to_front() {
+  local -a before=() found=()
+  resume_first=()
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --resume) [ $# -ge 2 ] || usage; found=("$1" "$2"); shift 2; break ;;
+      --resume=*) found=("$1"); shift; break ;;
+      --) break ;;
+      -?) before+=("$1"); [ $# -ge 2 ] && { before+=("$2"); shift; }; shift ;;
+      -*) before+=("$1"); shift ;;
+      *) break ;;
+    esac
+  done
+  resume_first=("${found[@]}" "${before[@]}" "$@")
+}
+
 # Sets the variable NAME to the absolute form of PATH, every byte of it (a command
 # substitution would drop a name's trailing line breaks); OPTIONS go to realpath.
 absolute() {
@@ -100,8 +119,13 @@ write_settings() {
     "projectile=$1" "target=$2" "model=$3" "run=$4" "impact=$5" >"$(settings_file "$out")"
 }
 
+# Keeps the slices at once that the campaign was started with (-j JOBS), for a resume
+# that gives none: one more NAME=VALUE field.
+remember_jobs() { printf '%s\0' "jobs=$2" >>"$(settings_file "$1")"; }
+
 # Sets size, threads (zanth-run's --threads for each slice; 1 for a campaign that
-# names none), run_program, merge_program and inputs (the five input files in order).
+# names none), run_program, merge_program, inputs (the five input files in order) and
+# settings_jobs (the -j the campaign was started with; empty when it gave none).
 read_settings() {
   local file field
   file=$(settings_file "$1")
@@ -109,10 +133,11 @@ read_settings() {
     echo "campaign: $1 holds no campaign (no campaign-settings in it)" >&2
     return 1
   fi
-  size="" threads=1 run_program="" merge_program="" inputs=("" "" "" "" "")
+  size="" threads=1 run_program="" merge_program="" inputs=("" "" "" "" "") settings_jobs=""
   while IFS= read -r -d '' field; do
     case $field in
       size=*) size=${field#size=} ;;
+      jobs=*) settings_jobs=${field#jobs=} ;;
       threads=*) threads=${field#threads=} ;;
       zanth-run=*) run_program=${field#zanth-run=} ;;
       zanth-merge=*) merge_program=${field#zanth-merge=} ;;
@@ -123,7 +148,9 @@ read_settings() {
       impact=*) inputs[4]=${field#impact=} ;;
     esac
   done <"$file"
-  if ! [[ $size =~ ^[1-9][0-9]*$ ]] || ! [[ $threads =~ ^[1-9][0-9]*$ ]] || [ -z "$run_program" ] || [ -z "$merge_program" ] ||
+  # Every value is checked as data before it is used (a number before any arithmetic).
+  if ! [[ $size =~ ^[1-9][0-9]{0,17}$ ]] || ! [[ $threads =~ ^[1-9][0-9]{0,2}$ ]] ||
+    ! [[ $settings_jobs =~ ^([1-9][0-9]{0,5})?$ ]] || [ ! -x "$run_program" ] || [ ! -x "$merge_program" ] ||
     [ -z "${inputs[4]}" ]; then
     echo "campaign: $file is damaged" >&2
     return 1
@@ -161,19 +188,21 @@ slice_incomplete() {
     echo "has no results table"
     return
   fi
-  end=$(grep -a '^# Simulation [0-9]* ended: ' "$table" | tail -n 1 | sed 's/^# Simulation [0-9]* ended: //')
+  end=$(LC_ALL=C grep -a '^# Simulation [0-9]* ended: ' "$table" | tail -n 1 |
+    LC_ALL=C sed 's/^# Simulation [0-9]* ended: //')
   if [ -z "$end" ]; then
     echo "has no end line (killed while it ran)"
     return
   fi
-  if ! grep -E -q -x \
+  if ! LC_ALL=C grep -E -q -x \
     "(the impact file ends after|slice done after|no trajectory: the whole run ends at|stopped at|stopped before) impact point [0-9]+.*" \
     <<<"$end" || [[ $end == *" changed during the run" ]]; then
     echo "ended: $end"
     return
   fi
-  recorded=$(grep -a -E '^# Simulation [0-9]+ (projectile|target|model|run|impact) file: ' "$table" |
-    sed -n 's/.*(SHA-256 \([0-9a-f]\{64\}\))$/\1/p')
+  # As bytes: a file name that is not UTF-8 must not stop the pattern in a UTF-8 locale.
+  recorded=$(LC_ALL=C grep -a -E '^# Simulation [0-9]+ (projectile|target|model|run|impact) file: ' "$table" |
+    LC_ALL=C sed -n 's/.*(SHA-256 \([0-9a-f]\{64\}\))$/\1/p')
   if [ "$recorded" != "$digests" ]; then
     echo "was run on input files that have changed since"
   fi

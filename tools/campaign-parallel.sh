@@ -36,6 +36,8 @@ size=""
 threads=1
 out=campaign
 resume=""
+resume_to_front "$@"
+set -- "${resume_first[@]}"
 read_resume "$@"
 shift "$resume_arguments"
 while getopts "j:n:t:o:" option; do
@@ -48,7 +50,8 @@ while getopts "j:n:t:o:" option; do
   esac
 done
 shift $((OPTIND - 1))
-[ -z "$jobs" ] || [[ $jobs =~ ^[1-9][0-9]*$ ]] || usage
+[ -z "$jobs" ] || [[ $jobs =~ ^[1-9][0-9]{0,5}$ ]] || usage
+given_jobs=$jobs
 [ -z "$size" ] || [[ $size =~ ^[1-9][0-9]*$ ]] || usage
 [[ $threads =~ ^[1-9][0-9]*$ ]] && [ "$threads" -le 256 ] || usage
 if [ -n "$resume" ]; then [ $# -eq 0 ] || usage; else [ $# -eq 5 ] || usage; fi
@@ -62,6 +65,8 @@ command -v parallel >/dev/null || { echo "campaign-parallel: GNU parallel is not
 if [ -n "$resume" ]; then
   absolute out "$out"
   read_settings "$out"
+  # The campaign's own -j unless this resume gives one.
+  [ -n "$jobs" ] || jobs=$settings_jobs
   [ -n "$jobs" ] || jobs=$(jobs_for "$threads")
 else
   inputs=()
@@ -84,6 +89,7 @@ else
   absolute out "$out"
   mkdir -- "$out/slices"
   write_settings "$out" "$size" "$threads" "$run_program" "$merge_program" "${inputs[@]}"
+  [ -z "$given_jobs" ] || remember_jobs "$out" "$given_jobs"
 fi
 for f in "${inputs[@]}"; do
   [ -f "$f" ] || { printf 'campaign-parallel: %q not found\n' "$f" >&2; exit 1; }

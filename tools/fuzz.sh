@@ -2,7 +2,8 @@
 # Builds the readers' fuzz targets with clang, libFuzzer, ASan and UBSan into
 # build-fuzz/ and runs each for a given time from its seed corpus.
 #   tools/fuzz.sh [SECONDS [TARGET...]]     (default 60 seconds, every target)
-# Environment: FUZZ_JOBS targets at a time (default 4), FUZZ_TIMEOUT seconds allowed per
+# Environment: ZANTH_JOBS compilations at once (default: every core), FUZZ_JOBS targets
+# at a time (default 4), FUZZ_TIMEOUT seconds allowed per
 # input before it counts as a hang (default 10), FUZZ_RSS_MB memory limit (default 2048).
 # Findings (crash-*, leak-*, timeout-*, oom-*) land in build-fuzz/findings/TARGET/; the
 # log of each run in build-fuzz/logs/TARGET.log. Exit status 1 when anything was found.
@@ -11,6 +12,9 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 jobs="${FUZZ_JOBS:-4}"
+# Compilations at once: ZANTH_JOBS as for tools/test.sh (default: every core).
+build_jobs="${ZANTH_JOBS:-$(nproc)}"
+[[ $build_jobs =~ ^[1-9][0-9]*$ ]] || { echo "fuzz.sh: ZANTH_JOBS must be a whole number of at least 1" >&2; exit 2; }
 per_input="${FUZZ_TIMEOUT:-10}"
 rss_mb="${FUZZ_RSS_MB:-2048}"
 
@@ -24,7 +28,7 @@ cmake -S . -B build-fuzz -G Ninja -DZANTH_FUZZ=ON -DZANTH_BUILD_UI=OFF -DZANTH_B
 mapfile -t all < <(cd fuzz/corpus && ls)
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=("${all[@]}")
-cmake --build build-fuzz -j 8 --target "${targets[@]/%/_fuzz}" >/dev/null
+cmake --build build-fuzz -j "$build_jobs" --target "${targets[@]/%/_fuzz}" >/dev/null
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:symbolize=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

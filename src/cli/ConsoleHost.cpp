@@ -153,7 +153,7 @@ bool ConsoleHost::Confirm(std::string_view text) {
 void ConsoleHost::TrajectoryEnded(const TrajectoryReport& report) {
   ++completed_;
   lastEnded_ = std::chrono::steady_clock::now();
-  if (recorder_ == nullptr) return;
+  if (recorder_ == nullptr || !recorder_->Begun()) return;
   recorder_->TrajectoryEnded(report);
   TellTableLosses();
 }

@@ -50,6 +50,17 @@ int Recorded(ProgramContext& program, ConsoleHost& host, const std::string& summ
   host.BeginProgress(item, items,
                      host.ShowsProgress() ? CountImpactPoints(files.ImpactFile, slice) : 0);
   results::ResultsRecorder* recorder = host.Recorder();
+  // Inputs before outputs: the tables are emptied only for a simulation whose five
+  // inputs open; until then one that does not open leaves them as they were.
+  if (recorder != nullptr && !recorder->Begun()) {
+    std::string error;
+    if (!AllInputsOpen(files)) {
+      recorder = nullptr;
+    } else if (!recorder->Begin(error)) {
+      host.Note("zanth-run: " + error);
+      return ExitBadArguments;
+    }
+  }
   if (recorder != nullptr) {
     recorder->BeginSimulation();
     recorder->RecordProvenance(files, slice);
@@ -87,15 +98,27 @@ int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles&
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile,
              const std::vector<BatchItem>& items, const std::vector<FileRole>& tables) {
   int status = ExitCompleted;
+  std::size_t skippedItems = 0;
+  BatchClashCheck clashes(items, batchFile, tables);
   for (std::size_t k = 0; k < items.size(); ++k) {
     const BatchItem& item = items[k];
-    if (const auto reason = BatchItemSkipReason(items, k, batchFile, tables)) {
+    if (const auto reason = BatchItemSkipReason(items, k, clashes)) {
       host.Note("Skipped batch item " + std::to_string(k + 1) + ": " + *reason);
+      ++skippedItems;
       continue;
     }
     const int itemStatus = Recorded(program, host, "Summary of batch item " + std::to_string(k + 1),
                                     item.Files, ImpactSlice{}, k + 1, items.size());
     if (Severity(itemStatus) > Severity(status)) status = itemStatus;
+    // The item a signal halted is the last: on a cluster a SIGKILL follows the time
+    // limit's SIGTERM. One that came between items halts the next before it begins.
+    if (itemStatus == ExitHalted) break;
+  }
+  // A skipped item is a simulation that did not run: the batch did not do its work.
+  if (skippedItems > 0) {
+    host.Note(std::to_string(skippedItems) + " of " + std::to_string(items.size()) +
+              " items skipped");
+    if (Severity(ExitStopped) > Severity(status)) status = ExitStopped;
   }
   return WithOutputLosses(status, host);
 }

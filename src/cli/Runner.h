@@ -33,8 +33,10 @@ int RunSingle(ProgramContext& program, ConsoleHost& host, const SimulationFiles&
 
 // Every item of the batch information file (read whole beforehand) whose five input
 // files exist and whose files do not clash; the others are skipped with a note on
-// stderr. A halt ends only the item it happens in. The status is the gravest of the
-// items', lost output counted as for one simulation.
+// stderr. A signal ends the batch after the item it halts, or halts the next one
+// before its first trajectory when it comes between items. The status is the gravest
+// of the items', lost output counted as for one simulation; a skipped item counts as a
+// stopped one, with a last line "N of M items skipped".
 int RunBatch(ProgramContext& program, ConsoleHost& host, const std::string& batchFile,
              const std::vector<BatchItem>& items, const std::vector<FileRole>& tables);
 

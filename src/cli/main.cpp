@@ -2,7 +2,9 @@
 // of a batch information file, with the log on stdout and the boxes on stderr.
 #include <unistd.h>
 
-#include <csignal>
+#include <signal.h>
+
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -62,8 +64,9 @@ const char Help[] =
     "When an input file stops a simulation, a last stderr line names it, its line and\n"
     "why; a model or run file that ends early is warned about.\n"
     "The first Ctrl-C, SIGTERM or SIGHUP (a cluster's time limit, a closed terminal)\n"
-    "halts the current simulation after its trajectory's reports; a second one ends\n"
-    "the program.\n"
+    "halts the current simulation after its trajectory's reports and ends a batch\n"
+    "there; one that comes before a simulation's first trajectory halts it before it\n"
+    "begins. A second one ends the program.\n"
     "With --results or --emitted a summary of every simulation (sputter yield by the\n"
     "escape rule with its standard error, in all and per element, the final analysis'\n"
     "count, reflection and transmission coefficients, mean energy of the sputtered\n"
@@ -73,6 +76,10 @@ const char Help[] =
     "files and none of them an input (the batch file included), whatever the spelling\n"
     "or link. A clash is refused before anything is written; in a batch only that item\n"
     "is skipped, unless a table is an item's input.\n"
+    "Nothing is written before the five inputs open and every table can be written: a\n"
+    "misspelled input or a refused table leaves every earlier output as it was. An\n"
+    "output that is a FIFO, or that another run is writing, is refused; an output\n"
+    "replaced during the run (a link put in its place) is not written through.\n"
     "An output that cannot be written (INI, DYN, STATS.TXT, a table, the log) does not\n"
     "stop the run: each lost file is named once on stderr (INI, DYN and STATS.TXT once\n"
     "per simulation, and in the log too).\n"
@@ -82,32 +89,45 @@ const char Help[] =
     "through but some output was lost, 130 halted by Ctrl-C, SIGTERM or SIGHUP. Of\n"
     "several, the first of 130, 1, 3 is given.\n";
 
-std::atomic<bool>* gHaltRequested = nullptr;
+// For the whole process, so that a handler running during the exit finds it alive.
+zanth::ProgramContext gProgram;
 
 // Ctrl-C, and what a cluster's time limit or a closed terminal sends.
 constexpr int HaltSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-// Like the Halt button. The first of the three signals also gives all three back
-// their default action, so that a second one, of whichever kind, ends the process.
+// Like the Halt button, through the flag that nothing clears. The first of the three
+// signals also gives all three back their default action, so that a second one, of
+// whichever kind, ends the process. Only async-signal-safe work here.
 extern "C" void OnHaltSignal(int) {
-  gHaltRequested->store(true);
-  for (int number : HaltSignals) std::signal(number, SIG_DFL);
+  gProgram.SignalReceived.store(true);
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int number : HaltSignals) sigaction(number, &action, nullptr);
 }
 
-void HaltOnSignals(zanth::ProgramContext& program) {
+// Installed before anything else is done, and unblocked (a parent may start us with
+// them blocked): a signal during start-up halts the first simulation before it begins.
+// A write that waits for a slow reader goes on after the handler: the flag is kept
+// until the next service step or simulation start acts on it.
+void HaltOnSignals() {
   static_assert(std::atomic<bool>::is_always_lock_free);
-  gHaltRequested = &program.HaltRequested;
   struct sigaction action {};
   action.sa_handler = OnHaltSignal;
   action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   for (int number : HaltSignals) sigaddset(&action.sa_mask, number);
   for (int number : HaltSignals) sigaction(number, &action, nullptr);
+  sigset_t halts;
+  sigemptyset(&halts);
+  for (int number : HaltSignals) sigaddset(&halts, number);
+  sigprocmask(SIG_UNBLOCK, &halts, nullptr);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  HaltOnSignals();
   zanth::GuardStartUp();
   zanth::EndProgramOnOutOfMemory("zanth-run");
   using zanth::cli::CommandLine;
@@ -129,13 +149,12 @@ int main(int argc, char** argv) {
       break;
   }
 
-  zanth::ProgramContext program;
+  zanth::ProgramContext& program = gProgram;
   program.VerboseMode = !line.Terse;
   if (line.EscapeHeight)
     program.EscapeHeight = *line.EscapeHeight * zanth::constants::MetresPerAngstrom;
   program.Threads = line.Threads;
   program.ExactPredictor = line.ExactPredictor;
-  HaltOnSignals(program);
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
   if (line.What == CommandLine::Action::Batch && zanth::IsDeviceFile(line.BatchFile)) {
     host.ShowError(zanth::DeviceRefusal("Batch file", line.BatchFile) + ".");
@@ -155,13 +174,20 @@ int main(int argc, char** argv) {
                  zanth::DescribeClash(*clash).c_str());
     return zanth::cli::ExitBadArguments;
   }
+  if (line.What != CommandLine::Action::Batch) {
+    if (const std::string unusable = zanth::DescribeUnusableOutput(line.Files); !unusable.empty()) {
+      std::fprintf(stderr, "zanth-run: %s; nothing was written\n", unusable.c_str());
+      return zanth::cli::ExitBadArguments;
+    }
+  }
   zanth::results::ResultsRecorder recorder;
   if (!line.ResultsFile.empty() || !line.EmittedFile.empty()) {
     std::string error;
     const std::string provenance =
         zanth::results::ProvenanceLines(zanth::results::CurrentProvenance(
             "zanth-run", std::vector<std::string>(argv, argv + argc)));
-    if (!recorder.Create(line.ResultsFile, line.EmittedFile, provenance, error)) {
+    // Checked now, emptied when the first simulation whose inputs all open begins.
+    if (!recorder.Open(line.ResultsFile, line.EmittedFile, provenance, error)) {
       std::fprintf(stderr, "zanth-run: %s\n", error.c_str());
       return zanth::cli::ExitBadArguments;
     }

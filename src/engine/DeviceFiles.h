@@ -15,6 +15,11 @@ bool IsDeviceMode(mode_t mode);
 bool IsDeviceFile(const std::string& fileName);
 // what + " " + fileName + " is a device, not a file", e.g. ".IMP file /dev/zero is ...".
 std::string DeviceRefusal(const std::string& what, const std::string& fileName);
+// True when the file opens for reading: what every input must do before any output
+// is created or emptied. A folder or a device does not; a FIFO or socket is taken as
+// opening (a look would take a reader's place at it: a process substitution serves
+// one reader).
+bool OpensForReading(const std::string& fileName);
 // The system's text for a reader's error code; a device's ENODEV reads
 // "a device, not a file".
 std::string ReadErrorText(int code);

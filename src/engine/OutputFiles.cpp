@@ -1,5 +1,10 @@
 #include "engine/OutputFiles.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -42,6 +47,18 @@ bool LeavingSurface(double z, double pz) { return z > constants::EmittedRecordHe
 
 }  // namespace
 
+void NoteExistingFile(const std::string& fileName, FileIdentity& identity) {
+  struct stat info {};
+  if (::stat(fileName.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+  identity.Known = true;
+  identity.Device = info.st_dev;
+  identity.Inode = info.st_ino;
+}
+
+FileIdentity::~FileIdentity() {
+  if (Kept != nullptr) std::fclose(Kept);
+}
+
 std::array<unsigned char, ParticleRecordSize> EncodeParticleRecord(const ParticleRecord& record) {
   std::array<unsigned char, ParticleRecordSize> bytes{};
   const float reals[] = {record.X,  record.Y,  record.Z,    record.Px,
@@ -58,13 +75,65 @@ std::array<unsigned char, ParticleRecordSize> EncodeParticleRecord(const Particl
 
 // Append opens at the end without truncating and creates a missing file. Bytes of
 // a partial record at the end are kept: the new records go after them.
-ParticleRecordFile::ParticleRecordFile(const std::string& fileName, Mode mode)
-    : file_(std::fopen(fileName.c_str(), mode == Mode::Truncate ? "wb" : "ab")) {
-  if (file_ == nullptr) Fail();
+ParticleRecordFile::ParticleRecordFile(const std::string& fileName, Mode mode,
+                                       FileIdentity* identity) {
+  if (identity == nullptr) {
+    file_ = std::fopen(fileName.c_str(), mode == Mode::Truncate ? "wb" : "ab");
+    if (file_ == nullptr) Fail();
+    return;
+  }
+  if (identity->Kept == nullptr) {
+    OpenKept(fileName, *identity);
+    if (failed_) return;
+  } else {
+    // The name must still reach the kept file: a replaced one is never followed.
+    struct stat info {};
+    if (::stat(fileName.c_str(), &info) != 0 || info.st_dev != identity->Device ||
+        info.st_ino != identity->Inode) {
+      errno = ESTALE;
+      Fail();
+      return;
+    }
+  }
+  file_ = identity->Kept;
+  kept_ = true;
+  const int descriptor = ::fileno(file_);
+  const bool placed = mode == Mode::Truncate
+                          ? std::fflush(file_) == 0 &&
+                                (::ftruncate(descriptor, 0) == 0 || errno == EINVAL) &&
+                                std::fseek(file_, 0, SEEK_SET) == 0
+                          : std::fseek(file_, 0, SEEK_END) == 0 || errno == ESPIPE;
+  if (!placed) Fail();
+}
+
+// Opened without emptying it, so that a file found replaced or locked keeps its bytes.
+void ParticleRecordFile::OpenKept(const std::string& fileName, FileIdentity& identity) {
+  const int descriptor = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  struct stat info {};
+  int refusal = 0;
+  if (descriptor < 0 || ::fstat(descriptor, &info) != 0) {
+    refusal = errno;
+  } else if (identity.Known && (info.st_dev != identity.Device || info.st_ino != identity.Inode)) {
+    refusal = ESTALE;
+  } else if (S_ISREG(info.st_mode) && ::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    // Two programs writing one record file would interleave their frames.
+    refusal = errno == EWOULDBLOCK ? EBUSY : errno;
+  } else if ((identity.Kept = ::fdopen(descriptor, "wb")) == nullptr) {
+    refusal = errno;
+  }
+  if (refusal != 0) {
+    if (descriptor >= 0) ::close(descriptor);
+    errno = refusal;
+    Fail();
+    return;
+  }
+  identity.Known = true;
+  identity.Device = info.st_dev;
+  identity.Inode = info.st_ino;
 }
 
 ParticleRecordFile::~ParticleRecordFile() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (file_ != nullptr && !kept_) std::fclose(file_);
 }
 
 void ParticleRecordFile::Append(const ParticleRecord& record) {
@@ -76,8 +145,13 @@ void ParticleRecordFile::Append(const ParticleRecord& record) {
 
 bool ParticleRecordFile::Close() {
   if (file_ != nullptr) {
-    // fclose flushes the buffer: a full disk shows here.
-    if (std::fclose(file_) != 0) Fail();
+    // fclose (fflush for a kept file) writes the buffer out: a full disk shows here.
+    if (kept_) {
+      if (std::fflush(file_) != 0 || std::ferror(file_) != 0) Fail();
+      std::clearerr(file_);
+    } else if (std::fclose(file_) != 0) {
+      Fail();
+    }
     file_ = nullptr;
   }
   return !failed_;

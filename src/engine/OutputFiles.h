@@ -22,11 +22,19 @@ inline constexpr std::size_t ParticleRecordSize = 36;
 // Encodes a record as its 36 bytes, little-endian, whatever the host's byte order.
 std::array<unsigned char, ParticleRecordSize> EncodeParticleRecord(const ParticleRecord& record);
 
-// A record file open for one frame (or the initial state) and closed right after.
+// Sets the identity of the file that the name reaches now, when it is a regular file:
+// a simulation notes its outputs as they were checked, before its first write.
+void NoteExistingFile(const std::string& fileName, FileIdentity& identity);
+
+// A record file open for one frame (or the initial state) and closed right after; with
+// an identity, the simulation's kept file, placed for the frame and flushed after it.
 class ParticleRecordFile {
  public:
   enum class Mode { Truncate, Append };
-  ParticleRecordFile(const std::string& fileName, Mode mode);
+  // With an identity, the name must reach the file noted at the simulation's start (or
+  // at its first open, which keeps it open and locked), and only then is it emptied
+  // (Truncate) or appended to.
+  ParticleRecordFile(const std::string& fileName, Mode mode, FileIdentity* identity = nullptr);
   ~ParticleRecordFile();
   ParticleRecordFile(const ParticleRecordFile&) = delete;
   ParticleRecordFile& operator=(const ParticleRecordFile&) = delete;
@@ -41,8 +49,10 @@ class ParticleRecordFile {
 
  private:
   void Fail();
+  void OpenKept(const std::string& fileName, FileIdentity& identity);
 
   std::FILE* file_ = nullptr;
+  bool kept_ = false;  // file_ belongs to the identity: flushed, not closed
   bool failed_ = false;
   int error_ = 0;
   int64_t appended_ = 0;

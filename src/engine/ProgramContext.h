@@ -17,6 +17,10 @@ namespace zanth {
 struct ProgramContext {
   // Atomic so that a signal handler (Ctrl-C in zanth-run) may set them.
   std::atomic<bool> HaltRequested{false};
+  // Set by a host's handler of Ctrl-C, SIGTERM or SIGHUP and never cleared: the engine
+  // takes HaltRequested from it at every service step and before every simulation, so
+  // that a signal is never lost, whenever it arrives.
+  std::atomic<bool> SignalReceived{false};
   std::atomic<bool> NextRunRequested{false};
   std::atomic<bool> VerboseMode{true};
 
@@ -30,6 +34,8 @@ struct ProgramContext {
   // Workers of the force step and the partner rebuild; every count gives the same
   // results to the last bit. The windows keep one.
   int32_t Threads = 1;
+  // The warning that fewer threads than asked could be started has been shown.
+  bool FewerWorkersTold = false;
   // Every run read with the run file's option line exact-predictor (zanth-run's option).
   bool ExactPredictor = false;
 };

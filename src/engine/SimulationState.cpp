@@ -1,5 +1,7 @@
 #include "engine/SimulationState.h"
 
+#include <string>
+
 #include "engine/Constants.h"
 #include "engine/PartnerPacking.h"
 
@@ -26,12 +28,29 @@ void AllocateMassAndType(ParticleArrays& particles, int32_t n) {
   particles.AtomType.assign(size, 0);
 }
 
+namespace {
+
+// In the log of every simulation it concerns; as a warning box once per program run.
+void TellFewerWorkers(SimulationState& state, int32_t started) {
+  const std::string text = "Only " + std::to_string(started) + " of " +
+                           std::to_string(state.Program.Threads) +
+                           " threads could be started: running on " + std::to_string(started) +
+                           " (the results are the same)";
+  SendLog(state, ": " + text);
+  if (state.Program.FewerWorkersTold) return;
+  state.Program.FewerWorkersTold = true;
+  state.Host.ShowWarning(text);
+}
+
+}  // namespace
+
 void AllocatePartnerArrays(SimulationState& state, int32_t rows) {
   const auto r = static_cast<std::size_t>(rows);
   state.Partners = PartnerRows{};
   state.Partners.RowStart.assign(r + 1, 0);
-  state.Workers.Start(state.Program.Threads);
-  const auto workers = static_cast<std::size_t>(state.Workers.Size());
+  const int32_t started = state.Workers.Start(state.Program.Threads);
+  if (started < state.Program.Threads) TellFewerWorkers(state, started);
+  const auto workers = static_cast<std::size_t>(started);
   state.Partners.RowShares.assign(workers, IndexRange{});
   state.Partners.ParticleShares.assign(workers, IndexRange{});
   if (workers > 1) state.Partners.EarlierStart.assign(r + 1, 0);

@@ -4,8 +4,11 @@
 // target atoms.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,17 +100,40 @@ struct ParticleArrays {
   TargetBox Box;
 };
 
+// Which file a name reached when it was first opened in a simulation: the record files
+// are opened again for every frame, and each reopen must reach the same file. One that
+// has been replaced meanwhile (a link put in its place, pointing at an input) is never
+// written: its records are lost, with ESTALE as the reason. A file another program is
+// writing (it holds the lock) is not written either: EBUSY.
+struct FileIdentity {
+  FileIdentity() = default;
+  FileIdentity(const FileIdentity&) = delete;
+  FileIdentity& operator=(const FileIdentity&) = delete;
+  ~FileIdentity();
+  bool Known = false;
+  dev_t Device = 0;
+  ino_t Inode = 0;
+  // The file, kept open for the whole simulation once it has been opened: every frame
+  // is written through it, and it holds the advisory lock of the file's writer.
+  std::FILE* Kept = nullptr;
+};
+
 // What the simulation counts and keeps track of from one trajectory to the next.
 struct TrajectoryBookkeeping {
   uint16_t RunCount = 0;
   uint16_t FirstRun = 1;  // RunCount of this simulation's first trajectory (a slice's first)
   // The impact point of the trajectory, from 1 as RunCount but without its 16-bit wrap.
   uint64_t Trajectory = 0;
+  uint64_t FirstTrajectory = 1;  // Trajectory of this simulation's first trajectory
   uint16_t MaxPartnersUsed = 0;
   double SearchRadius = 0, SearchRadiusSq = 0;  // m, m²
   double EnergyErrorSum = 0;                    // %
   std::string LogText;
 
+  // The files the output data files' names reached at their first open in this
+  // simulation: every reopen must reach them again.
+  FileIdentity InitialConditionsIdentity;
+  FileIdentity DynamicalVariablesIdentity;
   // Each output file's loss is said once per simulation.
   bool InitialConditionsLossReported = false;
   bool DynamicalVariablesLossReported = false;

@@ -1,6 +1,7 @@
 #include "engine/WorkerTeam.h"
 
 #include <chrono>
+#include <system_error>
 
 namespace zanth {
 
@@ -48,28 +49,47 @@ constexpr int PartBits = 16;
 
 }  // namespace
 
-void WorkerTeam::Start(int32_t workers) {
+int32_t WorkerTeam::Start(int32_t workers) {
   Stop();
-  size_ = workers > 1 ? workers : 1;
-  if (size_ == 1) return;
-  const auto slots = static_cast<std::size_t>(MostParts());
+  const int32_t wanted = workers > 1 ? workers : 1;
+  if (wanted == 1) return size_;
+  const auto slots = static_cast<std::size_t>(PartsPerWorkerAtMost * wanted);
   taken_ = std::make_unique<std::atomic<uint64_t>[]>(slots);
   for (std::size_t p = 0; p < slots; ++p) taken_[p].store(0, std::memory_order_relaxed);
-  stopping_.store(false, std::memory_order_relaxed);
-  threads_.reserve(static_cast<std::size_t>(size_ - 1));
-  for (int32_t w = 1; w < size_; ++w) threads_.emplace_back([this, w] { Work(w); });
+  // A refused thread means a limit is reached, of tasks or of address space: the team
+  // starts again one worker short, so that a stack's worth is left to the simulation's
+  // own arrays.
+  const int32_t started = StartThreads(wanted - 1);
+  if (started < wanted - 1 && started > 0) {
+    StopThreads();
+    StartThreads(started - 1);
+  }
+  // The workers read the size only in a job, and the first job is dispatched after it
+  // is known.
+  size_ = static_cast<int32_t>(threads_.size()) + 1;
+  return size_;
 }
 
-void WorkerTeam::Stop() {
-  if (threads_.empty()) {
-    size_ = 1;
-    return;
+int32_t WorkerTeam::StartThreads(int32_t count) {
+  stopping_.store(false, std::memory_order_relaxed);
+  threads_.reserve(static_cast<std::size_t>(count));
+  try {
+    for (int32_t w = 1; w <= count; ++w) threads_.emplace_back([this, w] { Work(w); });
+  } catch (const std::system_error&) {
   }
+  return static_cast<int32_t>(threads_.size());
+}
+
+void WorkerTeam::StopThreads() {
   stopping_.store(true, std::memory_order_relaxed);
   job_.store(++jobs_ << PartBits, std::memory_order_release);
   job_.notify_all();
   for (std::thread& thread : threads_) thread.join();
   threads_.clear();
+}
+
+void WorkerTeam::Stop() {
+  if (!threads_.empty()) StopThreads();
   size_ = 1;
 }
 

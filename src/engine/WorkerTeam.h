@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <cassert>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -24,7 +25,10 @@ class WorkerTeam {
   ~WorkerTeam() { Stop(); }
 
   // Starts workers-1 threads (none for 1 or less); a running team is stopped first.
-  void Start(int32_t workers);
+  // When the system refuses a thread (a limit on threads, processes or address space),
+  // the team is the workers that started: every size gives the same results. Returns
+  // Size().
+  int32_t Start(int32_t workers);
   // Ends the threads; the team is then one worker again.
   void Stop();
   int32_t Size() const { return size_; }
@@ -37,6 +41,7 @@ class WorkerTeam {
   // is seen by every part.
   template <typename Part>
   void Share(int32_t parts, const Part& part) {
+    assert(parts >= 1 && parts <= MostParts());
     if (size_ == 1) {
       for (int32_t p = 0; p < parts; ++p) part(p);
       return;
@@ -53,6 +58,9 @@ class WorkerTeam {
   static constexpr int32_t PartsPerWorkerAtMost = 16;
   using Call = void (*)(const void* job, int32_t part);
   void Dispatch(Call call, const void* job, int32_t parts);
+  // Starts workers 1..count, fewer when the system refuses one; returns how many.
+  int32_t StartThreads(int32_t count);
+  void StopThreads();
   // Runs worker w's parts of the job, then those no worker has taken.
   void TakeParts(int32_t worker, uint64_t job);
   void Work(int32_t worker);

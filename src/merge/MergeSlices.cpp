@@ -8,12 +8,18 @@
 #include <limits>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/DeviceFiles.h"
 #include "engine/OutputFiles.h"
 #include "merge/SliceTables.h"
 #include "results/RunSummary.h"
 #include "results/SimulationProvenance.h"
+#include "simulation/FileClash.h"
 
 namespace zanth::merge {
 
@@ -216,7 +222,9 @@ bool FindWholeRunEnd(const std::vector<Slice*>& order, std::size_t& kept, Simula
                 std::to_string(own.Point) + ", but the slices before it go on";
         return false;
       case EndKind::Halted:
-        error = slice->Name() + " was halted at impact point " + std::to_string(own.Point) +
+      case EndKind::HaltedBeforeStart:
+        error = slice->Name() + " was halted " + (own.Kind == EndKind::Halted ? "at" : "before") +
+                " impact point " + std::to_string(own.Point) +
                 ": the whole run goes on there; run the slice again";
         return false;
     }
@@ -340,51 +348,95 @@ bool CheckDynamicalVariables(const Slice& slice, std::string& error) {
   return true;
 }
 
-bool SamePath(const std::string& a, const std::string& b) {
-  std::error_code failed;
-  if (std::filesystem::equivalent(a, b, failed)) return true;
-  return std::filesystem::weakly_canonical(a, failed) ==
-         std::filesystem::weakly_canonical(b, failed);
-}
-
-bool OutputIsAnInput(const MergeRequest& request, std::string& error) {
-  for (const std::string* output :
-       {&request.ResultsOutput, &request.EmittedOutput, &request.DynamicalVariablesOutput}) {
-    if (output->empty()) continue;
-    for (const SliceFiles& slice : request.Slices) {
-      for (const std::string* input : {&slice.Results, &slice.Emitted, &slice.DynamicalVariables}) {
-        if (!input->empty() && SamePath(*output, *input)) {
-          error = *output + " is one of the slices' files; the merge would overwrite it";
-          return true;
-        }
-      }
-    }
+// The outputs against the slices' files and each other, however spelled or linked.
+bool OutputsClash(const MergeRequest& request, std::string& error) {
+  std::vector<FileRole> inputs, outputs;
+  for (const SliceFiles& slice : request.Slices) {
+    for (const std::string* input : {&slice.Results, &slice.Emitted, &slice.DynamicalVariables})
+      if (!input->empty()) inputs.push_back({"one of the slices' files", *input});
   }
-  return false;
+  for (const auto& [role, name] : {std::pair{"--results", &request.ResultsOutput},
+                                   {"--emitted", &request.EmittedOutput},
+                                   {"--dynvars", &request.DynamicalVariablesOutput}}) {
+    if (!name->empty()) outputs.push_back({role, *name});
+  }
+  const std::optional<FileClash> clash = FindFileClash(inputs, outputs);
+  if (!clash) return false;
+  error = clash->Other.Role == "one of the slices' files"
+              ? clash->Output.Name + " is one of the slices' files; the merge would overwrite it"
+              : clash->Output.Role + " " + clash->Output.Name + " is the same file as " +
+                    clash->Other.Role + " " + clash->Other.Name + "; one would overwrite the other";
+  return true;
 }
 
-bool WriteText(const std::string& name, const std::string& text, std::string& error) {
-  File file = Open(name, "wb");
-  bool written = file && std::fwrite(text.data(), 1, text.size(), file.get()) == text.size();
-  if (file && std::fclose(file.release()) != 0) written = false;
-  if (!written) error = "cannot write " + name;
-  return written;
+// An output written under a temporary name in its own folder (so that the rename that
+// gives it its name is atomic), removed again unless Keep renamed it.
+class PendingOutput {
+ public:
+  explicit PendingOutput(const std::string& name) : name_(name) {
+    const std::filesystem::path path(name);
+    std::string pattern =
+        (path.parent_path() / ("." + path.filename().string() + ".zanth-merge-XXXXXX")).string();
+    const int descriptor = ::mkstemp(pattern.data());
+    if (descriptor < 0) return;
+    temporary_ = pattern;
+    file_ = ::fdopen(descriptor, "wb");
+    if (file_ == nullptr) ::close(descriptor);
+  }
+  ~PendingOutput() {
+    if (file_ != nullptr) std::fclose(file_);
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  }
+  PendingOutput(const PendingOutput&) = delete;
+  PendingOutput& operator=(const PendingOutput&) = delete;
+
+  std::FILE* File() const { return file_; }
+  bool Write(const char* bytes, std::size_t count) {
+    return file_ != nullptr && std::fwrite(bytes, 1, count, file_) == count;
+  }
+  // Closes the temporary file; false when it did not reach the disk whole.
+  bool Finish() {
+    if (file_ == nullptr) return false;
+    const bool whole = std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    // A new file gets the permissions the user's umask gives, as fopen would.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::chmod(temporary_.c_str(), 0666 & ~mask);
+    return whole && closed;
+  }
+  bool Keep() {
+    if (std::rename(temporary_.c_str(), name_.c_str()) != 0) return false;
+    temporary_.clear();
+    return true;
+  }
+  const std::string& Name() const { return name_; }
+
+ private:
+  std::string name_;
+  std::string temporary_;
+  std::FILE* file_ = nullptr;
+};
+
+bool Stopped(const MergeRequest& request) {
+  return request.Stop != nullptr && request.Stop->load();
 }
 
-bool CopyRecords(const std::vector<Slice*>& kept, const std::string& name, std::string& error) {
-  File out = Open(name, "wb");
-  bool written = static_cast<bool>(out);
+bool CopyRecords(const MergeRequest& request, const std::vector<Slice*>& kept, PendingOutput& out,
+                 std::string& error) {
+  bool written = out.File() != nullptr;
   char buffer[65536];
   for (const Slice* slice : kept) {
     File in = Open(slice->Files->DynamicalVariables, "rb");
     std::size_t got;
-    while (written && in && (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-      written = std::fwrite(buffer, 1, got, out.get()) == got;
+    while (written && in && !Stopped(request) &&
+           (got = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+      written = out.Write(buffer, got);
     }
     if (!in || std::ferror(in.get()) != 0) written = false;
   }
-  if (out && std::fclose(out.release()) != 0) written = false;
-  if (!written) error = "cannot write " + name;
+  if (!written) error = "cannot write " + out.Name();
   return written;
 }
 
@@ -411,12 +463,14 @@ std::string Comments(const std::vector<std::string>& lines) {
 }  // namespace
 
 bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
-                 std::vector<std::string>& summaryLines, std::string& error) {
+                 std::vector<std::string>& summaryLines, std::string& error,
+                 MergeFailure* failure) {
+  if (failure != nullptr) *failure = MergeFailure::Refused;
   if (request.Slices.empty()) {
     error = "no slices to merge";
     return false;
   }
-  if (OutputIsAnInput(request, error) || SliceFileIsADevice(request, error)) return false;
+  if (OutputsClash(request, error) || SliceFileIsADevice(request, error)) return false;
 
   std::vector<Slice> slices(request.Slices.size());
   for (std::size_t s = 0; s < slices.size(); ++s) {
@@ -494,11 +548,39 @@ bool MergeSlices(const MergeRequest& request, std::vector<std::string>& notes,
   table += Comments({results::EndLine(simulation, end)});
   table += Comments(lines);
 
-  if (!WriteText(request.ResultsOutput, table, error)) return false;
-  if (withEmitted && !WriteText(request.EmittedOutput, emittedTable, error)) return false;
-  if (!request.DynamicalVariablesOutput.empty() &&
-      !CopyRecords(kept, request.DynamicalVariablesOutput, error)) {
+  std::vector<std::unique_ptr<PendingOutput>> outputs;
+  auto pending = [&outputs](const std::string& name) -> PendingOutput& {
+    outputs.push_back(std::make_unique<PendingOutput>(name));
+    return *outputs.back();
+  };
+  PendingOutput& results = pending(request.ResultsOutput);
+  bool written = results.Write(table.data(), table.size());
+  if (withEmitted && written) {
+    PendingOutput& emittedOutput = pending(request.EmittedOutput);
+    written = emittedOutput.Write(emittedTable.data(), emittedTable.size());
+  }
+  if (!request.DynamicalVariablesOutput.empty() && written && !Stopped(request))
+    written = CopyRecords(request, kept, pending(request.DynamicalVariablesOutput), error);
+  for (const auto& output : outputs) {
+    if (!written || Stopped(request)) break;
+    if (!output->Finish()) written = false;
+    if (!written) error = "cannot write " + output->Name();
+  }
+  if (Stopped(request)) {
+    if (failure != nullptr) *failure = MergeFailure::Interrupted;
+    error = "stopped by a signal; nothing was written";
     return false;
+  }
+  if (!written) {
+    if (error.empty()) error = "cannot write " + outputs.back()->Name();
+    return false;
+  }
+  // The results table, with its end line, takes its name last.
+  for (auto output = outputs.rbegin(); output != outputs.rend(); ++output) {
+    if (!(*output)->Keep()) {
+      error = "cannot write " + (*output)->Name();
+      return false;
+    }
   }
   return true;
 }

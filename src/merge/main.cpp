@@ -1,5 +1,8 @@
 // zanth-merge: the results tables, emitted tables and dynamical-variables files of
 // slices of one impact file (zanth-run --impacts) merged into those of the whole run.
+#include <signal.h>
+
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +21,7 @@ namespace {
 constexpr int ExitMerged = 0;
 constexpr int ExitRefused = 1;
 constexpr int ExitBadArguments = 2;
+constexpr int ExitHalted = 130;  // stopped by Ctrl-C, SIGTERM or SIGHUP, nothing written
 
 const char Usage[] =
     "usage: zanth-merge --results OUT.csv SLICE.csv... [--emitted OUT.csv SLICE.csv...]\n"
@@ -45,7 +49,39 @@ const char Help[] =
     "transmission coefficients, mean energy of the sputtered atoms, energy-error range)\n"
     "is recomputed from the rows and printed.\n"
     "\n"
-    "Exit status: 0 merged, 1 refused, not written or out of memory, 2 bad arguments.\n";
+    "The outputs may be none of the slices' files nor each other. The merge is all or\n"
+    "nothing: each output is written under a temporary name in its folder and takes its\n"
+    "name only when all are whole; a refused, failed or interrupted merge leaves every\n"
+    "existing file as it was. Ctrl-C, SIGTERM or SIGHUP stop it (status 130).\n"
+    "\n"
+    "Exit status: 0 merged, 1 refused, not written or out of memory, 2 bad arguments,\n"
+    "130 stopped by a signal.\n";
+
+// Ctrl-C, SIGTERM and SIGHUP stop the merge with nothing written; a second one ends
+// the program at once (its temporary files may then be left, under hidden names).
+std::atomic<bool> gStopRequested{false};
+constexpr int StopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+extern "C" void OnStopSignal(int) {
+  gStopRequested.store(true);
+  struct sigaction action {};
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  for (int number : StopSignals) sigaction(number, &action, nullptr);
+}
+
+void StopOnSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  for (int number : StopSignals) sigaddset(&action.sa_mask, number);
+  for (int number : StopSignals) sigaction(number, &action, nullptr);
+  sigset_t stops;
+  sigemptyset(&stops);
+  for (int number : StopSignals) sigaddset(&stops, number);
+  sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+}
 
 struct Group {
   std::string Output;
@@ -61,6 +97,7 @@ int BadArguments(const std::string& problem) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  StopOnSignals();
   zanth::GuardStartUp();
   zanth::EndProgramOnOutOfMemory("zanth-merge");
   const std::vector<std::string> arguments = zanth::cli::SplitOptionValues(
@@ -120,13 +157,15 @@ int main(int argc, char** argv) {
     request.Slices.push_back({results.Inputs[s], emitted.Given ? emitted.Inputs[s] : "",
                               dynvars.Given ? dynvars.Inputs[s] : ""});
   }
+  request.Stop = &gStopRequested;
   std::vector<std::string> notes, summary;
   std::string error;
-  const bool merged = zanth::merge::MergeSlices(request, notes, summary, error);
+  zanth::merge::MergeFailure failure;
+  const bool merged = zanth::merge::MergeSlices(request, notes, summary, error, &failure);
   for (const std::string& note : notes) std::fprintf(stderr, "zanth-merge: %s\n", note.c_str());
   if (!merged) {
     std::fprintf(stderr, "zanth-merge: %s\n", error.c_str());
-    return ExitRefused;
+    return failure == zanth::merge::MergeFailure::Interrupted ? ExitHalted : ExitRefused;
   }
   for (const std::string& line : summary) std::puts(line.c_str());
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {

@@ -1,23 +1,78 @@
 #include "results/CsvFile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 
 namespace zanth::results {
 
+namespace {
+
+// A FIFO or a socket would hold up the rows until something reads them (for ever, if
+// nothing does).
+bool IsWaitingKind(int descriptor) {
+  struct stat info {};
+  return ::fstat(descriptor, &info) == 0 && (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode));
+}
+
+}  // namespace
+
 CsvFile::~CsvFile() {
   if (file_ != nullptr) std::fclose(file_);
+  if (createdUnused_) ::unlink(fileName_.c_str());
 }
 
 bool CsvFile::Create(const std::string& fileName, std::string& error) {
+  if (!Open(fileName, error)) return false;
+  Empty();
+  return true;
+}
+
+bool CsvFile::Open(const std::string& fileName, std::string& error) {
   fileName_ = fileName;
-  file_ = std::fopen(fileName.c_str(), "w");
-  if (file_ == nullptr) {
+  int descriptor = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const bool created = descriptor >= 0;
+  if (!created && errno == EEXIST)
+    descriptor = ::open(fileName.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
+  if (descriptor < 0 || (file_ = ::fdopen(descriptor, "w")) == nullptr) {
     error = "Cannot write " + fileName + ": " + std::strerror(errno);
+    if (descriptor >= 0) ::close(descriptor);
+    if (created) ::unlink(fileName.c_str());
+    return false;
+  }
+  createdUnused_ = created;
+  struct stat info {};
+  const bool regular = ::fstat(::fileno(file_), &info) == 0 && S_ISREG(info.st_mode);
+  const char* refusal = nullptr;
+  if (IsWaitingKind(::fileno(file_))) {
+    refusal = "a FIFO or socket, not a file";
+  } else if (regular && ::flock(::fileno(file_), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+    // Two programs writing one table would interleave their rows.
+    refusal = "another program is writing it";
+  }
+  if (refusal != nullptr) {
+    error = "Cannot write " + fileName + ": " + refusal;
+    std::fclose(file_);
+    file_ = nullptr;
+    if (created) ::unlink(fileName.c_str());
+    createdUnused_ = false;
     return false;
   }
   return true;
+}
+
+void CsvFile::Empty() {
+  createdUnused_ = false;
+  if (file_ == nullptr) return;
+  if (::ftruncate(::fileno(file_), 0) != 0 && errno != EINVAL) {
+    failed_ = true;
+    failure_ = errno;
+  }
 }
 
 void CsvFile::Write(std::string_view text) {

@@ -118,6 +118,10 @@ std::vector<double> Evenly(double from, double step, std::size_t bins) {
 }
 
 constexpr int EnergyBinsPerDecade = 10;
+// Å and layers: far beyond any target (the partner tables hold 65535 atoms), and few
+// enough bins to count.
+constexpr double DeepestDepth = 1e5;
+constexpr int LowestLayer = 1000000;
 constexpr int EnergyDecades = 4;    // 0.1 to 1000 eV
 constexpr double PolarStep = 5;     // degree
 constexpr double AzimuthStep = 10;  // degree
@@ -203,8 +207,13 @@ bool ReadSputteredSamples(const std::string& resultsFile, const std::string& emi
                            !atom.Passes || Number(fields[e[4]], atom.Polar),
                            Number(fields[e[5]], atom.Azimuth), Number(fields[e[6]], atom.Depth),
                            Number(fields[e[7]], atom.Layer)};
+    // Within what a target can give, so that the bins stay few and their numbers whole.
+    const bool inRange[] = {
+        !atom.Passes || atom.Energy >= 0, !atom.Passes || (atom.Polar >= 0 && atom.Polar <= 180),
+        atom.Azimuth >= -360 && atom.Azimuth <= 360, atom.Depth >= 0 && atom.Depth <= DeepestDepth,
+        atom.Layer >= 1 && atom.Layer <= LowestLayer};
     for (std::size_t c = 0; c < 5; ++c) {
-      if (!values[c]) {
+      if (!values[c] || !inRange[c]) {
         error = BadField(emittedFile, emitted.RowLines[k], wantedEmitted[c + 3]);
         return false;
       }

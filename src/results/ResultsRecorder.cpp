@@ -4,14 +4,35 @@ namespace zanth::results {
 
 bool ResultsRecorder::Create(const std::string& resultsFile, const std::string& emittedFile,
                              const std::string& provenance, std::string& error) {
+  return Open(resultsFile, emittedFile, provenance, error) && Begin(error);
+}
+
+bool ResultsRecorder::Open(const std::string& resultsFile, const std::string& emittedFile,
+                           const std::string& provenance, std::string& error) {
+  provenance_ = provenance;
   if (!resultsFile.empty()) {
     results_ = std::make_unique<ResultsTable>();
-    if (!results_->Create(resultsFile, provenance, error)) return false;
+    if (!results_->Open(resultsFile, error)) {
+      results_.reset();
+      return false;
+    }
   }
   if (!emittedFile.empty()) {
     emitted_ = std::make_unique<EmittedTable>();
-    if (!emitted_->Create(emittedFile, provenance, error)) return false;
+    if (!emitted_->Open(emittedFile, error)) {
+      // A results table created by the check goes again with it.
+      results_.reset();
+      emitted_.reset();
+      return false;
+    }
   }
+  return true;
+}
+
+bool ResultsRecorder::Begin(std::string& error) {
+  begun_ = true;
+  if (results_ && !results_->Begin(provenance_, error)) return false;
+  if (emitted_ && !emitted_->Begin(provenance_, error)) return false;
   return true;
 }
 

@@ -20,6 +20,14 @@ class ResultsRecorder {
   // the reason when one cannot be written. provenance: the lines that open each table.
   bool Create(const std::string& resultsFile, const std::string& emittedFile,
               const std::string& provenance, std::string& error);
+  // Create in two steps, so that nothing is emptied before it is known that every
+  // table can be written and that a simulation runs: Open opens both (creating a
+  // missing one, emptying none) and leaves every file as it was when one is refused;
+  // Begin empties them and writes their headers, opened by the provenance lines.
+  bool Open(const std::string& resultsFile, const std::string& emittedFile,
+            const std::string& provenance, std::string& error);
+  bool Begin(std::string& error);
+  bool Begun() const { return begun_; }
   bool Active() const { return results_ || emitted_; }
 
   // Starts the rows and the summary of the next simulation.
@@ -43,6 +51,8 @@ class ResultsRecorder {
   std::unique_ptr<EmittedTable> emitted_;
   RunSummary summary_;
   int simulation_ = 0;
+  bool begun_ = false;
+  std::string provenance_;
   SimulationFiles files_;  // of the simulation in progress, and their digests
   InputFiles inputs_;
   bool resultsLossTold_ = false, emittedLossTold_ = false;

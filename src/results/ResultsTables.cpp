@@ -258,7 +258,15 @@ TableSchema EmittedTableSchema() {
 
 bool ResultsTable::Create(const std::string& fileName, const std::string& provenance,
                           std::string& error) {
-  if (!file_.Create(fileName, error)) return false;
+  return Open(fileName, error) && Begin(provenance, error);
+}
+
+bool ResultsTable::Open(const std::string& fileName, std::string& error) {
+  return file_.Open(fileName, error);
+}
+
+bool ResultsTable::Begin(const std::string& provenance, std::string& error) {
+  file_.Empty();
   file_.Write(provenance + ResultsComments + FormatLine() + HeaderLines(TrajectoryColumns));
   if (file_.Failed()) error = file_.FailureText();
   return !file_.Failed();
@@ -278,7 +286,15 @@ void ResultsTable::AppendComments(const std::vector<std::string>& lines) {
 
 bool EmittedTable::Create(const std::string& fileName, const std::string& provenance,
                           std::string& error) {
-  if (!file_.Create(fileName, error)) return false;
+  return Open(fileName, error) && Begin(provenance, error);
+}
+
+bool EmittedTable::Open(const std::string& fileName, std::string& error) {
+  return file_.Open(fileName, error);
+}
+
+bool EmittedTable::Begin(const std::string& provenance, std::string& error) {
+  file_.Empty();
   file_.Write(provenance + EmittedComments + FormatLine() + HeaderLines(AtomColumns));
   if (file_.Failed()) error = file_.FailureText();
   return !file_.Failed();

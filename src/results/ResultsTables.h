@@ -40,6 +40,10 @@ class ResultsTable {
   // Creates the file with its header, opened by the provenance lines given; false with
   // the reason when it cannot be written (nor its header, as on a full disk).
   bool Create(const std::string& fileName, const std::string& provenance, std::string& error);
+  // Create in two steps: Open checks the file and keeps it as it is; Begin empties it
+  // and writes the header.
+  bool Open(const std::string& fileName, std::string& error);
+  bool Begin(const std::string& provenance, std::string& error);
   // One row; simulation counts the simulations of this program run from 1.
   void Append(int simulation, const TrajectoryReport& report);
   // Comment lines after the rows.
@@ -54,6 +58,8 @@ class ResultsTable {
 class EmittedTable {
  public:
   bool Create(const std::string& fileName, const std::string& provenance, std::string& error);
+  bool Open(const std::string& fileName, std::string& error);
+  bool Begin(const std::string& provenance, std::string& error);
   // One row per sputtered atom of the report.
   void Append(int simulation, const TrajectoryReport& report);
   const CsvFile& File() const { return file_; }

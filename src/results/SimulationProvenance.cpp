@@ -39,6 +39,7 @@ constexpr EndText EndTexts[] = {
     {EndKind::Stopped, "stopped at impact point ", " (an input error or a partner overflow)"},
     {EndKind::StoppedBeforeStart, "stopped before impact point ", " (an input error)"},
     {EndKind::Halted, "halted at impact point ", ""},
+    {EndKind::HaltedBeforeStart, "halted before impact point ", ""},
 };
 
 std::string Prefix(int simulation) { return "Simulation " + std::to_string(simulation) + " "; }
@@ -199,6 +200,7 @@ SimulationEnd DescribeEnd(const ImpactSlice& slice, const ImpactProgress& progre
     case SimulationOutcome::Completed:
       return {progress.ImpactFileEnded ? EndKind::ImpactFileEnded : EndKind::SliceDone, last};
     case SimulationOutcome::Halted:
+      if (progress.Started == 0) return {EndKind::HaltedBeforeStart, slice.First};
       return {EndKind::Halted, last};
     case SimulationOutcome::Declined:
     case SimulationOutcome::StoppedOnError:

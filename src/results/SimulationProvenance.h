@@ -51,6 +51,7 @@ enum class EndKind {
   Stopped,             // an input error or a partner overflow stopped the simulation
   StoppedBeforeStart,  // an input error before any impact point
   Halted,              // the user halted it
+  HaltedBeforeStart,   // a signal came before the first trajectory: none ran
 };
 
 struct SimulationEnd {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/DeviceFiles.h"
+
 namespace zanth::results {
 
 namespace {
@@ -12,8 +14,13 @@ namespace {
 constexpr std::string_view CommentMark = "# ";
 
 // The whole file; false, with the system's reason, when it cannot be opened or read (a
-// folder included).
+// folder or a device included).
 bool ReadWholeFile(const std::string& fileName, std::string& text, std::string& reason) {
+  // A device (/dev/zero) would be read until the memory runs out.
+  if (IsDeviceFile(fileName)) {
+    reason = ReadErrorText(ENODEV);
+    return false;
+  }
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(fileName.c_str(), "rb"),
                                                        std::fclose);
   if (!file) {

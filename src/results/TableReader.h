@@ -5,9 +5,11 @@
 #pragma once
 
 #include <charconv>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "results/WriterProvenance.h"
@@ -42,12 +44,16 @@ bool RowFields(const Table& table, std::size_t r, std::vector<std::string_view>&
 // "FILE: line N: COLUMN is not a number of its kind".
 std::string BadField(const std::string& fileName, std::size_t line, std::string_view column);
 
-// The whole text read as a number of type T, nothing around it.
+// The whole text read as a number of type T, nothing around it; for a real, a finite
+// one ("nan" and "inf" read, but no table of ours holds them: they would pass every
+// range test and break the sums).
 template <typename T>
 bool Number(std::string_view text, T& value) {
   if (text.empty()) return false;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc() && result.ptr == text.data() + text.size();
+  if (result.ec != std::errc() || result.ptr != text.data() + text.size()) return false;
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(value);
+  return true;
 }
 
 }  // namespace zanth::results

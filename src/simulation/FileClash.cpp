@@ -1,5 +1,13 @@
 #include "simulation/FileClash.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -46,30 +54,73 @@ std::vector<FileRole> DataFileRoles(const SimulationFiles& files) {
 
 }  // namespace
 
+const FileKey& FileKeys::Of(const std::string& name) {
+  const auto known = keys_.find(name);
+  if (known != keys_.end()) return known->second;
+  FileKey key;
+  const std::string visible = VisibleName(name);
+  struct stat info {};
+  const bool exists = !visible.empty() && ::stat(visible.c_str(), &info) == 0;
+  key.Ignored = visible.empty() || (exists && S_ISCHR(info.st_mode));
+  if (!key.Ignored) {
+    key.Path = ResolvedPath(visible).string();
+    key.Exists = exists;
+    key.Device = info.st_dev;
+    key.Inode = info.st_ino;
+  }
+  return keys_.emplace(name, std::move(key)).first->second;
+}
+
+void ClashIndex::Add(const FileKey& key, FileRole role, std::size_t owner) {
+  if (key.Ignored) return;
+  const std::size_t entry = entries_.size();
+  entries_.push_back({std::move(role), owner});
+  byPath_[key.Path].push_back(entry);
+  if (key.Exists) byInode_[{key.Device, key.Inode}].push_back(entry);
+}
+
+const FileRole* ClashIndex::First(const FileKey& key, std::size_t except) const {
+  if (key.Ignored) return nullptr;
+  std::size_t best = SIZE_MAX;
+  auto earliest = [&](const std::vector<std::size_t>& entries) {
+    for (const std::size_t entry : entries) {
+      if (entries_[entry].Owner == except) continue;
+      best = std::min(best, entry);
+      return;
+    }
+  };
+  if (const auto at = byPath_.find(key.Path); at != byPath_.end()) earliest(at->second);
+  if (key.Exists) {
+    if (const auto at = byInode_.find({key.Device, key.Inode}); at != byInode_.end())
+      earliest(at->second);
+  }
+  return best == SIZE_MAX ? nullptr : &entries_[best].Role;
+}
+
 bool IsSameFile(const std::string& first, const std::string& second) {
-  const std::string a = VisibleName(first);
-  const std::string b = VisibleName(second);
-  if (a.empty() || b.empty()) return false;
-  std::error_code error;
-  if (fs::is_character_file(a, error) || fs::is_character_file(b, error)) return false;
-  if (ResolvedPath(a) == ResolvedPath(b)) return true;
-  // Hard links, bind mounts: one device and inode under two paths.
-  return fs::equivalent(a, b, error) && !error;
+  FileKeys keys;
+  ClashIndex index;
+  index.Add(keys.Of(first), {"", first});
+  return index.First(keys.Of(second)) != nullptr;
+}
+
+std::optional<FileClash> FindFileClash(const std::vector<FileRole>& inputs,
+                                       const std::vector<FileRole>& outputs, FileKeys& keys) {
+  ClashIndex readFiles, writtenFiles;
+  for (const FileRole& input : inputs) readFiles.Add(keys.Of(input.Name), input);
+  for (const FileRole& output : outputs) {
+    const FileKey& key = keys.Of(output.Name);
+    if (const FileRole* input = readFiles.First(key)) return FileClash{output, *input};
+    if (const FileRole* earlier = writtenFiles.First(key)) return FileClash{output, *earlier};
+    writtenFiles.Add(key, output);
+  }
+  return std::nullopt;
 }
 
 std::optional<FileClash> FindFileClash(const std::vector<FileRole>& inputs,
                                        const std::vector<FileRole>& outputs) {
-  for (std::size_t k = 0; k < outputs.size(); ++k) {
-    for (const FileRole& input : inputs) {
-      if (IsSameFile(outputs[k].Name, input.Name)) return FileClash{outputs[k], input};
-    }
-    for (std::size_t earlier = 0; earlier < k; ++earlier) {
-      if (IsSameFile(outputs[k].Name, outputs[earlier].Name)) {
-        return FileClash{outputs[k], outputs[earlier]};
-      }
-    }
-  }
-  return std::nullopt;
+  FileKeys keys;
+  return FindFileClash(inputs, outputs, keys);
 }
 
 std::vector<FileRole> SimulationInputRoles(const SimulationFiles& files) {
@@ -98,23 +149,51 @@ std::vector<FileRole> BatchItemInputRoles(const std::vector<BatchItem>& items, s
 
 std::optional<FileClash> FindSimulationClash(const SimulationFiles& files,
                                              const std::vector<FileRole>& moreInputs,
-                                             const std::vector<FileRole>& tables) {
+                                             const std::vector<FileRole>& tables, FileKeys& keys) {
   std::vector<FileRole> inputs = SimulationInputRoles(files);
   inputs.insert(inputs.end(), moreInputs.begin(), moreInputs.end());
   // In the order they are first written: the tables before anything runs.
   std::vector<FileRole> outputs = tables;
   for (const FileRole& data : DataFileRoles(files)) outputs.push_back(data);
   outputs.push_back(StatsFileRole());
-  return FindFileClash(inputs, outputs);
+  return FindFileClash(inputs, outputs, keys);
+}
+
+std::optional<FileClash> FindSimulationClash(const SimulationFiles& files,
+                                             const std::vector<FileRole>& moreInputs,
+                                             const std::vector<FileRole>& tables) {
+  FileKeys keys;
+  return FindSimulationClash(files, moreInputs, tables, keys);
+}
+
+BatchClashCheck::BatchClashCheck(const std::vector<BatchItem>& items, const std::string& batchFile,
+                                 const std::vector<FileRole>& tables)
+    : items_(items), batchFile_(batchFile), tables_(tables) {
+  for (std::size_t k = 0; k < items.size(); ++k) {
+    for (FileRole input : SimulationInputRoles(items[k].Files)) {
+      input.Role += " of batch item " + std::to_string(k + 1);
+      const FileKey& key = keys_.Of(input.Name);
+      itemInputs_.Add(key, std::move(input), k);
+    }
+  }
+}
+
+std::optional<FileClash> BatchClashCheck::ItemClash(std::size_t k) {
+  if (auto clash =
+          FindSimulationClash(items_[k].Files, {BatchFileRole(batchFile_)}, tables_, keys_)) {
+    return clash;
+  }
+  for (const FileRole& data : DataFileRoles(items_[k].Files)) {
+    if (const FileRole* input = itemInputs_.First(keys_.Of(data.Name), k))
+      return FileClash{data, *input};
+  }
+  return std::nullopt;
 }
 
 std::optional<FileClash> FindBatchItemClash(const std::vector<BatchItem>& items, std::size_t k,
                                             const std::string& batchFile,
                                             const std::vector<FileRole>& tables) {
-  if (auto clash = FindSimulationClash(items[k].Files, {BatchFileRole(batchFile)}, tables)) {
-    return clash;
-  }
-  return FindFileClash(BatchItemInputRoles(items, k), DataFileRoles(items[k].Files));
+  return BatchClashCheck(items, batchFile, tables).ItemClash(k);
 }
 
 std::optional<FileClash> FindBatchClash(const std::string& batchFile,
@@ -124,18 +203,45 @@ std::optional<FileClash> FindBatchClash(const std::string& batchFile,
   return FindFileClash({BatchFileRole(batchFile)}, outputs);
 }
 
+std::string DescribeUnusableOutput(const SimulationFiles& files) {
+  std::vector<FileRole> outputs = DataFileRoles(files);
+  outputs.push_back(StatsFileRole());
+  for (const FileRole& output : outputs) {
+    struct stat info {};
+    const std::string name = VisibleName(output.Name);
+    if (name.empty() || ::stat(name.c_str(), &info) != 0) continue;
+    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
+      return Quoted(output) + " is a FIFO or socket, not a file";
+    // STATS.TXT is every run's: its appenders lock it for an append only.
+    if (!S_ISREG(info.st_mode) || output.Name == StatsFile) continue;
+    const int descriptor = ::open(name.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) continue;  // said when it is written
+    const bool busy = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(descriptor);
+    if (busy) return Quoted(output) + " is being written by another run";
+  }
+  return "";
+}
+
 std::string DescribeClash(const FileClash& clash) {
   return Quoted(clash.Output) + " is the same file as " + Quoted(clash.Other);
 }
 
 std::optional<std::string> BatchItemSkipReason(const std::vector<BatchItem>& items, std::size_t k,
-                                               const std::string& batchFile,
-                                               const std::vector<FileRole>& tables) {
+                                               BatchClashCheck& clashes) {
   if (const std::string* missing = FirstUnspecifiedInput(items[k]))
     return "input file \"" + *missing + "\" not found";
-  if (const auto clash = FindBatchItemClash(items, k, batchFile, tables))
-    return DescribeClash(*clash);
+  if (const auto clash = clashes.ItemClash(k)) return DescribeClash(*clash);
+  if (std::string unusable = DescribeUnusableOutput(items[k].Files); !unusable.empty())
+    return unusable;
   return std::nullopt;
+}
+
+std::optional<std::string> BatchItemSkipReason(const std::vector<BatchItem>& items, std::size_t k,
+                                               const std::string& batchFile,
+                                               const std::vector<FileRole>& tables) {
+  BatchClashCheck clashes(items, batchFile, tables);
+  return BatchItemSkipReason(items, k, clashes);
 }
 
 }  // namespace zanth

@@ -23,6 +23,7 @@ bool EnterImpactSlice(SimulationState& state, TextFileReader& impactFile, const 
   state.RunCount = static_cast<uint16_t>(slice.First - 1);
   state.FirstRun = static_cast<uint16_t>(slice.First);
   state.Trajectory = slice.First - 1;
+  state.FirstTrajectory = slice.First;
   const uint64_t draws = (slice.First - 1) * UniformDrawsPerTrajectory(state.AtomCount, false);
   state.Program.Random.Seed = AdvanceUniformRandom(state.Program.Random.Seed, draws);
   return true;
@@ -48,8 +49,8 @@ uint64_t CountImpactPoints(const std::string& fileName, const ImpactSlice& slice
   return slice.Count != 0 && slice.Count < left ? slice.Count : left;
 }
 
-int32_t RunsInSimulation(const TrajectoryBookkeeping& bookkeeping) {
-  return static_cast<uint16_t>(bookkeeping.RunCount - bookkeeping.FirstRun) + 1;
+uint64_t RunsInSimulation(const TrajectoryBookkeeping& bookkeeping) {
+  return bookkeeping.Trajectory - bookkeeping.FirstTrajectory + 1;
 }
 
 }  // namespace zanth

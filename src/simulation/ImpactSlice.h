@@ -43,8 +43,9 @@ bool EnterImpactSlice(SimulationState& state, TextFileReader& impactFile, const 
 // FIFO would be used up) or cannot be opened. For a progress display.
 uint64_t CountImpactPoints(const std::string& fileName, const ImpactSlice& slice);
 
-// Trajectories started so far in this simulation (RunCount in a whole run), for the
-// cumulative energy error: a slice averages over its own trajectories.
-int32_t RunsInSimulation(const TrajectoryBookkeeping& bookkeeping);
+// Trajectories started so far in this simulation (RunCount in a whole run, but counted
+// in full: RunCount wraps after 65535), for the cumulative energy error: a slice
+// averages over its own trajectories.
+uint64_t RunsInSimulation(const TrajectoryBookkeeping& bookkeeping);
 
 }  // namespace zanth

@@ -18,7 +18,8 @@ void ReportLostOutput(SimulationState& state, bool& reported, std::string_view f
 }
 
 void EmptyDynamicalVariablesFile(SimulationState& state) {
-  ParticleRecordFile file(state.Files.DynamicalVariablesFile, ParticleRecordFile::Mode::Truncate);
+  ParticleRecordFile file(state.Files.DynamicalVariablesFile, ParticleRecordFile::Mode::Truncate,
+                          &state.DynamicalVariablesIdentity);
   if (!file.Close()) {
     ReportLostOutput(state, state.DynamicalVariablesLossReported,
                      state.Files.DynamicalVariablesFile, file.Error());
@@ -26,7 +27,8 @@ void EmptyDynamicalVariablesFile(SimulationState& state) {
 }
 
 void WriteInitialConditions(SimulationState& state, int32_t n) {
-  ParticleRecordFile file(state.Files.InitialConditionsFile, ParticleRecordFile::Mode::Truncate);
+  ParticleRecordFile file(state.Files.InitialConditionsFile, ParticleRecordFile::Mode::Truncate,
+                          &state.InitialConditionsIdentity);
   for (int32_t i = 0; i <= n; ++i) {
     const double m = state.Mass[i];
     WriteAllParticles(file, i, 0, state.PosX[i], state.PosY[i], state.PosZ[i], m * state.VelX[i],
@@ -39,7 +41,8 @@ void WriteInitialConditions(SimulationState& state, int32_t n) {
 }
 
 int64_t AppendFrame(SimulationState& state, int32_t n, double elapsedTime) {
-  ParticleRecordFile file(state.Files.DynamicalVariablesFile, ParticleRecordFile::Mode::Append);
+  ParticleRecordFile file(state.Files.DynamicalVariablesFile, ParticleRecordFile::Mode::Append,
+                          &state.DynamicalVariablesIdentity);
   for (int32_t i = 0; i <= n; ++i) {
     const double m = state.Mass[i];
     if (!state.OutputSelector(file, i, state.RunCount, state.PosX[i], state.PosY[i], state.PosZ[i],

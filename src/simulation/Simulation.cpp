@@ -7,6 +7,7 @@
 #include "engine/Constants.h"
 #include "engine/DeviceFiles.h"
 #include "engine/NumberFormats.h"
+#include "engine/OutputFiles.h"
 #include "engine/TargetPreparation.h"
 #include "engine/WholeAppend.h"
 #include "inputs/InputProblems.h"
@@ -26,17 +27,19 @@ namespace {
 constexpr const char* InitialisationError =
     "Initialisation error - aborting.\r.RUN, .IMP or .TRG file format/data error.";
 
+constexpr std::pair<const char*, std::string SimulationFiles::*> InputRoles[] = {
+    {".PRJ file", &SimulationFiles::ProjectileFile},
+    {".TRG file", &SimulationFiles::TargetFile},
+    {".MDL file", &SimulationFiles::ModelFile},
+    {".RUN file", &SimulationFiles::RunFile},
+    {".IMP file", &SimulationFiles::ImpactFile}};
+
 // False, after an error box, when one of the five inputs is a device: /dev/zero would
 // never end. Nothing has been read or written then.
 bool InputsAreFiles(HostChannel& host, const SimulationFiles& f) {
-  const std::pair<const char*, const std::string*> inputs[] = {{".PRJ file", &f.ProjectileFile},
-                                                               {".TRG file", &f.TargetFile},
-                                                               {".MDL file", &f.ModelFile},
-                                                               {".RUN file", &f.RunFile},
-                                                               {".IMP file", &f.ImpactFile}};
-  for (const auto& [what, name] : inputs) {
-    if (IsDeviceFile(*name)) {
-      host.ShowError(DeviceRefusal(what, *name) + " - aborting.");
+  for (const auto& [what, name] : InputRoles) {
+    if (IsDeviceFile(f.*name)) {
+      host.ShowError(DeviceRefusal(what, f.*name) + " - aborting.");
       return false;
     }
   }
@@ -75,7 +78,7 @@ std::string FileNamesLines(const SimulationFiles& f) {
 
 // The loop over the impact points, with the arrays in place. Returns how it ended.
 SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const ImpactSlice& slice,
-                                  ImpactProgress& progress) {
+                                  ImpactProgress& progress, bool inputsOpen) {
   TextFileReader impactFile;
   impactFile.OpenForReading(state.Files.ImpactFile);
   if (impactFile.TakeStatus() != 0) {
@@ -83,7 +86,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
     ReportReadFailure(state, state.Files.ImpactFile, impactFile);
     return SimulationOutcome::StoppedOnError;
   }
-  if (state.SamplingMode != 0) EmptyDynamicalVariablesFile(state);
+  if (state.SamplingMode != 0 && inputsOpen) EmptyDynamicalVariablesFile(state);
   if (!EnterImpactSlice(state, impactFile, slice, progress)) {
     impactFile.CloseInput();
     return SimulationOutcome::Completed;
@@ -91,6 +94,11 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
 
   SimulationOutcome outcome = SimulationOutcome::Completed;
   for (;;) {
+    // A signal after the last service step of a trajectory halts before the next.
+    if (state.Program.SignalReceived) {
+      outcome = SimulationOutcome::Halted;
+      break;
+    }
     ++state.RunCount;
     ++state.Trajectory;
     ++progress.Started;
@@ -126,7 +134,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
 
 // Allocates the arrays, runs the impact points and releases everything again.
 SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactSlice& slice,
-                                ImpactProgress& progress) {
+                                ImpactProgress& progress, bool inputsOpen) {
   AllocateParticleArrays(state, n);
   GraphSnapshot& graph = state.Program.Graph;
   graph.PosX = state.PosX.data();
@@ -136,7 +144,7 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactS
   AllocateMassAndType(state, n);
   AllocatePartnerArrays(state, n + 1);
 
-  const SimulationOutcome outcome = RunImpactPoints(state, n, slice, progress);
+  const SimulationOutcome outcome = RunImpactPoints(state, n, slice, progress, inputsOpen);
 
   ReleasePartnerArrays(state);
   ReleaseMassAndType(state);
@@ -147,6 +155,12 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactS
 }
 
 }  // namespace
+
+bool AllInputsOpen(const SimulationFiles& f) {
+  for (const auto& role : InputRoles)
+    if (!OpensForReading(f.*role.second)) return false;
+  return true;
+}
 
 SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
                                 const SimulationFiles& files, bool batchMode) {
@@ -163,8 +177,14 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
   state.BatchMode = batchMode;
   program.NextRunRequested = false;
   program.HaltRequested = false;
+  // A signal that came before this simulation (during a batch's checks, while inputs
+  // were digested) halts it before anything is read or written.
+  if (program.SignalReceived) return SimulationOutcome::Halted;
   if (!InputsAreFiles(host, files)) return SimulationOutcome::StoppedOnError;
-  AppendToStats(state, FileNamesLines(files));
+  const bool inputsOpen = AllInputsOpen(files);
+  NoteExistingFile(files.InitialConditionsFile, state.InitialConditionsIdentity);
+  NoteExistingFile(files.DynamicalVariablesFile, state.DynamicalVariablesIdentity);
+  if (inputsOpen) AppendToStats(state, FileNamesLines(files));
 
   // The readers get the state's own names: a problem's role is the name it came from.
   const int32_t n = CountTargetLines(state, state.Files.TargetFile);
@@ -182,13 +202,13 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
     SendLog(state, ": ...Aborted");
     outcome = SimulationOutcome::Declined;
   } else {
-    outcome = RunWithArrays(state, n, slice, progress);
+    outcome = RunWithArrays(state, n, slice, progress, inputsOpen);
   }
 
   if (progress.Started >= 1) {
     SendLog(state, ": Cumulative error in system energy:" +
                        FormatFixed(state.EnergyErrorSum / RunsInSimulation(state), 2) + " %");
-    AppendToStats(state, IncidenceLine(state));
+    if (inputsOpen) AppendToStats(state, IncidenceLine(state));
   }
   return outcome;
 }

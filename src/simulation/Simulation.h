@@ -18,6 +18,11 @@ enum class SimulationOutcome {
   Halted,          // the user confirmed a halt
 };
 
+// Inputs before outputs: true when the five input files all open for reading. A simulation whose
+// inputs do not leaves STATS.TXT and the output data files as they were (a misspelled name costs no
+// earlier record); the readers still say which file it was.
+bool AllInputsOpen(const SimulationFiles& files);
+
 // Reads the inputs, confirms the parameters (unless batchMode), runs the trajectories,
 // appends to STATS.TXT in the current directory and returns when all is over. An input
 // that is a device is refused (an error box, StoppedOnError) before anything is read or

@@ -67,6 +67,7 @@ void UpdateSearchRadius(Trajectory& t) {
 void ServiceWindowAndRebuildPartners(Trajectory& t) {
   SimulationState& s = t.state;
   ProgramContext& program = s.Program;
+  if (program.SignalReceived) program.HaltRequested = true;
   if (program.HaltRequested) {
     if (s.Host.Confirm(HaltQuestion)) {
       program.NextRunRequested = true;

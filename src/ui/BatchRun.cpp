@@ -32,7 +32,10 @@ void TMainForm::RunBatch() {
   // Read whole before the first item runs: each item's outputs are checked against every
   // item's inputs.
   const std::vector<BatchItem> items = reader.ReadAllItems();
-  const int runnableItems = CountRunnableItems(name.toStdString());
+  // One check of the whole batch, for the count and for each item.
+  const auto reasons = BatchSkipReasons(items, name.toStdString());
+  const int runnableItems =
+      static_cast<int>(std::count(reasons.begin(), reasons.end(), std::nullopt));
   int itemCounter = 0;  // numbers only the items that run
   QStringList skipped;  // "item 2: why", for the end of the batch
   for (std::size_t k = 0; k < items.size() && !closeRequested_; ++k) {
@@ -40,7 +43,7 @@ void TMainForm::RunBatch() {
     static_cast<SimulationFiles&>(selection_) = item.Files;
     // Named in the log with its reason, in zanth-run's words; counted in the caption
     // only when it runs.
-    if (const auto reason = BatchItemSkipReason(items, k, name.toStdString())) {
+    if (const auto& reason = reasons[k]) {
       const QString why = QString::fromStdString(*reason);
       AppendLogLine(QString(": Skipped batch item %1: %2").arg(k + 1).arg(why));
       skipped << QString("item %1: %2").arg(k + 1).arg(why);

@@ -1,5 +1,7 @@
 #include "ui/RunCounts.h"
 
+#include <algorithm>
+
 #include "simulation/FileClash.h"
 #include "simulation/ImpactSlice.h"
 
@@ -9,18 +11,20 @@ int CountImpactPoints(const std::string& impactFile) {
   return static_cast<int>(CountImpactPoints(impactFile, ImpactSlice{}));
 }
 
-bool BatchItemRuns(const std::vector<BatchItem>& items, std::size_t k,
-                   const std::string& batchFile) {
-  return !BatchItemSkipReason(items, k, batchFile);
+std::vector<std::optional<std::string>> BatchSkipReasons(const std::vector<BatchItem>& items,
+                                                         const std::string& batchFile) {
+  BatchClashCheck clashes(items, batchFile);
+  std::vector<std::optional<std::string>> reasons;
+  for (std::size_t k = 0; k < items.size(); ++k)
+    reasons.push_back(BatchItemSkipReason(items, k, clashes));
+  return reasons;
 }
 
 int CountRunnableItems(const std::string& batchFile) {
   BatchFileReader reader;
   if (!reader.Open(batchFile)) return 0;
-  const std::vector<BatchItem> items = reader.ReadAllItems();
-  int runnable = 0;
-  for (std::size_t k = 0; k < items.size(); ++k) runnable += BatchItemRuns(items, k, batchFile);
-  return runnable;
+  const auto reasons = BatchSkipReasons(reader.ReadAllItems(), batchFile);
+  return static_cast<int>(std::count(reasons.begin(), reasons.end(), std::nullopt));
 }
 
 }  // namespace zanth::ui

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,11 @@ namespace zanth::ui {
 // regular file (a FIFO would be used up).
 int CountImpactPoints(const std::string& impactFile);
 
-// Item `k` (from 0) of a batch runs when its five input files exist and none of its
-// outputs is one of its inputs, another item's input or the batch information file.
-bool BatchItemRuns(const std::vector<BatchItem>& items, std::size_t k,
-                   const std::string& batchFile);
+// For each item of a batch, why it is skipped (none when it runs: its five input files
+// exist and none of its outputs is one of its inputs, another item's input or the batch
+// information file), from one check of the whole batch: time in proportion to its items.
+std::vector<std::optional<std::string>> BatchSkipReasons(const std::vector<BatchItem>& items,
+                                                         const std::string& batchFile);
 
 // The items of a batch information file that would run now.
 int CountRunnableItems(const std::string& batchFile);

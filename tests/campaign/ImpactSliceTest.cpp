@@ -238,3 +238,35 @@ TEST_F(ImpactSliceTest, ASliceStopsWhereTheWholeRunStops) {
 
 }  // namespace
 }  // namespace zanth
+
+namespace zanth {
+namespace {
+
+// The cumulative energy error divides by the trajectories of the simulation, counted in
+// full: the 16-bit run number of the records wraps after 65535 (after 65537 trajectories
+// it reads 1), the count must not.
+TEST(RunsInSimulation, CountsPastTheWrapOfTheRunNumber) {
+  struct Case {
+    uint64_t first, trajectory;
+    uint16_t firstRun, runCount;
+    uint64_t runs;
+  };
+  const Case cases[] = {
+      {1, 1, 1, 1, 1},
+      {1, 65535, 1, 65535, 65535},
+      {1, 65537, 1, 1, 65537},
+      {65530, 65540, 65530, 4, 11},
+      {70000, 200000, 4464, 3392, 130001},
+  };
+  for (const Case& c : cases) {
+    TrajectoryBookkeeping bookkeeping;
+    bookkeeping.FirstTrajectory = c.first;
+    bookkeeping.Trajectory = c.trajectory;
+    bookkeeping.FirstRun = c.firstRun;
+    bookkeeping.RunCount = c.runCount;
+    EXPECT_EQ(RunsInSimulation(bookkeeping), c.runs) << c.trajectory;
+  }
+}
+
+}  // namespace
+}  // namespace zanth

@@ -3,7 +3,11 @@
 // every inconsistent set of slices is refused with a message that says why.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <regex>
 #include <string>
 #include <tuple>
@@ -456,6 +460,68 @@ TEST(ZanthMerge, BadArgumentsGiveTheUsageAndStatusTwo) {
   const ZanthRunResult help = RunMerge({"--help"}, dir);
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: zanth-merge", 0), 0u);
+}
+
+}  // namespace
+}  // namespace zanth
+
+namespace zanth {
+namespace {
+
+// The merge is all or nothing: outputs that are one file are refused, and a merge that
+// is refused, cannot write one output or is stopped by a signal leaves every existing
+// file as it was and no temporary file beside them.
+TEST(ZanthMerge, AllOrNothing) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> outputs;  // option, new output name
+    std::function<void(const TempDir&)> spoil;
+    int pendingSignal;
+    int status;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"results and emitted one file",
+       {{"merged-emitted.csv", "merged.csv"}},
+       {},
+       0,
+       1,
+       "--emitted merged.csv is the same file as --results merged.csv"},
+      {"records and results one file through a link",
+       {{"merged.znt", "link.csv"}},
+       [](const TempDir& dir) {
+         std::filesystem::create_symlink("merged.csv", dir.path() / "link.csv");
+       },
+       0,
+       1,
+       "--dynvars link.csv is the same file as --results merged.csv"},
+      {"the records' folder missing",
+       {{"merged.znt", "nowhere/merged.znt"}},
+       {},
+       0,
+       1,
+       "cannot write nowhere/merged.znt"},
+      {"SIGTERM", {}, {}, SIGTERM, 130, "stopped by a signal; nothing was written"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    WriteSlice(dir, {"s1", {1, 2}, 2, {EndKind::ImpactFileEnded, 2}});
+    // A whole table of an earlier merge: it must stay as it was.
+    dir.Write("merged.csv", "earlier merged table\n# Simulation 1 ended: earlier\n");
+    if (c.spoil) c.spoil(dir);
+    std::vector<std::string> arguments = Arguments({"s1"});
+    for (const auto& [old, replacement] : c.outputs)
+      *std::find(arguments.begin(), arguments.end(), old) = replacement;
+    const auto before = dir.Files();
+    const ZanthRunResult merged = testing::RunZanth({.args = arguments,
+                                                     .workDir = dir.path(),
+                                                     .program = ZANTH_MERGE_BINARY,
+                                                     .pendingSignal = c.pendingSignal});
+    EXPECT_EQ(merged.status, c.status) << merged.err;
+    EXPECT_NE(merged.err.find(c.message), std::string::npos) << merged.err;
+    EXPECT_EQ(dir.Files(), before);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 # serial run's, with the default slice size and slices of five (the last of which runs
 # past the end), under hostile names, and after --resume mends a campaign whose slices
 # are missing, killed, halted or of changed inputs, or that was interrupted by Ctrl-C or
-# SIGTERM. A run that stops early or loses output has the serial run's exit status.
+# SIGTERM. A run that stops early or loses output has the serial run's exit status. A
+# resume keeps the campaign's -j; crafted settings run nothing; names that are no UTF-8
+# merge as any other.
 source "$(dirname "$0")/campaign-inputs.sh"
 trap 'rm -rf "$scratch"' EXIT
 command -v parallel >/dev/null || { echo "FAIL: GNU parallel is not installed (tools/setup.sh installs it)" >&2; exit 1; }
@@ -120,6 +122,45 @@ campaign --resume "$out" -t 2 2>/dev/null || campaign_status=$?
 # Ctrl-C (SIGINT to the foreground process group, as a terminal sends it) and SIGTERM
 # to the script alone, while the first slice runs: the campaign ends with status 130
 # and --resume finishes it.
+# A resumed campaign keeps the -j it was started with unless given again, before or
+# after --resume.
+rm -r "$out/slices/0000000006"
+campaign --resume "$out" >/dev/null 2>"$out.resume.err" || fail "--resume keeping -j: status $?"
+grep -q "1 slices to run again, 2 at a time" "$out.resume.err" || fail "--resume did not keep -j 2: $(cat "$out.resume.err")"
+rm -r "$out/slices/0000000006"
+campaign -j 1 --resume "$out" >/dev/null 2>"$out.resume.err" || fail "-j 1 --resume: status $?"
+grep -q "1 slices to run again, 1 at a time" "$out.resume.err" || fail "-j 1 before --resume was not taken: $(cat "$out.resume.err")"
+compare_with_serial "$scratch/serial" "$out"
+
+# The settings are data: a crafted value runs nothing, in a resume and in a Slurm slice
+# job, and is refused as damage.
+crafted="$scratch/crafted"
+cp -r "$out" "$crafted"
+printf '%s\0' 'size=a[$(touch '"$scratch"'/crafted-ran)]' >>"$crafted/campaign-settings"
+campaign_status=0
+campaign --resume "$crafted" >/dev/null 2>"$crafted.err" || campaign_status=$?
+[ "$campaign_status" -eq 1 ] && grep -q "is damaged" "$crafted.err" || fail "a crafted size: status $campaign_status"
+campaign_status=0
+SLURM_ARRAY_TASK_ID=0 bash "$tools/slurm/campaign-slice.sbatch" "$crafted" >/dev/null 2>"$crafted.err" ||
+  campaign_status=$?
+[ "$campaign_status" -eq 1 ] && grep -q "is damaged" "$crafted.err" || fail "a crafted size in a slice job: status $campaign_status"
+[ ! -e "$scratch/crafted-ran" ] || fail "a crafted campaign-settings value ran a command"
+
+# Input names that are no UTF-8 (a byte 0xFF in their folder's name), under a UTF-8
+# locale: the slices' digests are read as bytes, and the merge is the serial run's.
+bytes_folder="$scratch/"$'\xff'"-inputs"
+mkdir "$bytes_folder"
+cp "${inputs[@]}" "$bytes_folder"
+bytes=()
+for f in "${inputs[@]}"; do bytes+=("$bytes_folder/$(basename -- "$f")"); done
+run_serial "$scratch/bytes-serial" "${bytes[@]}"
+LC_ALL=C.UTF-8 campaign -j 2 -n 5 -o "$scratch/bytes" "${bytes[@]}" >/dev/null 2>"$scratch/bytes.err" ||
+  { fail "a campaign on a non-UTF-8 path: status $?"; cat "$scratch/bytes.err" >&2; }
+LC_ALL=C.UTF-8 campaign --resume "$scratch/bytes" >/dev/null 2>"$scratch/bytes.err" ||
+  fail "--resume of a finished campaign on a non-UTF-8 path: status $?"
+grep -q "0 slices to run again" "$scratch/bytes.err" || fail "a finished non-UTF-8 campaign ran slices again"
+compare_with_serial "$scratch/bytes-serial" "$scratch/bytes"
+
 slow_inputs
 run_serial "$scratch/slow-serial" "${slow[@]}"
 for signal in INT TERM; do

@@ -189,7 +189,8 @@ TEST_F(BatchClash, TheItemWhoseOutputsClashIsSkippedAndTheRestRuns) {
   const ZanthRunResult result =
       testing::RunZanth({"--results", "results.csv", "--batch", "batch.txt"}, dir.path());
 
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.ErrLinesWith("items skipped"), std::vector<std::string>{"6 of 8 items skipped"});
   EXPECT_EQ(result.ErrLinesWith("Skipped batch item"),
             (std::vector<std::string>{
                 "Skipped batch item 2: the initial-conditions file \"./x/../cu.trg\" is the same "
@@ -227,7 +228,7 @@ TEST_F(BatchClash, NoItemWritesOverAnotherItemsInput) {
 
   const ZanthRunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
 
-  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_EQ(result.ErrLinesWith("Skipped batch item"),
             (std::vector<std::string>{
                 "Skipped batch item 1: the dynamical-variables file \"second.trg\" is the same "

@@ -1,8 +1,11 @@
 // The real zanth-run binary on small input sets in temporary folders: the log, the
 // boxes, STATS.TXT, the output data files, batch runs, Ctrl-C, SIGTERM and SIGHUP, and
 // the exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -437,7 +440,13 @@ TEST_F(ZanthRunTest, EveryInputErrorIsSaidAndStatsTxtIsOnlyAppended) {
     }
     const std::string stats = caseDir.Read("STATS.TXT");
     EXPECT_EQ(stats.substr(0, earlier.size()), earlier) << c.what;
-    EXPECT_GT(stats.size(), earlier.size()) << c.what;
+    // A file that is not there appends nothing: inputs before outputs. One that opens
+    // but does not read still leaves its record.
+    if (std::string(c.what).ends_with(" missing")) {
+      EXPECT_EQ(stats, earlier) << c.what;
+    } else {
+      EXPECT_GT(stats.size(), earlier.size()) << c.what;
+    }
   }
 }
 
@@ -535,8 +544,10 @@ TEST_F(ZanthRunTest, ABatchRunsItsRunnableItemsAndNamesTheSkippedOnes) {
       CrLf({"second", "ar.prj", "none.trg", "cu.mdl", "cu.run", "cu.imp", "i2.znt", "d2.znt"});
   dir.Write("batch.txt", item + missing + item);
   const ZanthRunResult result = testing::RunZanth({"--batch", "batch.txt"}, dir.path());
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.err, "Skipped batch item 2: input file \"none.trg\" not found\n");
+  // The others run; the skip makes the batch one that did not do all its work.
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Skipped batch item 2: input file \"none.trg\" not found\n1 of 3 items skipped\n");
   EXPECT_EQ(CountLines(result.out, ": Run count: 1"), 2);
   EXPECT_EQ(CountLines(dir.Read("STATS.TXT"), "cu.run cu.imp i1.znt d1.znt\r"), 2);
   // No question in a batch: nothing on stderr but the skip.
@@ -564,7 +575,8 @@ TEST_F(ZanthRunTest, BatchFileProblemsAndTheWorstItemDecideTheStatus) {
   };
   const Case cases[] = {
       {"absent.txt", "Error: File not found: absent.txt\n", 1, 0},
-      {"empty.txt", "Skipped batch item 1: input file \"\" not found\n", 0, 0},
+      {"empty.txt", "Skipped batch item 1: input file \"\" not found\n1 of 1 items skipped\n", 1,
+       0},
       {"mixed.txt", "Error: Too many collision partners - aborting.\n", 1, 2},
   };
   for (const Case& c : cases) {
@@ -637,30 +649,120 @@ TEST_F(ZanthRunTest, ASignalHaltsAfterTheStepWithTheReportsAndStatus130) {
   }
 }
 
-TEST_F(ZanthRunTest, ASignalInABatchEndsOneItemAndASecondOneEndsTheProgram) {
-  // The second signal ends the program whichever of the three the first one was.
+// The first signal comes in start-up; the second while the program waits for a batch
+// file that is a FIFO nobody has written yet, the first one known to be handled by then.
+TEST_F(ZanthRunTest, ASecondSignalOfAnyKindEndsTheProgram) {
   const std::pair<int, int> pairs[] = {
       {SIGINT, SIGINT}, {SIGTERM, SIGTERM}, {SIGHUP, SIGHUP}, {SIGTERM, SIGINT}, {SIGINT, SIGHUP}};
   for (const auto& [first, second] : pairs) {
     SCOPED_TRACE(std::string(strsignal(first)) + " then " + strsignal(second));
     testing::TempDir folder;
-    CopyExample(folder);
-    testing::ZanthRunProcess process({.args = {"--batch", "batch.txt"}, .workDir = folder.path()});
-    ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
-      return out.find("* INITIALISED *") != std::string::npos;
-    }));
-    process.Signal(first);
-    // The first item ends with its reports and the second begins.
-    ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
-      const std::size_t at = out.find("* INITIALISED *");
-      return out.find("* INITIALISED *", at + 1) != std::string::npos;
-    }));
-    process.Signal(second);
+    const std::string fifo = folder / "batch.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto secondOnceReading = [&fifo, second = second](pid_t child,
+                                                      const std::atomic<bool>& childGone) {
+      int writer = -1;
+      while (writer < 0 && !childGone) {
+        writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0) usleep(1000);
+      }
+      if (writer >= 0) kill(child, second);
+      if (writer >= 0) close(writer);
+    };
+    testing::ZanthRunProcess process({.args = {"--batch", "batch.fifo"},
+                                      .workDir = folder.path(),
+                                      .pendingSignal = first,
+                                      .alongside = secondOnceReading});
     const ZanthRunResult result = process.Finish();
     EXPECT_EQ(result.signal, second);
-    EXPECT_EQ(result.err, "Question: Do you really wish to abort the simulation?\n");
-    EXPECT_EQ(CountPrefixed(result.out, ": Cumulative error in system energy:"), 1);
   }
+}
+
+// Wherever a signal arrives, the simulation it halts is the last one: in start-up
+// (before the batch is read and its files checked), during a trajectory, or between two
+// batch items. A signal that comes before a simulation's first trajectory halts it
+// before anything is read or written, and the table's end line says so.
+TEST_F(ZanthRunTest, ASignalEndsTheBatchAfterTheItemItHaltsWheneverItArrives) {
+  enum class When { StartUp, DuringFirstItem, BetweenItems };
+  struct Case {
+    const char* what;
+    When when;
+    long trajectories;              // ": Run count: " lines
+    std::vector<std::string> ends;  // the results table's end lines
+  };
+  const Case cases[] = {
+      {"start-up", When::StartUp, 0, {"# Simulation 1 ended: halted before impact point 1"}},
+      {"first item", When::DuringFirstItem, 1, {"# Simulation 1 ended: halted at impact point 1"}},
+      // The second item may have begun its trajectory when the signal comes.
+      {"between items",
+       When::BetweenItems,
+       -1,
+       {"# Simulation 1 ended: the impact file ends after impact point 1",
+        "# Simulation 2 ended: halted "}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir folder;
+    CopyExample(folder);
+    // Three items: the first short, so that a signal sent as it ends meets the second
+    // before its first trajectory or in it, never the third. A signal during a first
+    // item of three impact points halts it at the first, whether it comes before the
+    // trajectory's last service step or after it.
+    folder.Write("one.imp", "0.5 0.5\r\n");
+    std::string shortRun = folder.Read("cu100.run");
+    shortRun.replace(shortRun.find("1000 termination"), 4, "1");
+    folder.Write("short.run", shortRun);
+    std::string batch;
+    for (const char* label : {"a", "b", "c"}) {
+      batch += CrLf({label, "ar1kev.prj", "cu100.trg", "cu.mdl",
+                     c.when == When::BetweenItems && label[0] == 'a' ? "short.run" : "cu100.run",
+                     c.when == When::BetweenItems ? "one.imp" : "points.imp",
+                     std::string(label) + "-ini.znt", std::string(label) + "-dyn.znt"});
+    }
+    folder.Write("three.txt", batch);
+    bool sent = false;  // once: a second signal would end the program
+    auto signalAtFirstEnd = [&c, &sent](pid_t child, const std::string& line) {
+      if (c.when != When::BetweenItems || sent || line.rfind(": Cumulative error", 0) != 0) return;
+      sent = true;
+      kill(child, SIGTERM);
+    };
+    testing::ZanthRunProcess process({.args = {"--results", "results.csv", "--batch", "three.txt"},
+                                      .workDir = folder.path(),
+                                      .onOutLine = signalAtFirstEnd,
+                                      .pendingSignal = c.when == When::StartUp ? SIGTERM : 0});
+    if (c.when == When::DuringFirstItem) {
+      ASSERT_TRUE(process.WaitFor([](const std::string& out, const std::string&) {
+        return out.find("* INITIALISED *") != std::string::npos;
+      }));
+      process.Signal(SIGTERM);
+    }
+    const ZanthRunResult result = process.Finish();
+    EXPECT_EQ(result.status, 130) << result.err;
+    if (c.trajectories >= 0) {
+      EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), c.trajectories);
+    }
+    std::vector<std::string> ends;
+    for (const std::string& line : Lines(folder.Read("results.csv")))
+      if (line.rfind("# Simulation ", 0) == 0 && line.find(" ended: ") != std::string::npos)
+        ends.push_back(line);
+    ASSERT_EQ(ends.size(), c.ends.size());
+    for (std::size_t k = 0; k < ends.size(); ++k)
+      EXPECT_EQ(ends[k].rfind(c.ends[k], 0), 0u) << ends[k];
+    // Nothing of the third item: its outputs never appear.
+    EXPECT_FALSE(std::filesystem::exists(folder / "c-ini.znt"));
+  }
+}
+
+TEST_F(ZanthRunTest, ASignalBeforeTheFirstTrajectoryHaltsBeforeAnythingIsWritten) {
+  const std::vector<std::string> arguments = CopyExample(dir);
+  dir.Write("dynvars.znt", "earlier records");
+  const auto before = dir.Files();
+  testing::ZanthRunProcess process(
+      {.args = arguments, .workDir = dir.path(), .pendingSignal = SIGHUP});
+  const ZanthRunResult result = process.Finish();
+  EXPECT_EQ(result.status, 130);
+  EXPECT_EQ(CountPrefixed(result.out, ": Run count: "), 0);
+  EXPECT_EQ(dir.Files(), before);
 }
 
 // The updates of the progress line: each "\r" + the line + "\x1b[K", and the line rubbed
@@ -684,6 +786,7 @@ TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
     std::vector<std::string> arguments;
     std::vector<std::string> places;  // what the line says before the step count, in order
     std::string notes;                // the other stderr lines
+    int status = 0;
   };
   std::vector<std::string> slice = {"--impacts", "2:5"};
   slice.insert(slice.end(), files.begin(), files.end());
@@ -697,7 +800,8 @@ TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
        {"--batch", "batch.txt"},
        {"item 1 of 3, impact point 1 of 3", "item 1 of 3, impact point 2 of 3",
         "item 1 of 3, impact point 3 of 3", "item 3 of 3, impact point 1 of 1"},
-       "Skipped batch item 2: input file \"absent.mdl\" not found\n"},
+       "Skipped batch item 2: input file \"absent.mdl\" not found\n1 of 3 items skipped\n",
+       1},
   };
   const std::regex update(
       "(.*impact point (\\d+)(?: of \\d+)?), Timesteps executed: (\\d+), 0:0\\d elapsed"
@@ -707,7 +811,7 @@ TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
     testing::ZanthRunProcess onTerminal(
         {.args = c.arguments, .workDir = dir.path(), .stderrOnTerminal = true});
     const ZanthRunResult terminal = onTerminal.Finish();
-    EXPECT_EQ(terminal.status, 0) << terminal.err;
+    EXPECT_EQ(terminal.status, c.status) << terminal.err;
     // The terminal ends a line with CR LF.
     const std::string err = std::regex_replace(terminal.err, std::regex("\r\n"), "\n");
     std::vector<std::string> places;
@@ -736,7 +840,7 @@ TEST_F(ZanthRunTest, TheProgressUpdatesOneLineOnlyOnATerminal) {
     EXPECT_EQ(notes, c.notes);
 
     const ZanthRunResult piped = testing::RunZanth(c.arguments, dir.path());
-    EXPECT_EQ(piped.status, 0);
+    EXPECT_EQ(piped.status, c.status);
     EXPECT_EQ(piped.err, c.notes);
     EXPECT_EQ(piped.out, terminal.out);
   }

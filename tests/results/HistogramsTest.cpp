@@ -177,6 +177,20 @@ TEST(Histograms, TablesThatDisagreeAreRefusedWithTheReason) {
        "has no column trajectory"},
       {"a field that is no number", Results, emitted + "1,3,3,1,x,1,1,1,1,1,1\n",
        "energy_before_barrier is not a number"},
+      // Numbers that pass no range test or overflow a bin's index: named with their line.
+      {"a NaN energy", Results, emitted + "1,3,3,1,nan,1,1,1,1,1,1\n",
+       "emitted.csv: line 9: energy_before_barrier is not a number"},
+      {"a NaN polar angle", Results, emitted + "1,3,3,1,1,NaN,1,1,1,1,1\n",
+       "polar_before_barrier is not a number"},
+      {"an infinite depth", Results, emitted + "1,3,3,1,1,1,1,inf,1,1,1\n",
+       "depth is not a number"},
+      {"a depth beyond any target", Results, emitted + "1,3,3,1,1,1,1,1e300,1,1,1\n",
+       "depth is not a number"},
+      {"a negative depth", Results, emitted + "1,3,3,1,1,1,1,-2,1,1,1\n", "depth is not a number"},
+      {"the largest layer", Results, emitted + "1,3,3,1,1,1,1,1,2147483647,1,1\n",
+       "layer is not a number"},
+      {"a polar angle beyond 180", Results, emitted + "1,3,3,1,1,190,1,1,1,1,1\n",
+       "polar_before_barrier is not a number"},
   };
   for (const Case& c : cases) {
     TempDir dir;

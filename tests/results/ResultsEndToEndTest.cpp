@@ -397,6 +397,7 @@ TEST_F(ResultsEndToEnd, HistogramsOfTheTablesAndWhatIsRefused) {
   for (const Case& c : {Case{{"results.csv"}, 2, "a results and an emitted table"},
                         Case{{"--bins", "results.csv", "emitted.csv"}, 2, "unknown option --bins"},
                         Case{{"energy-histogram.csv", "emitted.csv"}, 2, "nothing was written"},
+                        Case{{"/dev/zero", "emitted.csv"}, 1, "/dev/zero: cannot be read: a device"},
                         Case{{"missing.csv", "emitted.csv"},
                              1,
                              "missing.csv: cannot be read: No such file or directory"},

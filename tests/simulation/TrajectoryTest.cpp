@@ -67,6 +67,7 @@ class TrajectoryTest : public ::testing::Test {
     AllocatePartnerArrays(state, n + 1);
     program.Graph = {state.PosX.data(), state.PosY.data(), state.PosZ.data(), n, 0.f};
     state.RunCount = 1;
+    state.Trajectory = 1;  // the run number in full width, as the driver keeps it
     ASSERT_TRUE(SetUpTarget(state));
     LaunchProjectile(state, n, state.ProjectileEnergy);
     host.events.clear();
@@ -306,6 +307,7 @@ TEST_F(TrajectoryTest, OutputRecordsFollowSamplingModePeriodAndSelection) {
     inputs.Run.TerminationTime = "1000";
     Prepare(inputs);
     state.RunCount = 7;
+    state.Trajectory = 7;
     dir.Write("inivars.znt", "old");
     dir.Write("dynvars.znt", "");
     const std::vector<double> startZ = state.PosZ;

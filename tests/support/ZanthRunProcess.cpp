@@ -99,6 +99,11 @@ void Pipe(int ends[2]) {
   }
   // The test may ignore these; the child must meet them as a shell would give them.
   for (int number : {SIGPIPE, SIGXFSZ, SIGINT, SIGTERM, SIGHUP}) signal(number, SIG_DFL);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  if (options.pendingSignal != 0) sigaddset(&blocked, options.pendingSignal);
+  if (sigprocmask(SIG_SETMASK, &blocked, nullptr) != 0) ChildFails("sigprocmask");
+  if (options.pendingSignal != 0 && raise(options.pendingSignal) != 0) ChildFails("raise");
   if (options.unprivileged && geteuid() == 0) {
     if (setgroups(0, nullptr) != 0 || setgid(Nobody) != 0 || setuid(Nobody) != 0)
       ChildFails("dropping privileges");

@@ -53,6 +53,9 @@ struct ZanthRunOptions {
   std::vector<std::string> environment{};
   // Called for every complete stdout line as it arrives, while the child still runs.
   std::function<void(pid_t child, const std::string& line)> onOutLine{};
+  // When not 0, this signal is raised in the child before exec while blocked: the
+  // program starts with it pending, as when it arrives in the first instant of start-up.
+  int pendingSignal = 0;
   // Runs on a thread of its own while the child runs; `childGone` turns true once the
   // child has ended, so that the thread can give up waiting for it.
   std::function<void(pid_t child, const std::atomic<bool>& childGone)> alongside{};

@@ -28,4 +28,11 @@ while IFS= read -r -d '' field; do
     size=*) size=${field#size=} ;;
   esac
 done <"$out/campaign-settings"
+# Read as data: every value is checked before it is used, and none reaches arithmetic
+# (which would evaluate a crafted one as a command) or a command line unchecked.
+if ! [[ $size =~ ^[1-9][0-9]{0,17}$ ]] || ! [[ $SLURM_ARRAY_TASK_ID =~ ^(0|[1-9][0-9]{0,17})$ ]] ||
+  [[ $tools != /* ]] || [ ! -f "$tools/campaign-slice.sh" ]; then
+  echo "campaign-slice.sbatch: $out/campaign-settings is damaged: nothing was run" >&2
+  exit 1
+fi
 exec bash "$tools/campaign-slice.sh" "$out" $((SLURM_ARRAY_TASK_ID * size + 1))
