@@ -51,7 +51,7 @@ const char Help[] =
     "  --exact-predictor\n"
     "                 re-evaluate every pair at the predicted positions, as the run\n"
     "                 file's option line exact-predictor does: a smaller energy error\n"
-    "                 for about 1 % more time per step (default: a pair whose force at\n"
+    "                 at about the same cost per step (default: a pair whose force at\n"
     "                 the start of the step is below the model's minimum force keeps it)\n"
     "  --help         show this text\n"
     "  --version      show the version and build\n"
