@@ -50,10 +50,16 @@ struct Variant {
 void PrintTo(const Variant& v, std::ostream* out) { *out << v.name; }
 
 const Variant Variants[] = {
-    {"chosen_loop", {}, nullptr}, {"scalar_loop", {"ZANTH_SIMD=scalar"}, nullptr},
-    {"threads_2", {}, "2"},       {"threads_3", {}, "3"},
-    {"threads_4", {}, "4"},       {"threads_7", {}, "7"},
-    {"threads_8", {}, "8"},       {"scalar_loop_threads_3", {"ZANTH_SIMD=scalar"}, "3"},
+    {"chosen_loop", {}, nullptr},
+    {"scalar_loop", {"ZANTH_SIMD=scalar"}, nullptr},
+    {"threads_2", {}, "2"},
+    {"threads_3", {}, "3"},
+    {"threads_4", {}, "4"},
+    {"threads_7", {}, "7"},
+    {"threads_8", {}, "8"},
+    {"scalar_loop_threads_3", {"ZANTH_SIMD=scalar"}, "3"},
+    {"avx2_loop", {"ZANTH_SIMD=avx2"}, nullptr},
+    {"avx2_loop_threads_3", {"ZANTH_SIMD=avx2"}, "3"},
 };
 
 std::vector<GoldenCase> Cases() {
