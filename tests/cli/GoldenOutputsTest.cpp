@@ -1,8 +1,9 @@
 // Whole simulations through the real zanth-run, compared byte for byte with the
 // outputs kept in tests/golden: the raw log, STATS.TXT and both output data files.
 // They guard every change meant to make the program faster and not different: each
-// case runs with the pair loop of the processor (AVX2 where it has it), with the
-// scalar one (ZANTH_SIMD=scalar), and on 2, 3, 4, 7 and 8 threads.
+// case runs with the pair loop of the processor (AVX-512 or AVX2 where it has them),
+// with the AVX2 one (ZANTH_SIMD=avx2), the scalar one (ZANTH_SIMD=scalar), and on 2, 3,
+// 4, 7 and 8 threads.
 // A change meant to alter them regenerates them with tools/regenerate-golden.sh
 // (ZANTH_REGENERATE_GOLDEN=1), and its diff is reviewed like code.
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-// The row kernels of the force step: every kernel (scalar, AVX2 where the processor
-// has it) gives the bytes of the plain pair force, over rows that hold every form of
-// the choice, the joins between them, coincident and NaN partners, and every
-// remainder of four; the forces applied from them are the same bytes too.
+// The row kernels of the force step: every kernel (scalar, AVX2 and AVX-512 where the
+// processor has them) gives the bytes of the plain pair force, over rows that hold every
+// form of the choice, the joins between them, coincident and NaN partners, and every
+// remainder of four and of eight; the forces applied from them are the same bytes too.
 #include <gtest/gtest.h>
 
 #include <cmath>
