@@ -38,7 +38,7 @@ const char Help[] =
     "                 slice of a campaign; zanth-merge joins the slices' files\n"
     "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection;\n"
     "                 the SHA-256 of each input that is a regular file; the end line\n"
-    "                 names a target or model file that changed during the run\n"
+    "                 names an input (regular) file that changed during the run\n"
     "                 (both tables open with the program, build, UTC date, host,\n"
     "                 folder and command line; rows keyed by simulation, trajectory)\n"
     "  --emitted FILE.csv  one row per emitted atom: start, end, energy, direction\n"
