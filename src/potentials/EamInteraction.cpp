@@ -107,8 +107,11 @@ void EamInteraction::DensityRow(const double* x, const double* y, const double* 
     const double d2 = dx * dx + dy * dy + dz * dz;
     if (!(d2 < cutoffSq_)) continue;
     const double r = std::sqrt(d2) * c::AngstromsPerMetre;
-    pair->ForceX = potential_->Density(type_[i], type_[k], r).Value;
-    pair->ForceY = -potential_->Density(type_[k], type_[i], r).Value;
+    const int ti = type_[i], tk = type_[k];
+    const double atI = potential_->Density(ti, tk, r).Value;
+    // Atoms of one type give each other the same density: one lookup.
+    pair->ForceX = atI;
+    pair->ForceY = -(ti == tk ? atI : potential_->Density(tk, ti, r).Value);
   }
 }
 
@@ -175,9 +178,10 @@ void EamInteraction::ForceRow(const double* x, const double* y, const double* z,
       const int tk = type_[k];
       const double rm = std::sqrt(d2);
       const double r = rm * c::AngstromsPerMetre;
-      const double dEdr = slopeI * potential_->Density(ti, tk, r).Slope +
-                          embeddingSlope_[k] * potential_->Density(tk, ti, r).Slope +
-                          PairTerm(ti, tk, r).Slope;  // eV/Å
+      const double atI = potential_->Density(ti, tk, r).Slope;
+      const double atK = ti == tk ? atI : potential_->Density(tk, ti, r).Slope;
+      const double dEdr =
+          slopeI * atI + embeddingSlope_[k] * atK + PairTerm(ti, tk, r).Slope;  // eV/Å
       g = -dEdr * NewtonsPerEVPerAngstrom / rm;
     }
     pair->ForceX = dx * g;
