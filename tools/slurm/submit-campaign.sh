@@ -105,6 +105,10 @@ max_array_size=$(scontrol show config 2>/dev/null | sed -n 's/^MaxArraySize *= *
 if [ -n "$resume" ]; then
   absolute out "$out"
   read_settings "$out"
+  # A campaign-parallel.sh working in the folder holds its settings' lock: its slices
+  # would run twice at once.
+  exec {lock}<"$(settings_file "$out")"
+  flock -n "$lock" || fail "a campaign is running in $(printf '%q' "$out") on this machine: wait for it to end, then resume"
   # A slice still queued or running looks unfinished: submitting it again would run
   # it twice at once.
   if [ -f "$out/slurm-jobs" ]; then
