@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "FuzzSupport.h"
-#include "convert/ParticleElements.h"
+#include "support/ParticleElements.h"
 #include "impacts/ImpactPoints.h"
 #include "impacts/SurfaceCell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string file = zanth::fuzz::WriteScratchFile("target.trg", data, size);
-  std::vector<zanth::convert::TargetAtom> atoms;
+  std::vector<zanth::support::TargetAtom> atoms;
   std::string error;
-  if (!zanth::convert::ReadTargetAtoms(file, atoms, error)) {
+  if (!zanth::support::ReadTargetAtoms(file, atoms, error)) {
     FUZZ_CHECK(!error.empty());
     return 0;
   }

@@ -1,6 +1,6 @@
 #include "cli/CommandLine.h"
 
-#include "cli/OptionValues.h"
+#include "support/OptionValues.h"
 
 #include <charconv>
 #include <cmath>
@@ -53,7 +53,7 @@ bool ParseImpacts(std::string_view text, ImpactSlice& slice) {
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& given) {
-  const std::vector<std::string> arguments = SplitOptionValues(
+  const std::vector<std::string> arguments = support::SplitOptionValues(
       given, {"--batch", "--impacts", "--results", "--emitted", "--escape-height", "--threads"});
   CommandLine line;
   bool batch = false;

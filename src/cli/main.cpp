@@ -18,8 +18,8 @@
 #include "engine/DeviceFiles.h"
 #include "engine/ProgramContext.h"
 #include "results/WriterProvenance.h"
-#include "startup/OutOfMemory.h"
-#include "startup/StartUpGuard.h"
+#include "support/OutOfMemory.h"
+#include "support/StartUpGuard.h"
 
 namespace {
 
