@@ -7,9 +7,9 @@
 # by hand, and after --resume mends a campaign with a slice cancelled and another
 # halted while they ran (a resume beside a running campaign refused). A campaign that
 # stops early has the serial run's status, and a failed submission leaves nothing
-# behind. The daemons are stopped, by their process ids, however the test ends. Where slurmd cannot start for want of control groups (none
-# mounted, as in some containers) the test is skipped: exit status 77, the reason on
-# one line.
+# behind. The daemons are stopped, by their process ids, however the test ends. Where
+# slurmd cannot start for want of control groups (none mounted, as in some containers)
+# the test is skipped: exit status 77, the reason on one line.
 source "$(dirname "$0")/campaign-inputs.sh"
 
 pids=()
