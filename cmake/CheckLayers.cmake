@@ -1,15 +1,20 @@
 # cmake -DSOURCE_DIR=... -P CheckLayers.cmake
+cmake_policy(VERSION 3.25)
 # The folders of src/ are layers, each including only its own and lower ones:
-#   engine (the base) <- potentials <- inputs <- simulation <- the hosts
-# (the windows, zanth-run and the other programs, and the libraries only they use).
-# An include that runs upward fails the build with the file, the line and both layers.
+#   engine (the base) <- potentials <- inputs <- simulation <- support <- results <- the hosts
+# support holds what several programs share, results the tables they write and read;
+# the hosts (the windows, zanth-run and the other programs) include none of one another.
+# An include that runs upward or across the hosts fails the build with the file, the line
+# and both folders.
 set(layer_engine 0)
 set(layer_potentials 1)
 set(layer_inputs 2)
 set(layer_simulation 3)
-set(hosts cli convert histograms impacts lattice merge plot results startup ui)
+set(layer_support 4)
+set(layer_results 5)
+set(hosts cli convert histograms impacts lattice merge plot ui)
 foreach(host ${hosts})
-  set(layer_${host} 4)
+  set(layer_${host} 6)
 endforeach()
 
 file(GLOB folders RELATIVE "${SOURCE_DIR}/src" "${SOURCE_DIR}/src/*")
@@ -34,11 +39,16 @@ foreach(folder ${folders})
         file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
         string(STRIP "${line}" line)
         string(APPEND problems "${shown}: ${line}: ${folder} must not include ${included}, a higher layer\n")
+      elseif(NOT included STREQUAL folder AND included IN_LIST hosts AND folder IN_LIST hosts)
+        file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+        string(STRIP "${line}" line)
+        string(APPEND problems "${shown}: ${line}: ${folder} must not include ${included}, another host "
+                               "(what both need belongs in support)\n")
       endif()
     endforeach()
   endforeach()
 endforeach()
 if(problems)
   message(FATAL_ERROR "Includes against the order of the layers "
-                      "(engine <- potentials <- inputs <- simulation <- hosts):\n${problems}")
+                      "(engine <- potentials <- inputs <- simulation <- support <- results <- hosts):\n${problems}")
 endif()

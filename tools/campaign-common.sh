@@ -123,8 +123,11 @@ write_settings() {
 # that gives none: one more NAME=VALUE field.
 remember_jobs() { printf '%s\0' "jobs=$2" >>"$(settings_file "$1")"; }
 
+# Keeps the exact predicted pass (-e) for every slice: one more NAME=VALUE field.
+remember_exact_predictor() { printf '%s\0' "exact-predictor=yes" >>"$(settings_file "$1")"; }
+
 # Sets size, threads (zanth-run's --threads for each slice; 1 for a campaign that
-# names none), run_program, merge_program, inputs (the five input files in order) and
+# names none), exact_predictor ("yes" for zanth-run --exact-predictor), run_program, merge_program, inputs (the five input files in order) and
 # settings_jobs (the -j the campaign was started with; empty when it gave none).
 read_settings() {
   local file field
@@ -133,12 +136,13 @@ read_settings() {
     echo "campaign: $1 holds no campaign (no campaign-settings in it)" >&2
     return 1
   fi
-  size="" threads=1 run_program="" merge_program="" inputs=("" "" "" "" "") settings_jobs=""
+  size="" threads=1 exact_predictor="" run_program="" merge_program="" inputs=("" "" "" "" "") settings_jobs=""
   while IFS= read -r -d '' field; do
     case $field in
       size=*) size=${field#size=} ;;
       jobs=*) settings_jobs=${field#jobs=} ;;
       threads=*) threads=${field#threads=} ;;
+      exact-predictor=*) exact_predictor=${field#exact-predictor=} ;;
       zanth-run=*) run_program=${field#zanth-run=} ;;
       zanth-merge=*) merge_program=${field#zanth-merge=} ;;
       projectile=*) inputs[0]=${field#projectile=} ;;
@@ -150,6 +154,7 @@ read_settings() {
   done <"$file"
   # Every value is checked as data before it is used (a number before any arithmetic).
   if ! [[ $size =~ ^[1-9][0-9]{0,17}$ ]] || ! [[ $threads =~ ^[1-9][0-9]{0,2}$ ]] ||
+    ! [[ $exact_predictor =~ ^(yes)?$ ]] ||
     ! [[ $settings_jobs =~ ^([1-9][0-9]{0,5})?$ ]] || [ ! -x "$run_program" ] || [ ! -x "$merge_program" ] ||
     [ -z "${inputs[4]}" ]; then
     echo "campaign: $file is damaged" >&2

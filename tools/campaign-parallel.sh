@@ -4,13 +4,15 @@
 # slices merged into OUT/results.csv, OUT/emitted.csv and OUT/dynvars.znt, which are
 # the files of the serial run. The summary is printed and kept in OUT/summary.txt.
 #
-#   campaign-parallel.sh [-j JOBS] [-n SIZE] [-t THREADS] [-o OUT] PRJ TRG MDL RUN IMP
+#   campaign-parallel.sh [-j JOBS] [-n SIZE] [-t THREADS] [-e] [-o OUT] PRJ TRG MDL RUN IMP
 #   campaign-parallel.sh --resume OUT [-j JOBS]
 #
 #   -j JOBS  slices run at once (default: the number of cores, divided by THREADS)
 #   -n SIZE  impact points per slice (default: about four slices per job, for balance)
 #   -t THREADS  threads of each slice (zanth-run --threads; default 1): worth it only
 #            for large targets on fewer slices than cores; the results are the same
+#   -e       the exact predicted pass in every slice (zanth-run --exact-predictor, as
+#            the run file's option line exact-predictor)
 #   -o OUT   the campaign's folder (default: campaign); it must not hold a campaign yet
 #   --resume OUT  runs again only the slices of OUT with no complete results table
 #            (never ran, halted, killed, or run on inputs that have changed), then merges
@@ -27,24 +29,26 @@ source "$(dirname -- "$0")/campaign-common.sh"
 
 answer_help_or_version "$0" campaign-parallel.sh "$@"
 usage() {
-  echo "usage: campaign-parallel.sh [-j JOBS] [-n SIZE] [-t THREADS] [-o OUT] PRJ TRG MDL RUN IMP" >&2
+  echo "usage: campaign-parallel.sh [-j JOBS] [-n SIZE] [-t THREADS] [-e] [-o OUT] PRJ TRG MDL RUN IMP" >&2
   echo "       campaign-parallel.sh --resume OUT [-j JOBS]" >&2
   exit 2
 }
 jobs=""
 size=""
 threads=1
+exact=""
 out=campaign
 resume=""
 resume_to_front "$@"
 set -- "${resume_first[@]}"
 read_resume "$@"
 shift "$resume_arguments"
-while getopts "j:n:t:o:" option; do
+while getopts "j:n:t:eo:" option; do
   case $option in
     j) jobs=$OPTARG ;;
     n) [ -z "$resume" ] || usage; size=$OPTARG ;;
     t) [ -z "$resume" ] || usage; threads=$OPTARG ;;
+    e) [ -z "$resume" ] || usage; exact=yes ;;
     o) [ -z "$resume" ] || usage; out=$OPTARG ;;
     *) usage ;;
   esac
@@ -90,6 +94,7 @@ else
   mkdir -- "$out/slices"
   write_settings "$out" "$size" "$threads" "$run_program" "$merge_program" "${inputs[@]}"
   [ -z "$given_jobs" ] || remember_jobs "$out" "$given_jobs"
+  [ -z "$exact" ] || remember_exact_predictor "$out"
 fi
 for f in "${inputs[@]}"; do
   [ -f "$f" ] || { printf 'campaign-parallel: %q not found\n' "$f" >&2; exit 1; }

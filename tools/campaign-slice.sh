@@ -41,7 +41,9 @@ mkdir -p -- "$dir"
 cd -- "$dir"
 # Halted before it began: no table, so the slice stays one to run again.
 [ -z "$halt_requested" ] || exit 130
-"$run_program" --terse --threads "$threads" --impacts "$first:$size" --results results.csv --emitted emitted.csv \
+exact=()
+[ -z "$exact_predictor" ] || exact=(--exact-predictor)
+"$run_program" --terse --threads "$threads" "${exact[@]}" --impacts "$first:$size" --results results.csv --emitted emitted.csv \
   -- "${inputs[@]}" inivars.znt dynvars.znt >log.txt 2>err.txt &
 pid=$!
 [ -z "$halt_requested" ] || kill -TERM "$pid" 2>/dev/null || true

@@ -18,8 +18,8 @@
 #include "engine/DeviceFiles.h"
 #include "engine/ProgramContext.h"
 #include "results/WriterProvenance.h"
-#include "startup/OutOfMemory.h"
-#include "startup/StartUpGuard.h"
+#include "support/OutOfMemory.h"
+#include "support/StartUpGuard.h"
 
 namespace {
 
@@ -48,6 +48,11 @@ const char Help[] =
     "                 (default: the run file's cut-off radius)\n"
     "  --threads N    compute each time step on N threads (default 1); the results are\n"
     "                 the same to the last byte for every N\n"
+    "  --exact-predictor\n"
+    "                 re-evaluate every pair at the predicted positions, as the run\n"
+    "                 file's option line exact-predictor does: a smaller energy error\n"
+    "                 at about the same cost per step (default: a pair whose force at\n"
+    "                 the start of the step is below the model's minimum force keeps it)\n"
     "  --help         show this text\n"
     "  --version      show the version and build\n"
     "Every option that takes a value also takes it as --option=value.\n"
@@ -149,6 +154,7 @@ int main(int argc, char** argv) {
   if (line.EscapeHeight)
     program.EscapeHeight = *line.EscapeHeight * zanth::constants::MetresPerAngstrom;
   program.Threads = line.Threads;
+  program.ExactPredictor = line.ExactPredictor;
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
   if (line.What == CommandLine::Action::Batch && zanth::IsDeviceFile(line.BatchFile)) {
     host.ShowError(zanth::DeviceRefusal("Batch file", line.BatchFile) + ".");

@@ -86,7 +86,7 @@ void AppendDecimalShifted(std::string& text, float value, int shift) {
 }
 
 void AppendXyzFrame(std::string& text, const std::vector<ParticleRecord>& frame,
-                    const SpeciesTable& species, MotionColumns motion) {
+                    const support::SpeciesTable& species, MotionColumns motion) {
   using namespace constants;
   const double aseMomentumUnit = std::sqrt(KilogramsPerAmu * JoulesPerEV);  // kg m/s
   const double metresPerSecondPerAngstromPerFs = MetresPerAngstrom * FemtosecondsPerSecond;

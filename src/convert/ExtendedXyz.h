@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "convert/ParticleElements.h"
 #include "engine/OutputFiles.h"
+#include "support/ParticleElements.h"
 
 namespace zanth::convert {
 
@@ -27,6 +27,6 @@ void AppendDecimalShifted(std::string& text, float value, int shift);
 // are the shortest text of the converted value in single precision, the record's own
 // precision. Values that are not finite are written "nan", "inf" and "-inf".
 void AppendXyzFrame(std::string& text, const std::vector<ParticleRecord>& frame,
-                    const SpeciesTable& species, MotionColumns motion);
+                    const support::SpeciesTable& species, MotionColumns motion);
 
 }  // namespace zanth::convert

@@ -7,16 +7,16 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/OptionValues.h"
 #include "convert/ExtendedXyz.h"
-#include "convert/ParticleElements.h"
 #include "convert/RecordCheck.h"
 #include "engine/BuildId.h"
 #include "engine/DeviceFiles.h"
 #include "engine/ParticleRecordReader.h"
 #include "simulation/FileClash.h"
-#include "startup/OutOfMemory.h"
-#include "startup/StartUpGuard.h"
+#include "support/OptionValues.h"
+#include "support/OutOfMemory.h"
+#include "support/ParticleElements.h"
+#include "support/StartUpGuard.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
   zanth::GuardStartUp();
   zanth::EndProgramOnOutOfMemory("zanth-convert");
   Arguments arguments;
-  const std::vector<std::string> given = zanth::cli::SplitOptionValues(
+  const std::vector<std::string> given = zanth::support::SplitOptionValues(
       std::vector<std::string>(argv + 1, argv + argc), {"--target", "--projectile", "--output"});
   if (const int status = ParseArguments(given, arguments); status != 0) {
     return status < 0 ? 0 : status;
@@ -113,18 +113,18 @@ int main(int argc, char** argv) {
     return BadArguments;
   }
 
-  zanth::convert::SpeciesTable species;
+  zanth::support::SpeciesTable species;
   std::string error;
   if (!arguments.Target.empty()) {
     std::vector<int> atomicNumbers;
-    if (!zanth::convert::ReadTargetAtomicNumbers(arguments.Target, atomicNumbers, error)) {
+    if (!zanth::support::ReadTargetAtomicNumbers(arguments.Target, atomicNumbers, error)) {
       return Fail(error);
     }
     species.SetTargetAtomicNumbers(std::move(atomicNumbers));
   }
   if (!arguments.Projectile.empty()) {
     int atomicNumber = 0;
-    if (!zanth::convert::ReadProjectileAtomicNumber(arguments.Projectile, atomicNumber, error)) {
+    if (!zanth::support::ReadProjectileAtomicNumber(arguments.Projectile, atomicNumber, error)) {
       return Fail(error);
     }
     species.SetProjectileAtomicNumber(atomicNumber);

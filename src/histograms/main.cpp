@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/OptionValues.h"
+#include "support/OptionValues.h"
 #include "engine/BuildId.h"
 #include "results/Histograms.h"
 #include "simulation/FileClash.h"
-#include "startup/OutOfMemory.h"
-#include "startup/StartUpGuard.h"
+#include "support/OutOfMemory.h"
+#include "support/StartUpGuard.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ int Bad(const std::string& problem) {
 int main(int argc, char** argv) {
   zanth::GuardStartUp();
   zanth::EndProgramOnOutOfMemory("zanth-histograms");
-  const std::vector<std::string> arguments = zanth::cli::SplitOptionValues(
+  const std::vector<std::string> arguments = zanth::support::SplitOptionValues(
       std::vector<std::string>(argv + 1, argv + argc), {"--output-dir"});
   bool refracted = false;
   std::string folder;

@@ -16,12 +16,12 @@ double Cross(const Vector& a, const Vector& b) { return a.x * b.y - a.y * b.x; }
 
 // Share of the layer's atoms that d maps onto an atom of the same element. A finite
 // slab loses the atoms of one edge; a vector that is no translation maps few or none.
-double MatchedShare(const std::vector<convert::TargetAtom>& layer, const Vector& d) {
+double MatchedShare(const std::vector<support::TargetAtom>& layer, const Vector& d) {
   int matched = 0;
-  for (const convert::TargetAtom& atom : layer) {
+  for (const support::TargetAtom& atom : layer) {
     const double x = atom.X + d.x, y = atom.Y + d.y;
     const bool found =
-        std::any_of(layer.begin(), layer.end(), [&](const convert::TargetAtom& other) {
+        std::any_of(layer.begin(), layer.end(), [&](const support::TargetAtom& other) {
           return other.AtomicNumber == atom.AtomicNumber &&
                  std::hypot(other.X - x, other.Y - y) < PositionTolerance;
         });
@@ -36,7 +36,7 @@ constexpr double TranslationShare = 0.6;
 
 }  // namespace
 
-bool FindSurfaceCell(const std::vector<convert::TargetAtom>& atoms, SurfaceCell& cell,
+bool FindSurfaceCell(const std::vector<support::TargetAtom>& atoms, SurfaceCell& cell,
                      std::string& error) {
   if (atoms.empty()) {
     error = "the target file holds no atoms";
@@ -45,8 +45,8 @@ bool FindSurfaceCell(const std::vector<convert::TargetAtom>& atoms, SurfaceCell&
   const double top = std::max_element(atoms.begin(), atoms.end(), [](const auto& a, const auto& b) {
                        return a.Z < b.Z;
                      })->Z;
-  std::vector<convert::TargetAtom> layer;
-  for (const convert::TargetAtom& atom : atoms) {
+  std::vector<support::TargetAtom> layer;
+  for (const support::TargetAtom& atom : atoms) {
     if (atom.Z > top - TopLayerThickness) layer.push_back(atom);
   }
   cell = SurfaceCell{};
@@ -62,15 +62,15 @@ bool FindSurfaceCell(const std::vector<convert::TargetAtom>& atoms, SurfaceCell&
   // Candidates: from the atom nearest the middle of the layer to every other atom of its
   // element, shortest first (ties in a fixed order, so that the cell is always the same).
   double cx = 0, cy = 0;
-  for (const convert::TargetAtom& atom : layer) cx += atom.X, cy += atom.Y;
+  for (const support::TargetAtom& atom : layer) cx += atom.X, cy += atom.Y;
   cx /= static_cast<double>(layer.size());
   cy /= static_cast<double>(layer.size());
-  const convert::TargetAtom& centre =
+  const support::TargetAtom& centre =
       *std::min_element(layer.begin(), layer.end(), [&](const auto& a, const auto& b) {
         return std::hypot(a.X - cx, a.Y - cy) < std::hypot(b.X - cx, b.Y - cy);
       });
   std::vector<Vector> candidates;
-  for (const convert::TargetAtom& atom : layer) {
+  for (const support::TargetAtom& atom : layer) {
     const Vector d{atom.X - centre.X, atom.Y - centre.Y};
     if (atom.AtomicNumber == centre.AtomicNumber && d.Length() > PositionTolerance) {
       candidates.push_back(d);

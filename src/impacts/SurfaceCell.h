@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "convert/ParticleElements.h"
+#include "support/ParticleElements.h"
 
 namespace zanth::impacts {
 
@@ -23,7 +23,7 @@ inline constexpr double PositionTolerance = 0.05;
 
 // False with the reason when the top layer has no two independent translations (fewer
 // than three atoms, a single row, or no periodic order).
-bool FindSurfaceCell(const std::vector<convert::TargetAtom>& atoms, SurfaceCell& cell,
+bool FindSurfaceCell(const std::vector<support::TargetAtom>& atoms, SurfaceCell& cell,
                      std::string& error);
 
 }  // namespace zanth::impacts

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/OptionValues.h"
-#include "convert/ParticleElements.h"
 #include "engine/BuildId.h"
 #include "impacts/ImpactPoints.h"
 #include "impacts/SurfaceCell.h"
 #include "simulation/FileClash.h"
-#include "startup/OutOfMemory.h"
-#include "startup/StartUpGuard.h"
+#include "support/OptionValues.h"
+#include "support/OutOfMemory.h"
+#include "support/ParticleElements.h"
+#include "support/StartUpGuard.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   zanth::GuardStartUp();
   zanth::EndProgramOnOutOfMemory("zanth-impacts");
   Arguments arguments;
-  const std::vector<std::string> given = zanth::cli::SplitOptionValues(
+  const std::vector<std::string> given = zanth::support::SplitOptionValues(
       std::vector<std::string>(argv + 1, argv + argc), {"--seed", "--output"});
   if (const int status = Parse(given, arguments); status != 0) return status < 0 ? 0 : status;
 
@@ -133,9 +133,9 @@ int main(int argc, char** argv) {
     return BadArguments;
   }
 
-  std::vector<zanth::convert::TargetAtom> atoms;
+  std::vector<zanth::support::TargetAtom> atoms;
   std::string error;
-  if (!zanth::convert::ReadTargetAtoms(arguments.Target, atoms, error)) {
+  if (!zanth::support::ReadTargetAtoms(arguments.Target, atoms, error)) {
     std::fprintf(stderr, "zanth-impacts: %s\n", error.c_str());
     return Failed;
   }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/DeviceFiles.h"
-#include "inputs/ElementSymbols.h"
+#include "inputs/Elements.h"
 
 namespace zanth {
 namespace {

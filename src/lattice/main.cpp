@@ -10,15 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/OptionValues.h"
-#include "convert/Elements.h"
 #include "engine/BuildId.h"
-#include "inputs/ElementSymbols.h"
+#include "inputs/Elements.h"
 #include "lattice/CrystalProperties.h"
 #include "lattice/LatticeModel.h"
 #include "simulation/FileClash.h"
-#include "startup/OutOfMemory.h"
-#include "startup/StartUpGuard.h"
+#include "support/OptionValues.h"
+#include "support/OutOfMemory.h"
+#include "support/StartUpGuard.h"
 
 namespace {
 
@@ -142,7 +141,7 @@ int AtomicNumberOf(const std::string& element) {
 }
 
 std::string ElementName(int z) {
-  const char* symbol = zanth::convert::ElementSymbol(z);
+  const char* symbol = zanth::ElementSymbol(z);
   return (symbol ? std::string(symbol) + " " : std::string()) + "(Z " + std::to_string(z) + ")";
 }
 
@@ -176,8 +175,8 @@ int main(int argc, char** argv) {
   zanth::EndProgramOnOutOfMemory("zanth-lattice");
   Arguments arguments;
   const std::vector<std::string> given =
-      zanth::cli::SplitOptionValues(std::vector<std::string>(argv + 1, argv + argc),
-                                    {"--lattice", "--mass", "--cutoff", "--json"});
+      zanth::support::SplitOptionValues(std::vector<std::string>(argv + 1, argv + argc),
+                                        {"--lattice", "--mass", "--cutoff", "--json"});
   if (const int status = Parse(given, arguments); status != 0) return status < 0 ? 0 : status;
   const int z = AtomicNumberOf(arguments.Element);
   if (z == 0) return Bad(arguments.Element + " is no element (an atomic number or a symbol)");

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/OptionValues.h"
+#include "support/OptionValues.h"
 #include "engine/BuildId.h"
 #include "merge/MergeSlices.h"
 #include "results/WriterProvenance.h"
-#include "startup/OutOfMemory.h"
-#include "startup/StartUpGuard.h"
+#include "support/OutOfMemory.h"
+#include "support/StartUpGuard.h"
 
 namespace {
 
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
   StopOnSignals();
   zanth::GuardStartUp();
   zanth::EndProgramOnOutOfMemory("zanth-merge");
-  const std::vector<std::string> arguments = zanth::cli::SplitOptionValues(
+  const std::vector<std::string> arguments = zanth::support::SplitOptionValues(
       std::vector<std::string>(argv + 1, argv + argc), {"--results", "--emitted", "--dynvars"});
   Group results, emitted, dynvars;
   Group* current = nullptr;

@@ -6,7 +6,7 @@
 #include <functional>
 #include <set>
 
-#include "convert/Elements.h"
+#include "inputs/Elements.h"
 #include "engine/Constants.h"
 #include "results/TrajectoryFigures.h"
 
@@ -72,7 +72,7 @@ std::string HowTheyEnded(const std::vector<SummaryRow>& rows) {
 }
 
 std::string ElementName(int z) {
-  const char* symbol = convert::ElementSymbol(z);
+  const char* symbol = ElementSymbol(z);
   return (symbol != nullptr ? std::string(symbol) + " (Z = " : std::string("Z = ")) +
          std::to_string(z) + (symbol != nullptr ? ")" : "");
 }

@@ -8,7 +8,7 @@
 
 #include "engine/BuildId.h"
 #include "engine/ProgramContext.h"
-#include "startup/OutOfMemory.h"
+#include "support/OutOfMemory.h"
 #include "ui/ProgramSettings.h"
 #include "ui/StartUp.h"
 #include "ui/prezanth.h"

@@ -119,6 +119,21 @@ campaign_status=0
 campaign --resume "$out" -t 2 2>/dev/null || campaign_status=$?
 [ "$campaign_status" -eq 2 ] || fail "--resume with -t: status $campaign_status, not 2"
 
+# -e: every slice runs the exact predicted pass, a resumed one too: the merge is the
+# serial run whose run file asks for it by its option line, and not the default run.
+{ cat "${inputs[3]}"; printf 'exact-predictor\r\n'; } >"$scratch/exact.run"
+run_serial "$scratch/exact-serial" "${inputs[@]:0:3}" "$scratch/exact.run" "${inputs[4]}"
+exact="$scratch/exact"
+campaign -j 2 -n 5 -e -o "$exact" "${inputs[@]}" >/dev/null 2>"$exact.err" ||
+  { fail "campaign-parallel.sh -e: status $?"; cat "$exact.err" >&2; }
+rm -r "$exact/slices/0000000006"
+campaign --resume "$exact" >/dev/null 2>&1 || fail "--resume of the campaign with -e: status $?"
+compare_with_serial "$scratch/exact-serial" "$exact" dynvars.znt
+! cmp -s "$scratch/serial/dynvars.znt" "$exact/dynvars.znt" || fail "-e: the slices ran the default pass"
+campaign_status=0
+campaign --resume "$exact" -e 2>/dev/null || campaign_status=$?
+[ "$campaign_status" -eq 2 ] || fail "--resume with -e: status $campaign_status, not 2"
+
 # Ctrl-C (SIGINT to the foreground process group, as a terminal sends it) and SIGTERM
 # to the script alone, while the first slice runs: the campaign ends with status 130
 # and --resume finishes it.

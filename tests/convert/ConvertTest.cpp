@@ -12,13 +12,16 @@
 #include "TempDir.h"
 #include "ZanthRunFifos.h"
 #include "ZanthRunProcess.h"
-#include "convert/Elements.h"
 #include "convert/ExtendedXyz.h"
-#include "convert/ParticleElements.h"
+#include "inputs/Elements.h"
+#include "support/ParticleElements.h"
 
 namespace zanth::convert {
 namespace {
 
+using support::ReadProjectileAtomicNumber;
+using support::ReadTargetAtomicNumbers;
+using support::SpeciesTable;
 using testing::RecordBytes;
 using testing::RecordFields;
 using testing::TempDir;
@@ -39,6 +42,18 @@ TEST(Elements, NearestStandardMassNamesTheElement) {
   EXPECT_STREQ(ElementSymbol(100), "Fm");
   EXPECT_EQ(ElementSymbol(0), nullptr);
   EXPECT_EQ(ElementSymbol(101), nullptr);
+}
+
+TEST(Elements, SymbolsNameTheElementsUpTo118AsWritten) {
+  struct Case {
+    const char* symbol;
+    int z;
+  };
+  for (const Case c :
+       {Case{"H", 1}, Case{"Cu", 29}, Case{"Fm", 100}, Case{"Md", 101}, Case{"Og", 118},
+        Case{"cu", 0}, Case{"CU", 0}, Case{"", 0}, Case{"Cuu", 0}}) {
+    EXPECT_EQ(AtomicNumberOfSymbol(c.symbol), c.z) << c.symbol;
+  }
 }
 
 TEST(Species, TargetLinesAndProjectileDecideAndMassFillsTheRest) {

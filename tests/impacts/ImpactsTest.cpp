@@ -18,7 +18,7 @@
 namespace zanth::impacts {
 namespace {
 
-using convert::TargetAtom;
+using support::TargetAtom;
 using testing::TempDir;
 
 // An fcc (100) slab of lattice constant a (Å), 2 · cells² atoms per layer, the top at z =

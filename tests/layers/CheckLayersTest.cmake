@@ -1,6 +1,6 @@
 # cmake -DCHECK=.../CheckLayers.cmake -DWORK=dir -P CheckLayersTest.cmake
-# The layer check on small planted trees: a downward include passes, an upward one and
-# a folder of no layer fail, each named with its file.
+# The layer check on small planted trees: a downward include passes, an upward one, one
+# from a host into another host and a folder of no layer fail, each named with its file.
 function(plant name)
   file(REMOVE_RECURSE "${WORK}/${name}")
   foreach(pair ${ARGN})
@@ -21,7 +21,7 @@ function(expect name outcome text)
   endif()
   if(outcome STREQUAL "fail")
     if(status EQUAL 0)
-      message(FATAL_ERROR "${name}: the check let an upward include through")
+      message(FATAL_ERROR "${name}: the check let an include against the layers through")
     endif()
     if(NOT errors MATCHES "${text}")
       message(FATAL_ERROR "${name}: the message does not say \"${text}\": ${errors}")
@@ -30,11 +30,20 @@ function(expect name outcome text)
 endfunction()
 
 plant(downward "simulation/Driver.h=inputs/Reader.h" "inputs/Reader.h=engine/State.h"
-               "cli/main.cpp=simulation/Driver.h" "engine/State.h=engine/Constants.h")
+               "cli/main.cpp=simulation/Driver.h" "engine/State.h=engine/Constants.h"
+               "support/Options.h=simulation/Driver.h" "results/Table.h=support/Options.h"
+               "merge/main.cpp=results/Table.h" "ui/main.cpp=support/Options.h"
+               "cli/Runner.h=cli/main.cpp")
 expect(downward pass "")
 plant(upward "engine/State.h=simulation/Driver.h" "simulation/Driver.h=engine/State.h")
 expect(upward fail "src/engine/State.h: #include \"simulation/Driver.h\": engine must not include simulation")
 plant(potentials_reading "potentials/Force.h=inputs/ModelFile.h")
 expect(potentials_reading fail "potentials must not include inputs")
+plant(host_to_host "merge/main.cpp=cli/OptionValues.h" "cli/OptionValues.h=engine/State.h")
+expect(host_to_host fail "src/merge/main.cpp: #include \"cli/OptionValues.h\": merge must not include cli, another host")
+plant(support_reaching_up "support/Guard.h=cli/main.cpp")
+expect(support_reaching_up fail "support must not include cli, a higher layer")
+plant(results_reaching_a_host "results/Table.h=convert/Elements.h")
+expect(results_reaching_a_host fail "results must not include convert, a higher layer")
 plant(stray "extras/Thing.h=engine/State.h")
 expect(stray fail "src/extras: a folder of no layer")

@@ -4,7 +4,7 @@
 # task has ended, whatever its status: a slice that stopped early still leaves the
 # files that tell the merge where the serial run stops.
 #
-#   submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]...
+#   submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-e] [-o OUT] [-w] [-s OPTION]... [-m OPTION]...
 #                      PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]
 #   submit-campaign.sh --resume OUT [-j JOBS] [-w] [-s OPTION]... [-m OPTION]...
 #                      [-- SBATCH-OPTION...]
@@ -15,6 +15,8 @@
 #   -t THREADS threads of each slice (zanth-run --threads, each task asks for as many
 #              CPUs; default 1): worth it only for large targets on few slices; the
 #              results are the same
+#   -e         the exact predicted pass in every slice (zanth-run --exact-predictor, as
+#              the run file's option line exact-predictor)
 #   -o OUT     the campaign's folder (default: campaign), on a file system every node
 #              sees; it must not hold a campaign yet
 #   -w         wait for the merge, print its summary and exit with its status
@@ -36,7 +38,7 @@ source "$(dirname -- "$0")/../campaign-common.sh"
 
 answer_help_or_version "$0" submit-campaign.sh "$@"
 usage() {
-  echo "usage: submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
+  echo "usage: submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-e] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
   echo "                          PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]" >&2
   echo "       submit-campaign.sh --resume OUT [-j JOBS] [-w] [-s OPTION]... [-m OPTION]... [-- SBATCH-OPTION...]" >&2
   exit 2
@@ -48,6 +50,7 @@ fail() {
 size=""
 throttle=""
 threads=1
+exact=""
 out=campaign
 wait=""
 resume=""
@@ -55,11 +58,12 @@ slice_options=()
 merge_options=()
 read_resume "$@"
 shift "$resume_arguments"
-while getopts "n:j:t:o:ws:m:" option; do
+while getopts "n:j:t:eo:ws:m:" option; do
   case $option in
     n) [ -z "$resume" ] || usage; size=$OPTARG ;;
     j) throttle=$OPTARG ;;
     t) [ -z "$resume" ] || usage; threads=$OPTARG ;;
+    e) [ -z "$resume" ] || usage; exact=yes ;;
     o) [ -z "$resume" ] || usage; out=$OPTARG ;;
     w) wait=yes ;;
     s) slice_options+=("$OPTARG") ;;
@@ -139,6 +143,7 @@ else
   created=("$out/slices" "${created[@]}")
   write_settings "$out" "$size" "$threads" "$run_program" "$merge_program" "${inputs[@]}"
   created=("$(settings_file "$out")" "${created[@]}")
+  [ -z "$exact" ] || remember_exact_predictor "$out"
 fi
 for f in "${inputs[@]}"; do
   [ -f "$f" ] || fail "$(printf '%q not found' "$f")"

@@ -1,8 +1,8 @@
-#include "convert/Elements.h"
+#include "inputs/Elements.h"
 
 #include <cmath>
 
-namespace zanth::convert {
+namespace zanth {
 
 namespace {
 
@@ -11,8 +11,10 @@ struct Element {
   double StandardMass;  // amu; mass number of the longest-lived isotope where none is stable
 };
 
-// Indexed by atomic number; entry 0 unused.
-constexpr Element Elements[HighestAtomicNumber + 1] = {
+inline constexpr int HighestNamedAtomicNumber = 118;
+
+// Indexed by atomic number; entry 0 unused. Beyond 100 no mass is tabulated.
+constexpr Element Elements[HighestNamedAtomicNumber + 1] = {
     {nullptr, 0},   {"H", 1.008},   {"He", 4.0026}, {"Li", 6.94},   {"Be", 9.0122}, {"B", 10.81},
     {"C", 12.011},  {"N", 14.007},  {"O", 15.999},  {"F", 18.998},  {"Ne", 20.180}, {"Na", 22.990},
     {"Mg", 24.305}, {"Al", 26.982}, {"Si", 28.085}, {"P", 30.974},  {"S", 32.06},   {"Cl", 35.45},
@@ -29,7 +31,10 @@ constexpr Element Elements[HighestAtomicNumber + 1] = {
     {"Pt", 195.08}, {"Au", 196.97}, {"Hg", 200.59}, {"Tl", 204.38}, {"Pb", 207.2},  {"Bi", 208.98},
     {"Po", 209},    {"At", 210},    {"Rn", 222},    {"Fr", 223},    {"Ra", 226},    {"Ac", 227},
     {"Th", 232.04}, {"Pa", 231.04}, {"U", 238.03},  {"Np", 237},    {"Pu", 244},    {"Am", 243},
-    {"Cm", 247},    {"Bk", 247},    {"Cf", 251},    {"Es", 252},    {"Fm", 257},
+    {"Cm", 247},    {"Bk", 247},    {"Cf", 251},    {"Es", 252},    {"Fm", 257},    {"Md", 0},
+    {"No", 0},      {"Lr", 0},      {"Rf", 0},      {"Db", 0},      {"Sg", 0},      {"Bh", 0},
+    {"Hs", 0},      {"Mt", 0},      {"Ds", 0},      {"Rg", 0},      {"Cn", 0},      {"Nh", 0},
+    {"Fl", 0},      {"Mc", 0},      {"Lv", 0},      {"Ts", 0},      {"Og", 0},
 };
 
 }  // namespace
@@ -50,4 +55,11 @@ int NearestElementByMass(double massAmu) {
   return nearest;
 }
 
-}  // namespace zanth::convert
+int AtomicNumberOfSymbol(std::string_view symbol) {
+  for (int z = 1; z <= HighestNamedAtomicNumber; ++z) {
+    if (Elements[z].Symbol == symbol) return z;
+  }
+  return 0;
+}
+
+}  // namespace zanth

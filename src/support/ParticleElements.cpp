@@ -1,13 +1,13 @@
-#include "convert/ParticleElements.h"
+#include "support/ParticleElements.h"
 
 #include <utility>
 
-#include "convert/Elements.h"
 #include "engine/Constants.h"
 #include "engine/DeviceFiles.h"
+#include "inputs/Elements.h"
 #include "inputs/TextFileReader.h"
 
-namespace zanth::convert {
+namespace zanth::support {
 
 namespace {
 
@@ -96,4 +96,4 @@ const char* SpeciesTable::Symbol(uint16_t index, double massKg) const {
   return ElementSymbol(z);
 }
 
-}  // namespace zanth::convert
+}  // namespace zanth::support

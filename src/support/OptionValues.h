@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace zanth::cli {
+namespace zanth::support {
 
 inline std::vector<std::string> SplitOptionValues(
     std::vector<std::string> arguments, std::initializer_list<std::string_view> withValue) {
@@ -31,4 +31,4 @@ inline std::vector<std::string> SplitOptionValues(
   return split;
 }
 
-}  // namespace zanth::cli
+}  // namespace zanth::support

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace zanth::convert {
+namespace zanth::support {
 
 // One line of a target file as read: position in Å and atomic number.
 struct TargetAtom {
@@ -43,4 +43,4 @@ class SpeciesTable {
   int projectile_ = 0;       // 0: not known
 };
 
-}  // namespace zanth::convert
+}  // namespace zanth::support

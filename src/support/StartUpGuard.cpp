@@ -1,4 +1,4 @@
-#include "startup/StartUpGuard.h"
+#include "support/StartUpGuard.h"
 
 #include <fcntl.h>
 #include <signal.h>

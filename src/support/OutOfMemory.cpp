@@ -1,4 +1,4 @@
-#include "startup/OutOfMemory.h"
+#include "support/OutOfMemory.h"
 
 #include <unistd.h>
 

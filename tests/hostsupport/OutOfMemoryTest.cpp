@@ -1,6 +1,6 @@
 // The ending of a program whose memory runs out: one line and status 1, with what was
 // already written kept, and every other failure left to end the program as before.
-#include "startup/OutOfMemory.h"
+#include "support/OutOfMemory.h"
 
 #include <gtest/gtest.h>
 
