@@ -38,15 +38,21 @@ answer_help_or_version() {
   local script=$1 name=$2
   case "${3:-}" in
     -h | --help)
-      sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$script"
+      # Under its installed name (zanth-campaign) the help names that.
+      LC_ALL=C sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$script" |
+        LC_ALL=C sed "s|$name|$(speaking_name "$name")|g"
       exit 0
       ;;
     --version)
-      print_version "$name"
+      print_version "$(speaking_name "$name")"
       exit
       ;;
   esac
 }
+
+# The name a script speaks with: the installed one its wrapper on PATH sets
+# (ZANTH_SCRIPT_NAME, e.g. zanth-campaign), else NAME (campaign-parallel.sh).
+speaking_name() { printf '%s' "${ZANTH_SCRIPT_NAME:-$1}"; }
 
 # A leading "--resume OUT" or "--resume=OUT": sets resume to yes and out to OUT, and
 # resume_arguments to the number of arguments taken (0 without it). Calls the script's
@@ -115,8 +121,12 @@ settings_file() { printf '%s/campaign-settings' "$1"; }
 write_settings() {
   local out=$1 size=$2 threads=$3 run=$4 merge=$5
   shift 5
+  local file
+  file=$(settings_file "$out")
+  # Whole or not at all: a kill while it is written leaves no settings.
   printf '%s\0' "size=$size" "threads=$threads" "tools=$tools_dir" "zanth-run=$run" "zanth-merge=$merge" \
-    "projectile=$1" "target=$2" "model=$3" "run=$4" "impact=$5" >"$(settings_file "$out")"
+    "projectile=$1" "target=$2" "model=$3" "run=$4" "impact=$5" >"$file.part"
+  mv -f -- "$file.part" "$file"
 }
 
 # Keeps the slices at once that the campaign was started with (-j JOBS), for a resume

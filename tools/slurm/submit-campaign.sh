@@ -37,14 +37,17 @@ set -euo pipefail
 source "$(dirname -- "$0")/../campaign-common.sh"
 
 answer_help_or_version "$0" submit-campaign.sh "$@"
+me=$(speaking_name submit-campaign.sh)
+# The campaign's resume command as the user typed its name, for the merge's advice.
+export ZANTH_CAMPAIGN_COMMAND=${ZANTH_SCRIPT_NAME:-$0}
 usage() {
-  echo "usage: submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-e] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
+  echo "usage: $me [-n SIZE] [-j JOBS] [-t THREADS] [-e] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
   echo "                          PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]" >&2
-  echo "       submit-campaign.sh --resume OUT [-j JOBS] [-w] [-s OPTION]... [-m OPTION]... [-- SBATCH-OPTION...]" >&2
+  echo "       $me --resume OUT [-j JOBS] [-w] [-s OPTION]... [-m OPTION]... [-- SBATCH-OPTION...]" >&2
   exit 2
 }
 fail() {
-  printf 'submit-campaign: %s\n' "$1" >&2
+  printf '%s: %s\n' "$me" "$1" >&2
   exit 1
 }
 size=""
@@ -106,6 +109,10 @@ max_array_size=$(scontrol show config 2>/dev/null | sed -n 's/^MaxArraySize *= *
 if [ -n "$resume" ]; then
   absolute out "$out"
   read_settings "$out"
+  # A campaign-parallel.sh working in the folder holds its settings' lock: its slices
+  # would run twice at once.
+  exec {lock}<"$(settings_file "$out")"
+  flock -n "$lock" || fail "a campaign is running in $(printf '%q' "$out") on this machine: wait for it to end, then resume"
   # A slice still queued or running looks unfinished: submitting it again would run
   # it twice at once.
   if [ -f "$out/slurm-jobs" ]; then
@@ -199,9 +206,9 @@ if [ ${#tasks[@]} -gt 0 ]; then
   array=${array%%;*}
   submitted+=("$array")
   dependency=(--dependency="afterany:$array")
-  echo "submit-campaign: job $array, ${#tasks[@]} slices of $size impact points" >&2
+  echo "$me: job $array, ${#tasks[@]} slices of $size impact points" >&2
 else
-  echo "submit-campaign: every slice has a complete results table; only the merge runs" >&2
+  echo "$me: every slice has a complete results table; only the merge runs" >&2
 fi
 
 merge_id=$(mktemp)
@@ -225,7 +232,7 @@ if [ ${#tasks[@]} -gt 0 ]; then
 fi
 trap - INT TERM HUP
 printf '%s\n' "${submitted[@]}" >"$out/slurm-jobs"
-echo "submit-campaign: merge job $merge; Slurm's output in $out/logs, the summary in $out/summary.txt" >&2
+echo "$me: merge job $merge; Slurm's output in $out/logs, the summary in $out/summary.txt" >&2
 [ -n "$wait" ] || exit 0
 
 merge_status=0
