@@ -2,10 +2,9 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
-#include <vector>
 
 #include "engine/CodePage437.h"
 #include "engine/Constants.h"
@@ -19,28 +18,6 @@
 
 namespace zanth::lattice {
 namespace {
-
-constexpr int ManyBodyLine = 19;
-constexpr std::size_t MostBytesRead = 1 << 20;
-
-// The words of line `wanted` (from 1) of a text file whose lines end at CR LF, LF or CR.
-std::vector<std::string> WordsOfLine(const std::string& text, int wanted) {
-  int line = 1;
-  std::size_t start = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
-  for (std::size_t k = start; k < text.size() && line < wanted; ++k) {
-    if (text[k] == '\r' || text[k] == '\n') {
-      if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
-      ++line;
-      start = k + 1;
-    }
-  }
-  std::vector<std::string> words;
-  if (line < wanted) return words;
-  const std::size_t end = text.find_first_of("\r\n", start);
-  std::istringstream in(text.substr(start, end == std::string::npos ? end : end - start));
-  for (std::string word; in >> word;) words.push_back(word);
-  return words;
-}
 
 // A host that keeps what the model file's reader says went wrong.
 class QuietHost : public HostChannel {
@@ -158,44 +135,20 @@ std::optional<LatticeModel> LoadPairModel(const LatticeModelRequest& request,
 
 std::optional<ManyBodyChoice> ReadManyBodyChoice(const std::string& modelFile,
                                                  std::optional<InputProblem>& problem) {
+  // A model file that cannot be read is said as such, before any of its lines is looked at.
   if (IsDeviceFile(modelFile)) {
     problem = InputProblem{modelFile, 0, ReadErrorText(ENODEV)};
     return std::nullopt;
   }
-  std::ifstream in(modelFile, std::ios::binary);
-  if (!in) {
+  if (std::FILE* file = std::fopen(modelFile.c_str(), "rb")) {
+    std::fclose(file);
+  } else {
     problem = InputProblem{modelFile, 0, ReadErrorText(errno)};
     return std::nullopt;
   }
-  // Nineteen lines of a model file fit many times over: the rest is never looked at.
-  std::string text(MostBytesRead, '\0');
-  in.read(text.data(), static_cast<std::streamsize>(text.size()));
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  const std::vector<std::string> words = WordsOfLine(text, ManyBodyLine);
-  if (words.empty() || words[0].rfind("eam", 0) != 0) return std::nullopt;
-  const std::string& style = words[0];
-  ManyBodyChoice choice;
-  if (style == "eam") {
-    choice.Style = EamStyle::Funcfl;
-  } else if (style == "eam/alloy") {
-    choice.Style = EamStyle::Setfl;
-  } else if (style == "eam/fs") {
-    choice.Style = EamStyle::FinnisSinclair;
-  } else {
-    problem = InputProblem{modelFile, ManyBodyLine,
-                           "\"" + style + "\" is no many-body style (eam, eam/alloy or eam/fs)"};
-    return std::nullopt;
-  }
-  if (words.size() < 2) {
-    problem = InputProblem{modelFile, ManyBodyLine, style + " names no potential file"};
-    return std::nullopt;
-  }
-  choice.File = words[1];
-  const std::filesystem::path file(choice.File);
-  choice.Path = file.is_absolute()
-                    ? file.string()
-                    : (std::filesystem::path(modelFile).parent_path() / file).string();
-  return choice;
+  ManyBodyLineReading reading = ReadManyBodyLine(modelFile);
+  if (!reading.Error.empty()) problem = InputProblem{modelFile, ManyBodyLine, reading.Error};
+  return reading.Choice;
 }
 
 std::optional<LatticeModel> LoadLatticeModel(const LatticeModelRequest& request,

@@ -9,22 +9,16 @@
 #include <string>
 
 #include "engine/InputProblem.h"
+#include "inputs/ManyBodyChoice.h"
 #include "lattice/Crystal.h"
 #include "lattice/CrystalModel.h"
 #include "potentials/EamPotential.h"
 
 namespace zanth::lattice {
 
-// Line 19 of a model file that chooses a many-body potential.
-struct ManyBodyChoice {
-  EamStyle Style;
-  std::string File;  // as the line gives it
-  std::string Path;  // the file to open: relative names from the model file's folder
-};
-
-// The choice of line 19, nullopt when the line chooses none (absent, or a note); a line
-// whose first word begins with "eam" but names no style, or that names no file, is a
-// problem of the model file's line 19.
+// The choice of the model file's line 19 (inputs/ManyBodyChoice.h), nullopt when the line
+// chooses none (absent, or a note); a line whose first word begins with "eam" but names no
+// style, or that names no file, is a problem of the model file's line 19.
 std::optional<ManyBodyChoice> ReadManyBodyChoice(const std::string& modelFile,
                                                  std::optional<InputProblem>& problem);
 

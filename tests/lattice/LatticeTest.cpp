@@ -320,8 +320,10 @@ TEST(ZanthLattice, RefusesWhatItCannotComputeWithAReason) {
       {{"absent.mdl", "Cu"}, 1, "absent.mdl: No such file or directory"},
       {{"unknown.mdl", "Cu"},
        1,
-       "unknown.mdl: line 19: \"eam/foo\" is no many-body style (eam, eam/alloy or eam/fs)"},
-      {{"nofile.mdl", "Cu"}, 1, "nofile.mdl: line 19: eam/alloy names no potential file"},
+       "unknown.mdl: line 19: unknown many-body style \"eam/foo\" (eam, eam/alloy or eam/fs)"},
+      {{"nofile.mdl", "Cu"},
+       1,
+       "nofile.mdl: line 19: many-body style eam/alloy names no potential file"},
       {{"missing.mdl", "Cu"}, 1, "absent.eam.alloy: No such file or directory"},
   };
   for (const auto& c : cases) {
