@@ -6,11 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "EamReference.h"
 #include "TempDir.h"
 #include "inputs/EamFileReader.h"
 #include "potentials/EamDirect.h"
@@ -18,73 +17,14 @@
 namespace zanth {
 namespace {
 
-const std::filesystem::path LammpsPotentials = "/usr/share/lammps/potentials";
-const std::filesystem::path References = std::filesystem::path(ZANTH_TEST_DATA) / "data/eam";
-const char* const Cases[] = {
-    "perfect-fcc-cu", "relaxed-cu100-slab", "thermal-1000k-cu", "cascade-cu",
-    "cuni-alloy",     "funcfl-cu-u3",       "alfe-fs",          "nial-fs"};
+using testing::EamReference;
+using testing::EamReferenceCases;
+using testing::LammpsPotentials;
+using testing::LoadEamReference;
 
-// One reference file: the potential, the atoms (types as element indices of the file),
-// LAMMPS's total energy and forces.
-struct Reference {
-  EamStyle style = EamStyle::Setfl;
-  std::string potential;
-  std::vector<std::string> elements;  // LAMMPS type t is elements[t - 1]
-  double energy = 0;
-  std::vector<EamVector> positions, forces;
-  std::vector<int> lammpsTypes;
-};
-
-Reference Load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  EXPECT_TRUE(in) << file;
-  Reference ref;
-  std::string line;
-  while (std::getline(in, line)) {
-    std::istringstream words(line);
-    std::string key;
-    if (!(words >> key) || key[0] == '#') continue;
-    if (key == "style") {
-      std::string style;
-      words >> style;
-      ref.style = style == "eam"         ? EamStyle::Funcfl
-                  : style == "eam/alloy" ? EamStyle::Setfl
-                                         : EamStyle::FinnisSinclair;
-    } else if (key == "potential") {
-      words >> ref.potential;
-    } else if (key == "elements") {
-      for (std::string e; words >> e;) ref.elements.push_back(e);
-    } else if (key == "energy") {
-      words >> ref.energy;
-    } else if (key != "atoms") {
-      EamVector x, f;
-      words >> x[0] >> x[1] >> x[2] >> f[0] >> f[1] >> f[2];
-      ref.lammpsTypes.push_back(std::stoi(key));
-      ref.positions.push_back(x);
-      ref.forces.push_back(f);
-    }
-  }
-  return ref;
-}
-
-struct Loaded {
-  Reference ref;
-  std::optional<EamPotential> potential;
-  std::vector<int> types;
-};
-
-Loaded LoadCase(const std::string& name) {
-  Loaded c{Load(References / (name + ".txt"))};
-  EamFileReading reading = ReadEamFile(LammpsPotentials / c.ref.potential, c.ref.style);
-  EXPECT_TRUE(reading.Potential) << reading.Problem.Reason;
-  c.potential = std::move(reading.Potential);
-  for (int t : c.ref.lammpsTypes) {
-    int type = 0;  // a funcfl file's one element whatever LAMMPS calls it
-    for (int e = 0; e < c.potential->ElementCount(); ++e) {
-      if (c.potential->Element(e).Symbol == c.ref.elements[t - 1]) type = e;
-    }
-    c.types.push_back(type);
-  }
+EamReference LoadCase(const std::string& name) {
+  EamReference c = LoadEamReference(name);
+  EXPECT_TRUE(c.Potential) << name;
   return c;
 }
 
@@ -92,13 +32,13 @@ Loaded LoadCase(const std::string& name) {
   if (!std::filesystem::is_directory(LammpsPotentials)) \
   GTEST_SKIP() << "no " << LammpsPotentials << " (Debian package lammps-data)"
 
-void ExpectSameAsLammps(const Reference& lammps, const EamEnergyAndForces& ours) {
-  EXPECT_NEAR(ours.Energy, lammps.energy, 1e-8 * std::fabs(lammps.energy));
-  ASSERT_EQ(ours.Forces.size(), lammps.forces.size());
+void ExpectSameAsLammps(const EamReference& lammps, const EamEnergyAndForces& ours) {
+  EXPECT_NEAR(ours.Energy, lammps.Energy, 1e-8 * std::fabs(lammps.Energy));
+  ASSERT_EQ(ours.Forces.size(), lammps.Forces.size());
   double worst = 0;
   for (std::size_t i = 0; i < ours.Forces.size(); ++i) {
     for (int k = 0; k < 3; ++k) {
-      worst = std::max(worst, std::fabs(ours.Forces[i][k] - lammps.forces[i][k]));
+      worst = std::max(worst, std::fabs(ours.Forces[i][k] - lammps.Forces[i][k]));
     }
   }
   EXPECT_LE(worst, 1e-6) << "largest force difference (eV/A)";
@@ -106,11 +46,11 @@ void ExpectSameAsLammps(const Reference& lammps, const EamEnergyAndForces& ours)
 
 TEST(EamDirect, AgreesWithLammpsOnEveryReference) {
   SKIP_WITHOUT_POTENTIALS();
-  for (const char* name : Cases) {
+  for (const std::string& name : EamReferenceCases()) {
     SCOPED_TRACE(name);
-    const Loaded c = LoadCase(name);
-    ASSERT_FALSE(c.ref.positions.empty());
-    ExpectSameAsLammps(c.ref, EvaluateEamDirect(*c.potential, c.ref.positions, c.types));
+    const EamReference c = LoadCase(name);
+    ASSERT_FALSE(c.Positions.empty());
+    ExpectSameAsLammps(c, EvaluateEamDirect(*c.Potential, c.Positions, c.Types));
   }
 }
 
@@ -120,15 +60,15 @@ TEST(EamDirect, ForcesAreMinusTheSlopesOfTheEnergy) {
   for (const char* name :
        {"thermal-1000k-cu", "cascade-cu", "cuni-alloy", "funcfl-cu-u3", "alfe-fs", "nial-fs"}) {
     SCOPED_TRACE(name);
-    const Loaded c = LoadCase(name);
-    const EamEnergyAndForces forces = EvaluateEamDirect(*c.potential, c.ref.positions, c.types);
-    for (std::size_t i = 0; i < c.ref.positions.size(); i += 37) {
+    const EamReference c = LoadCase(name);
+    const EamEnergyAndForces forces = EvaluateEamDirect(*c.Potential, c.Positions, c.Types);
+    for (std::size_t i = 0; i < c.Positions.size(); i += 37) {
       for (int k = 0; k < 3; ++k) {
-        std::vector<EamVector> x = c.ref.positions;
+        std::vector<EamVector> x = c.Positions;
         x[i][k] += h;
-        const double up = EvaluateEamDirect(*c.potential, x, c.types).Energy;
+        const double up = EvaluateEamDirect(*c.Potential, x, c.Types).Energy;
         x[i][k] -= 2 * h;
-        const double down = EvaluateEamDirect(*c.potential, x, c.types).Energy;
+        const double down = EvaluateEamDirect(*c.Potential, x, c.Types).Energy;
         EXPECT_NEAR(forces.Forces[i][k], -(up - down) / (2 * h), 1e-6) << "atom " << i << " " << k;
       }
     }
@@ -175,16 +115,16 @@ TEST(EamDirect, CommittedReferencesAreWhatLammpsGives) {
   }
   SKIP_WITHOUT_POTENTIALS();
   testing::TempDir dir;
-  const std::string command = "bash '" + (References / "regenerate.sh").string() +
+  const std::string command = "bash '" + (testing::EamReferences / "regenerate.sh").string() +
                               "' --evaluate '" + dir.path().string() + "'";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
-  for (const char* name : Cases) {
+  for (const std::string& name : EamReferenceCases()) {
     SCOPED_TRACE(name);
-    const Reference fresh = Load(dir.path() / (std::string(name) + ".txt"));
-    const Reference committed = Load(References / (std::string(name) + ".txt"));
-    ASSERT_EQ(fresh.positions, committed.positions);
-    ASSERT_EQ(fresh.lammpsTypes, committed.lammpsTypes);
-    EamEnergyAndForces asLammps{fresh.energy, fresh.forces};
+    const EamReference fresh = LoadEamReference(name, dir.path());
+    const EamReference committed = LoadEamReference(name);
+    ASSERT_EQ(fresh.Positions, committed.Positions);
+    ASSERT_EQ(fresh.Types, committed.Types);
+    EamEnergyAndForces asLammps{fresh.Energy, fresh.Forces};
     ExpectSameAsLammps(committed, asLammps);
   }
 }

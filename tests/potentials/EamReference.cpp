@@ -14,9 +14,9 @@ const std::vector<std::string>& EamReferenceCases() {
   return cases;
 }
 
-EamReference LoadEamReference(const std::string& name) {
+EamReference LoadEamReference(const std::string& name, const std::filesystem::path& folder) {
   EamReference ref;
-  std::ifstream in(std::filesystem::path(ZANTH_TEST_DATA) / "data/eam" / (name + ".txt"));
+  std::ifstream in(folder / (name + ".txt"));
   std::vector<std::string> elements;  // LAMMPS type t is elements[t - 1]
   std::vector<int> lammpsTypes;
   for (std::string line; std::getline(in, line);) {

@@ -25,8 +25,14 @@ struct EamReference {
   std::optional<EamPotential> Potential;
 };
 
-// The case `name` ("perfect-fcc-cu", …); its potential is empty when it cannot be read.
-EamReference LoadEamReference(const std::string& name);
+// The committed reference cases.
+inline const std::filesystem::path EamReferences =
+    std::filesystem::path(ZANTH_TEST_DATA) / "data/eam";
+
+// The case `name` ("perfect-fcc-cu", …) of `folder`; its potential is empty when it cannot
+// be read.
+EamReference LoadEamReference(const std::string& name,
+                              const std::filesystem::path& folder = EamReferences);
 
 // Every committed case.
 const std::vector<std::string>& EamReferenceCases();
