@@ -36,7 +36,8 @@ install(CODE "
     file(WRITE \"\${target}\" \"#!/bin/sh
 # \${name}: the Zanth script \${script}, with the programs installed beside it.
 ZANTH_RUN=\\\"\\\${ZANTH_RUN:-\${bin}/zanth-run}\\\" ZANTH_MERGE=\\\"\\\${ZANTH_MERGE:-\${bin}/zanth-merge}\\\"
-export ZANTH_RUN ZANTH_MERGE
+ZANTH_SCRIPT_NAME=\${name}
+export ZANTH_RUN ZANTH_MERGE ZANTH_SCRIPT_NAME
 exec bash \\\"\${scripts}/\${script}\\\" \\\"\\$@\\\"
 \")
     file(CHMOD \"\${target}\" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ

@@ -38,15 +38,21 @@ answer_help_or_version() {
   local script=$1 name=$2
   case "${3:-}" in
     -h | --help)
-      sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$script"
+      # Under its installed name (zanth-campaign) the help names that.
+      LC_ALL=C sed -n '2,/^set -euo pipefail/{/^set /d; s/^# \{0,1\}//; p}' -- "$script" |
+        LC_ALL=C sed "s|$name|$(speaking_name "$name")|g"
       exit 0
       ;;
     --version)
-      print_version "$name"
+      print_version "$(speaking_name "$name")"
       exit
       ;;
   esac
 }
+
+# The name a script speaks with: the installed one its wrapper on PATH sets
+# (ZANTH_SCRIPT_NAME, e.g. zanth-campaign), else NAME (campaign-parallel.sh).
+speaking_name() { printf '%s' "${ZANTH_SCRIPT_NAME:-$1}"; }
 
 # A leading "--resume OUT" or "--resume=OUT": sets resume to yes and out to OUT, and
 # resume_arguments to the number of arguments taken (0 without it). Calls the script's
@@ -115,16 +121,23 @@ settings_file() { printf '%s/campaign-settings' "$1"; }
 write_settings() {
   local out=$1 size=$2 threads=$3 run=$4 merge=$5
   shift 5
+  local file
+  file=$(settings_file "$out")
+  # Whole or not at all: a kill while it is written leaves no settings.
   printf '%s\0' "size=$size" "threads=$threads" "tools=$tools_dir" "zanth-run=$run" "zanth-merge=$merge" \
-    "projectile=$1" "target=$2" "model=$3" "run=$4" "impact=$5" >"$(settings_file "$out")"
+    "projectile=$1" "target=$2" "model=$3" "run=$4" "impact=$5" >"$file.part"
+  mv -f -- "$file.part" "$file"
 }
 
 # Keeps the slices at once that the campaign was started with (-j JOBS), for a resume
 # that gives none: one more NAME=VALUE field.
 remember_jobs() { printf '%s\0' "jobs=$2" >>"$(settings_file "$1")"; }
 
+# Keeps the exact predicted pass (-e) for every slice: one more NAME=VALUE field.
+remember_exact_predictor() { printf '%s\0' "exact-predictor=yes" >>"$(settings_file "$1")"; }
+
 # Sets size, threads (zanth-run's --threads for each slice; 1 for a campaign that
-# names none), run_program, merge_program, inputs (the five input files in order) and
+# names none), exact_predictor ("yes" for zanth-run --exact-predictor), run_program, merge_program, inputs (the five input files in order) and
 # settings_jobs (the -j the campaign was started with; empty when it gave none).
 read_settings() {
   local file field
@@ -133,12 +146,13 @@ read_settings() {
     echo "campaign: $1 holds no campaign (no campaign-settings in it)" >&2
     return 1
   fi
-  size="" threads=1 run_program="" merge_program="" inputs=("" "" "" "" "") settings_jobs=""
+  size="" threads=1 exact_predictor="" run_program="" merge_program="" inputs=("" "" "" "" "") settings_jobs=""
   while IFS= read -r -d '' field; do
     case $field in
       size=*) size=${field#size=} ;;
       jobs=*) settings_jobs=${field#jobs=} ;;
       threads=*) threads=${field#threads=} ;;
+      exact-predictor=*) exact_predictor=${field#exact-predictor=} ;;
       zanth-run=*) run_program=${field#zanth-run=} ;;
       zanth-merge=*) merge_program=${field#zanth-merge=} ;;
       projectile=*) inputs[0]=${field#projectile=} ;;
@@ -150,6 +164,7 @@ read_settings() {
   done <"$file"
   # Every value is checked as data before it is used (a number before any arithmetic).
   if ! [[ $size =~ ^[1-9][0-9]{0,17}$ ]] || ! [[ $threads =~ ^[1-9][0-9]{0,2}$ ]] ||
+    ! [[ $exact_predictor =~ ^(yes)?$ ]] ||
     ! [[ $settings_jobs =~ ^([1-9][0-9]{0,5})?$ ]] || [ ! -x "$run_program" ] || [ ! -x "$merge_program" ] ||
     [ -z "${inputs[4]}" ]; then
     echo "campaign: $file is damaged" >&2

@@ -59,7 +59,17 @@ if [ -n "$merged" ]; then
   # Slices past the end of the whole run are not needed, whatever became of them.
   end=$(grep -a '^# Simulation [0-9]* ended: ' "$out/results.csv" | tail -n 1)
   case $end in
-    *" ended: stopped "*) exit 1 ;;
+    *" ended: stopped "*)
+      # Why: the reason line of the first slice that stopped, and where the rest is.
+      for s in "${complete[@]}"; do
+        LC_ALL=C grep -a -q '^# Simulation [0-9]* ended: stopped ' "${s}results.csv" || continue
+        reason=$(LC_ALL=C grep -a '^zanth-run: ' "${s}err.txt" 2>/dev/null | tail -n 1 || true)
+        say "campaign: the run stops in slice ${s%/}: ${reason:-see its err.txt}"
+        say "campaign: its messages are in ${s}err.txt"
+        break
+      done
+      exit 1
+      ;;
   esac
   [ -z "$lost_output" ] || { say "campaign: a slice lost output (status 3 in its exit-status; its err.txt says which file)"; exit 3; }
   exit 0
@@ -74,5 +84,9 @@ for first in $(slice_firsts); do
   say "  $(slice_dir "$out" "$first"): ${reasons[$first]}"
   [[ ${reasons[$first]} == *changed* ]] || status=130
 done
-say "campaign: resume the campaign (tools/campaign-parallel.sh --resume OUT, or tools/slurm/submit-campaign.sh --resume OUT): it runs only these slices again, then merges"
+if [ -n "${ZANTH_CAMPAIGN_COMMAND:-}" ]; then
+  say "campaign: resume the campaign ($ZANTH_CAMPAIGN_COMMAND --resume OUT): it runs only these slices again, then merges"
+else
+  say "campaign: resume the campaign (tools/campaign-parallel.sh --resume OUT, or tools/slurm/submit-campaign.sh --resume OUT): it runs only these slices again, then merges"
+fi
 exit $status

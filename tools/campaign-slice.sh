@@ -39,9 +39,13 @@ dir=$(slice_dir "$out" "$first")
 rm -rf -- "$dir"
 mkdir -p -- "$dir"
 cd -- "$dir"
-# Halted before it began: no table, so the slice stays one to run again.
-[ -z "$halt_requested" ] || exit 130
-"$run_program" --terse --threads "$threads" --impacts "$first:$size" --results results.csv --emitted emitted.csv \
+# Halted before it began: no table, so the slice stays one to run again. The campaign
+# script leaves OUT/halt-requested when it was signalled: a slice that GNU parallel
+# starts after that (it may not have taken the signal in its first moments) runs nothing.
+[ -z "$halt_requested" ] && [ ! -e "$out/halt-requested" ] || exit 130
+exact=()
+[ -z "$exact_predictor" ] || exact=(--exact-predictor)
+"$run_program" --terse --threads "$threads" "${exact[@]}" --impacts "$first:$size" --results results.csv --emitted emitted.csv \
   -- "${inputs[@]}" inivars.znt dynvars.znt >log.txt 2>err.txt &
 pid=$!
 [ -z "$halt_requested" ] || kill -TERM "$pid" 2>/dev/null || true

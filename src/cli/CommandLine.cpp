@@ -14,7 +14,7 @@ const char Usage[] =
     "       zanth-run [--terse] [--raw] --batch FILE\n"
     "       zanth-run [--terse] [--raw] --impacts FIRST:COUNT PRJ TRG MDL RUN IMP [INI [DYN]]\n"
     "       (every form also takes --results FILE.csv, --emitted FILE.csv,\n"
-    "        --escape-height ANGSTROM and --threads N)\n";
+    "        --escape-height ANGSTROM, --threads N and --exact-predictor)\n";
 
 namespace {
 
@@ -74,6 +74,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& given) {
       line.Terse = true;
     } else if (argument == "--raw") {
       line.Raw = true;
+    } else if (argument == "--exact-predictor") {
+      line.ExactPredictor = true;
     } else if (argument == "--help" || argument == "-h") {
       help = true;
     } else if (argument == "--version") {

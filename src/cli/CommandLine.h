@@ -24,6 +24,7 @@ struct CommandLine {
   std::string EmittedFile;             // one row per emitted atom; "" when not asked for
   std::optional<double> EscapeHeight;  // Å above the initial lattice; the cut-off by default
   int32_t Threads = 1;                 // workers of the force step and the partner rebuild
+  bool ExactPredictor = false;         // every run as with the run file's line exact-predictor
   std::string Problem;                 // why the arguments are invalid
 };
 

@@ -1,6 +1,7 @@
 #include "cli/RunFiles.h"
 
 #include "inputs/InputProblems.h"
+#include "simulation/BatchNames.h"
 
 namespace zanth::cli {
 
@@ -19,6 +20,7 @@ bool ReadBatchItems(const std::string& batchFile, std::vector<BatchItem>& items,
     return false;
   }
   items = reader.ReadAllItems();
+  FindBatchInputs(items, batchFile);
   return true;
 }
 

@@ -18,7 +18,8 @@ std::vector<FileRole> TableRoles(const CommandLine& line);
 
 // Every item of the batch information file, read before anything runs; false, with
 // the reason in problem, when the file cannot be opened. The end test follows each
-// item, so an empty file reads one (empty) item.
+// item, so an empty file reads one (empty) item. An input not found in the current
+// folder is looked for beside the batch file (FindBatchInputs).
 bool ReadBatchItems(const std::string& batchFile, std::vector<BatchItem>& items,
                     InputProblem& problem);
 

@@ -31,14 +31,18 @@ const char Help[] =
     "\n"
     "  --terse        start with verbose mode off\n"
     "  --raw          write the log's code page 437 bytes unchanged (default: UTF-8)\n"
-    "  --batch FILE   run every item of a batch information file\n"
+    "  --batch FILE   run every item of a batch information file; its relative names\n"
+    "                 are taken from the current folder, an input not found there\n"
+    "                 from the batch file's folder (outputs and STATS.TXT stay in the\n"
+    "                 current folder); a batch with a skipped item ends with\n"
+    "                 \"N of M items skipped\" and exit status 1\n"
     "  --impacts FIRST:COUNT\n"
     "                 run impact lines FIRST to FIRST+COUNT-1 only, exactly as the whole\n"
     "                 run gives them (run numbers and random sequence included): one\n"
     "                 slice of a campaign; zanth-merge joins the slices' files\n"
     "  --results FILE.csv  one row per trajectory: energies, sputtering, reflection;\n"
     "                 the SHA-256 of each input that is a regular file; the end line\n"
-    "                 names a target or model file that changed during the run\n"
+    "                 names an input (regular) file that changed during the run\n"
     "                 (both tables open with the program, build, UTC date, host,\n"
     "                 folder and command line; rows keyed by simulation, trajectory)\n"
     "  --emitted FILE.csv  one row per emitted atom: start, end, energy, direction\n"
@@ -48,6 +52,11 @@ const char Help[] =
     "                 (default: the run file's cut-off radius)\n"
     "  --threads N    compute each time step on N threads (default 1); the results are\n"
     "                 the same to the last byte for every N\n"
+    "  --exact-predictor\n"
+    "                 re-evaluate every pair at the predicted positions, as the run\n"
+    "                 file's option line exact-predictor does: a smaller energy error\n"
+    "                 at about the same cost per step (default: a pair whose force at\n"
+    "                 the start of the step is below the model's minimum force keeps it)\n"
     "  --help         show this text\n"
     "  --version      show the version and build\n"
     "Every option that takes a value also takes it as --option=value.\n"
@@ -149,6 +158,7 @@ int main(int argc, char** argv) {
   if (line.EscapeHeight)
     program.EscapeHeight = *line.EscapeHeight * zanth::constants::MetresPerAngstrom;
   program.Threads = line.Threads;
+  program.ExactPredictor = line.ExactPredictor;
   zanth::cli::ConsoleHost host(stdout, stderr, line.Raw, isatty(STDERR_FILENO) == 1);
   if (line.What == CommandLine::Action::Batch && zanth::IsDeviceFile(line.BatchFile)) {
     host.ShowError(zanth::DeviceRefusal("Batch file", line.BatchFile) + ".");

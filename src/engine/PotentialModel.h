@@ -33,6 +33,7 @@ struct PotentialModel {
   std::array<double, 4> SplineCoef{};  // A0 (J), A1 (J/m), A2 (J/m²), A3 (J/m³)
   double CutoffRadius = 0;  // m, from the run file; also the base of the partner search radius
   double MinimumForce = 0;  // N, pairs below it keep their start-of-step force in the second pass
+  bool ExactPredictor = false;  // every pair re-evaluated in the second pass, MinimumForce unused
   std::vector<float> MorseTable;  // 7013 values of Morse F/r (N/m); empty means no table
   // The interaction of a many-body potential chosen by the model file; none: the pair forms.
   std::shared_ptr<Interaction> ManyBody;

@@ -36,6 +36,8 @@ struct ProgramContext {
   int32_t Threads = 1;
   // The warning that fewer threads than asked could be started has been shown.
   bool FewerWorkersTold = false;
+  // Every run read with the run file's option line exact-predictor (zanth-run's option).
+  bool ExactPredictor = false;
 };
 
 }  // namespace zanth

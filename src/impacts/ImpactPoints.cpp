@@ -1,5 +1,6 @@
 #include "impacts/ImpactPoints.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -44,14 +45,19 @@ std::vector<ImpactPoint> UniformPoints(const SurfaceCell& cell, uint64_t count, 
 }
 
 std::vector<ImpactPoint> StratifiedPoints(const SurfaceCell& cell, uint64_t count, uint64_t seed) {
-  uint64_t rows = static_cast<uint64_t>(std::sqrt(static_cast<double>(count)));
+  const auto root = static_cast<uint64_t>(std::sqrt(static_cast<double>(count)));
+  uint64_t rows = root;
   while (rows > 1 && (rows * rows > count || count % rows != 0)) --rows;
   if (rows == 0) rows = 1;
-  const uint64_t columns = count / rows;
+  // A count with no divisor near its square root (a prime) would give strips: rows of
+  // near-equal cells instead, the first count % rows rows one column wider.
+  const bool even = 4 * rows * rows >= count;
+  if (!even) rows = std::max<uint64_t>(root, 1);
   SplitMix64 random(seed);
   std::vector<ImpactPoint> points;
   points.reserve(count);
   for (uint64_t row = 0; row < rows; ++row) {
+    const uint64_t columns = even ? count / rows : count / rows + (row < count % rows ? 1 : 0);
     for (uint64_t column = 0; column < columns; ++column) {
       const double u = (static_cast<double>(column) + random.Next()) / static_cast<double>(columns);
       const double v = (static_cast<double>(row) + random.Next()) / static_cast<double>(rows);

@@ -19,7 +19,9 @@ struct ImpactPoint {
 std::vector<ImpactPoint> UniformPoints(const SurfaceCell& cell, uint64_t count, uint64_t seed);
 
 // A grid of rows × columns = count strata, rows the largest divisor of count not above
-// its square root (a prime count gives one row); a point in each, row by row.
+// its square root, when that is at least half the root; otherwise (a prime count) the
+// root's number of rows of near-equal cells, the first count % rows rows one column
+// wider. A point in each, row by row.
 std::vector<ImpactPoint> StratifiedPoints(const SurfaceCell& cell, uint64_t count, uint64_t seed);
 
 // The lines of an impact file, "X Y" with six decimals, each ended by CR LF.

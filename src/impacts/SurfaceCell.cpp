@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 
 namespace zanth::impacts {
 
@@ -14,21 +16,67 @@ struct Vector {
 
 double Cross(const Vector& a, const Vector& b) { return a.x * b.y - a.y * b.x; }
 
+// The layer's atoms by element and by square of PositionTolerance, so that the atom
+// near a point is found among the few in the nine squares around it: a candidate's
+// share is counted in time proportional to the layer.
+class LayerIndex {
+ public:
+  explicit LayerIndex(const std::vector<support::TargetAtom>& layer) : layer_(layer) {
+    for (std::size_t k = 0; k < layer.size(); ++k) {
+      int64_t i = 0, j = 0;
+      if (Square(layer[k].X, i) && Square(layer[k].Y, j))
+        squares_[Key(layer[k].AtomicNumber, i, j)].push_back(k);
+    }
+  }
+  // True when an atom of the element lies within PositionTolerance of (x, y).
+  bool Holds(int atomicNumber, double x, double y) const {
+    int64_t i = 0, j = 0;
+    if (!Square(x, i) || !Square(y, j)) return false;
+    for (int64_t di = -1; di <= 1; ++di) {
+      for (int64_t dj = -1; dj <= 1; ++dj) {
+        const auto at = squares_.find(Key(atomicNumber, i + di, j + dj));
+        if (at == squares_.end()) continue;
+        for (const std::size_t k : at->second) {
+          if (std::hypot(layer_[k].X - x, layer_[k].Y - y) < PositionTolerance) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  // Å beyond which a coordinate has no square (and no atom is found near it).
+  static constexpr double Farthest = 1e9;
+  static bool Square(double coordinate, int64_t& square) {
+    if (!(std::fabs(coordinate) < Farthest)) return false;
+    square = static_cast<int64_t>(std::floor(coordinate / PositionTolerance));
+    return true;
+  }
+  static uint64_t Key(int atomicNumber, int64_t i, int64_t j) {
+    // Squares within ±2^30 of the origin (Farthest / PositionTolerance < 2^35 is cut to
+    // the key's bits; a collision costs a distance test, never a wrong match).
+    return (static_cast<uint64_t>(atomicNumber) & 0xFF) << 56 ^
+           (static_cast<uint64_t>(i) & 0xFFFFFFF) << 28 ^ (static_cast<uint64_t>(j) & 0xFFFFFFF);
+  }
+  const std::vector<support::TargetAtom>& layer_;
+  std::unordered_map<uint64_t, std::vector<std::size_t>> squares_;
+};
+
 // Share of the layer's atoms that d maps onto an atom of the same element. A finite
 // slab loses the atoms of one edge; a vector that is no translation maps few or none.
-double MatchedShare(const std::vector<support::TargetAtom>& layer, const Vector& d) {
+double MatchedShare(const std::vector<support::TargetAtom>& layer, const LayerIndex& index,
+                    const Vector& d) {
   int matched = 0;
-  for (const support::TargetAtom& atom : layer) {
-    const double x = atom.X + d.x, y = atom.Y + d.y;
-    const bool found =
-        std::any_of(layer.begin(), layer.end(), [&](const support::TargetAtom& other) {
-          return other.AtomicNumber == atom.AtomicNumber &&
-                 std::hypot(other.X - x, other.Y - y) < PositionTolerance;
-        });
-    matched += found;
-  }
+  for (const support::TargetAtom& atom : layer)
+    matched += index.Holds(atom.AtomicNumber, atom.X + d.x, atom.Y + d.y);
   return static_cast<double>(matched) / static_cast<double>(layer.size());
 }
+
+// The shortest translations of a crystal's layer are among its shortest vectors of one
+// element; a layer whose first ones are none has no periodic order to find (a
+// disordered or amorphous one), and trying every vector would take time in the square
+// of its atoms.
+constexpr std::size_t MostCandidates = 100;
 
 // A translation maps at least this share of a slab's top layer onto itself: all but
 // one edge row of a layer at least three rows wide.
@@ -87,6 +135,8 @@ bool FindSurfaceCell(const std::vector<support::TargetAtom>& atoms, SurfaceCell&
     return turn(a) < turn(b);
   });
 
+  if (candidates.size() > MostCandidates) candidates.resize(MostCandidates);
+  const LayerIndex index(layer);
   std::vector<Vector> translations;
   for (const Vector& d : candidates) {
     if (translations.size() == 2) break;
@@ -94,11 +144,12 @@ bool FindSurfaceCell(const std::vector<support::TargetAtom>& atoms, SurfaceCell&
         std::fabs(Cross(translations[0], d)) < 1e-3 * translations[0].Length() * d.Length()) {
       continue;  // along the first: not independent
     }
-    if (MatchedShare(layer, d) >= TranslationShare) translations.push_back(d);
+    if (MatchedShare(layer, index, d) >= TranslationShare) translations.push_back(d);
   }
   if (translations.size() < 2) {
     error = "its top layer (" + std::to_string(layer.size()) +
-            " atoms) has no two independent translations that map it onto itself";
+            " atoms) has no two independent translations that map it onto itself among its " +
+            std::to_string(candidates.size()) + " shortest vectors of one element";
     return false;
   }
   Vector a1 = translations[0], a2 = translations[1];

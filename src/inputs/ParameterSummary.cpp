@@ -58,6 +58,9 @@ bool ShowParameterSummary(SimulationState& state) {
     SendLog(state, ":  - Target atoms: " + manyBody.Choice->StyleWord + " potential " +
                        manyBody.Choice->File);
   }
+  if (state.Model.ExactPredictor) {
+    SendLog(state, ":  - Exact predictor: every pair re-evaluated at the predicted positions");
+  }
   SendLog(state, ":  - Max. No. of collision partners = " + FormatInteger(state.MaxPartners));
   SendLog(state, blank);
   SendLog(state, ": ==> Ready to run calculations in earnest.");

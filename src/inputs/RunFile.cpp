@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "engine/Constants.h"
 #include "engine/NumberFormats.h"
 #include "engine/OutputFiles.h"
 #include "inputs/InputProblems.h"
+#include "inputs/RunOptions.h"
 #include "inputs/TextFileReader.h"
 
 namespace zanth {
@@ -94,6 +96,45 @@ bool CheckRunValues(SimulationState& state, const std::string& file, double thet
   return error;
 }
 
+// An option line (from 1) and what it chose.
+struct OptionLine {
+  int Line;
+  RunOptionLineReading Reading;
+};
+
+// Reads the option lines after the ten lines of values, applying each to the state;
+// the keyword lines are kept for their reports.
+std::vector<OptionLine> ReadOptionLines(SimulationState& state, TextFileReader& file) {
+  std::vector<OptionLine> options;
+  while (!file.AtEnd()) {
+    const int line = file.Line();
+    RunOptionLineReading reading = ApplyRunOptionLine(file.ReadRestOfLine(), state);
+    file.SkipLine();
+    if (!reading.Keyword.empty()) options.push_back({line, std::move(reading)});
+  }
+  return options;
+}
+
+// Each refused option line, and each keyword given a second time. True when one was found.
+bool CheckOptionLines(SimulationState& state, const std::string& file,
+                      const std::vector<OptionLine>& options) {
+  bool error = false;
+  for (std::size_t k = 0; k < options.size(); ++k) {
+    std::string reason = options[k].Reading.Error;
+    for (std::size_t first = 0; reason.empty() && first < k; ++first) {
+      if (options[first].Reading.Keyword == options[k].Reading.Keyword) {
+        reason = options[k].Reading.Keyword + " given twice (first on line " +
+                 FormatInteger(options[first].Line) + ")";
+      }
+    }
+    if (reason.empty()) continue;
+    LogError(state, ": Option line " + FormatInteger(options[k].Line) + " in .RUN file: " + reason);
+    ReportInputProblem(state, file, options[k].Line, reason);
+    error = true;
+  }
+  return error;
+}
+
 }  // namespace
 
 bool ReadRunFile(SimulationState& state, const std::string& fileName) {
@@ -124,6 +165,9 @@ bool ReadRunFile(SimulationState& state, const std::string& fileName) {
   state.TerminationTime = real("termination time") * c::SecondsPerFemtosecond;
   state.Model.CutoffRadius = real("potential cut-off") * c::MetresPerAngstrom;
   state.MaxPartners = integer("No. of partners");
+  // zanth-run's options stand for option lines of every run file it reads.
+  state.Model.ExactPredictor = state.Program.ExactPredictor;
+  const std::vector<OptionLine> options = ReadOptionLines(state, file);
   file.CloseInput();
   const bool readFailed = file.TakeStatus() != 0;
   missing.Report(state, fileName);
@@ -175,6 +219,7 @@ bool ReadRunFile(SimulationState& state, const std::string& fileName) {
   }
 
   if (!readFailed && CheckRunValues(state, fileName, thetaDegrees)) error = true;
+  if (!readFailed && CheckOptionLines(state, fileName, options)) error = true;
   return error;
 }
 

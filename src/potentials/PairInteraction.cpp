@@ -9,44 +9,48 @@ namespace zanth {
 
 namespace {
 
-template <bool Start>
-PairLoopInput PassInput(const ParticleArrays& s, const PotentialModel& model) {
-  return Start
+PairLoopInput PassInput(const ParticleArrays& s, const PotentialModel& model, ForcePass pass) {
+  return pass == ForcePass::Start
              ? PairLoopInput(model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.AtomType.data())
              : PairLoopInput(model, s.PredX.data(), s.PredY.data(), s.PredZ.data(),
                              s.AtomType.data());
 }
 
+// True when the pass evaluates every pair as the start-of-step pass does: that pass
+// itself, and the predicted pass of the exact predictor. Otherwise a pair below
+// MinimumForce keeps its start-of-step force.
+bool EveryPair(const PotentialModel& model, ForcePass pass) {
+  return pass == ForcePass::Start || model.ExactPredictor;
+}
+
 // Row i of the pass: the projectile's (0) or a target atom's.
-template <bool Start>
+template <bool Every>
 inline void StoreRow(const PairLoopInput& in, TargetRowKernel targetRow, PartnerRows& partners,
                      int32_t i) {
   if (i == 0) {
-    ProjectileRow<Start>(in, partners.Row(0), partners.RowEnd(0));
+    ProjectileRow<Every>(in, partners.Row(0), partners.RowEnd(0));
   } else {
     targetRow(in, i, partners.Row(i), partners.RowEnd(i));
   }
 }
 
-template <bool Start>
+template <bool Every>
 TargetRowKernel TargetRows() {
-  return Start ? ChosenTargetRows().Start : ChosenTargetRows().Predicted;
+  return Every ? ChosenTargetRows().Start : ChosenTargetRows().Predicted;
 }
 
-template <bool Start>
-void StorePassRows(ParticleArrays& s, const PotentialModel& model, IndexRange rows) {
-  const PairLoopInput in = PassInput<Start>(s, model);
-  const TargetRowKernel targetRow = TargetRows<Start>();
-  for (int32_t i = rows.Begin; i < rows.End; ++i) StoreRow<Start>(in, targetRow, s.Partners, i);
+template <bool Every>
+void StorePassRows(ParticleArrays& s, const PairLoopInput& in, IndexRange rows) {
+  const TargetRowKernel targetRow = TargetRows<Every>();
+  for (int32_t i = rows.Begin; i < rows.End; ++i) StoreRow<Every>(in, targetRow, s.Partners, i);
 }
 
-template <bool Start>
-void StoreAndApplyPass(ParticleArrays& s, const PotentialModel& model, int32_t n,
+template <bool Every>
+void StoreAndApplyPass(ParticleArrays& s, const PairLoopInput& in, int32_t n,
                        const ForceArrays& force) {
-  const PairLoopInput in = PassInput<Start>(s, model);
-  const TargetRowKernel targetRow = TargetRows<Start>();
+  const TargetRowKernel targetRow = TargetRows<Every>();
   PartnerRows& rows = s.Partners;
-  ProjectileRow<Start>(in, rows.Row(0), rows.RowEnd(0));
+  ProjectileRow<Every>(in, rows.Row(0), rows.RowEnd(0));
   ApplyRow(0, rows.Row(0), rows.RowEnd(0), force);
   for (int32_t i = 1; i <= n; ++i) {
     targetRow(in, i, rows.Row(i), rows.RowEnd(i));
@@ -58,19 +62,21 @@ void StoreAndApplyPass(ParticleArrays& s, const PotentialModel& model, int32_t n
 
 void PairInteraction::StoreRows(ParticleArrays& particles, const PotentialModel& model,
                                 IndexRange rows, ForcePass pass) const {
-  if (pass == ForcePass::Start) {
-    StorePassRows<true>(particles, model, rows);
+  const PairLoopInput in = PassInput(particles, model, pass);
+  if (EveryPair(model, pass)) {
+    StorePassRows<true>(particles, in, rows);
   } else {
-    StorePassRows<false>(particles, model, rows);
+    StorePassRows<false>(particles, in, rows);
   }
 }
 
 void PairInteraction::StoreAndApplyRows(ParticleArrays& particles, const PotentialModel& model,
                                         int32_t n, ForcePass pass, const ForceArrays& force) const {
-  if (pass == ForcePass::Start) {
-    StoreAndApplyPass<true>(particles, model, n, force);
+  const PairLoopInput in = PassInput(particles, model, pass);
+  if (EveryPair(model, pass)) {
+    StoreAndApplyPass<true>(particles, in, n, force);
   } else {
-    StoreAndApplyPass<false>(particles, model, n, force);
+    StoreAndApplyPass<false>(particles, in, n, force);
   }
 }
 

@@ -7,7 +7,9 @@
 // from +0.0, or subtracted from any sum, changes nothing, so a pair beyond the cut-off
 // may be carried through the sums instead of skipped. The predicted pass re-evaluates
 // a pair only when the sum of the absolute components of its start-of-step force
-// exceeds MinimumForce, and otherwise lets that force stand in.
+// exceeds MinimumForce, and otherwise lets that force stand in; the exact predictor
+// runs the start-of-step kernels at the predicted positions instead, so that every
+// pair, one come within the cut-off during the step too, gets its force there.
 //
 // A row's kernel stores the pass's force of each pair in the row; the sums are formed
 // from the rows afterwards (RowSums.h).

@@ -24,9 +24,6 @@ constexpr std::string_view ChangedOpen = "; ";
 constexpr std::string_view Changed = " changed during the run";
 constexpr std::string_view InputsJoin = " and ";
 
-// The inputs that every impact point reads again.
-constexpr std::size_t RereadInputs[] = {1, 2};  // target, model
-
 // Each end kind as the text around its impact point.
 struct EndText {
   EndKind Kind;
@@ -170,9 +167,8 @@ InputFiles DigestInputFiles(const SimulationFiles& files) {
 InputFlags InputsChangedSince(const InputFiles& atStart, const SimulationFiles& files) {
   const auto names = InputNames(files);
   InputFlags changed{};
-  for (std::size_t k : RereadInputs) {
+  for (std::size_t k = 0; k < InputFileCount; ++k)
     changed[k] = !atStart[k].Digest.empty() && DigestInputFile(*names[k]) != atStart[k];
-  }
   return changed;
 }
 

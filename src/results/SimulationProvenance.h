@@ -34,8 +34,9 @@ using InputFlags = std::array<bool, InputFileCount>;
 
 // The digests of the five input files that are regular files.
 InputFiles DigestInputFiles(const SimulationFiles& files);
-// The target and model files, read again at every impact point, digested anew: those
-// whose digest at the start is no longer theirs (a file not hashed at the start cannot
+// The five input files digested anew at the end: those whose digest at the start is no
+// longer theirs (the target and model files, read again at every impact point, and the
+// impact file, read as the run goes, most of all; a file not hashed at the start cannot
 // be compared).
 InputFlags InputsChangedSince(const InputFiles& atStart, const SimulationFiles& files);
 

@@ -5,6 +5,7 @@
 
 #include "engine/DeviceFiles.h"
 #include "inputs/BatchFile.h"
+#include "simulation/BatchNames.h"
 #include "simulation/FileClash.h"
 #include "ui/FileNames.h"
 #include "ui/MessageBoxes.h"
@@ -31,7 +32,8 @@ void TMainForm::RunBatch() {
   if (RefusedAsClash(FindBatchClash(name.toStdString()))) return;
   // Read whole before the first item runs: each item's outputs are checked against every
   // item's inputs.
-  const std::vector<BatchItem> items = reader.ReadAllItems();
+  std::vector<BatchItem> items = reader.ReadAllItems();
+  FindBatchInputs(items, name.toStdString());
   // One check of the whole batch, for the count and for each item.
   const auto reasons = BatchSkipReasons(items, name.toStdString());
   const int runnableItems =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "simulation/BatchNames.h"
 #include "simulation/FileClash.h"
 #include "simulation/ImpactSlice.h"
 
@@ -23,7 +24,9 @@ std::vector<std::optional<std::string>> BatchSkipReasons(const std::vector<Batch
 int CountRunnableItems(const std::string& batchFile) {
   BatchFileReader reader;
   if (!reader.Open(batchFile)) return 0;
-  const auto reasons = BatchSkipReasons(reader.ReadAllItems(), batchFile);
+  std::vector<BatchItem> items = reader.ReadAllItems();
+  FindBatchInputs(items, batchFile);
+  const auto reasons = BatchSkipReasons(items, batchFile);
   return static_cast<int>(std::count(reasons.begin(), reasons.end(), std::nullopt));
 }
 

@@ -51,6 +51,8 @@ campaign -j 2 -n 3 -o "$scratch/bad" "${bad[@]}" >/dev/null 2>"$scratch/bad.err"
 [ "$campaign_status" -eq "$(cat "$scratch/bad-serial/status")" ] ||
   fail "a campaign stopped at impact point 7: status $campaign_status, the serial run's $(cat "$scratch/bad-serial/status")"
 grep -q "The whole run stops at impact point 7" "$scratch/bad.err" || fail "the merge's reason was not printed"
+grep -q "campaign: the run stops in slice .*: zanth-run: " "$scratch/bad.err" || fail "the stopped slice's reason line was not printed"
+grep -q "campaign: its messages are in .*/err.txt" "$scratch/bad.err" || fail "the stopped slice's err.txt was not named"
 compare_with_serial "$scratch/bad-serial" "$scratch/bad" results.csv emitted.csv dynvars.znt
 
 # STATS.TXT on a full disk (/dev/full) costs the serial run its records, status 3; the
@@ -119,6 +121,21 @@ campaign_status=0
 campaign --resume "$out" -t 2 2>/dev/null || campaign_status=$?
 [ "$campaign_status" -eq 2 ] || fail "--resume with -t: status $campaign_status, not 2"
 
+# -e: every slice runs the exact predicted pass, a resumed one too: the merge is the
+# serial run whose run file asks for it by its option line, and not the default run.
+{ cat "${inputs[3]}"; printf 'exact-predictor\r\n'; } >"$scratch/exact.run"
+run_serial "$scratch/exact-serial" "${inputs[@]:0:3}" "$scratch/exact.run" "${inputs[4]}"
+exact="$scratch/exact"
+campaign -j 2 -n 5 -e -o "$exact" "${inputs[@]}" >/dev/null 2>"$exact.err" ||
+  { fail "campaign-parallel.sh -e: status $?"; cat "$exact.err" >&2; }
+rm -r "$exact/slices/0000000006"
+campaign --resume "$exact" >/dev/null 2>&1 || fail "--resume of the campaign with -e: status $?"
+compare_with_serial "$scratch/exact-serial" "$exact" dynvars.znt
+! cmp -s "$scratch/serial/dynvars.znt" "$exact/dynvars.znt" || fail "-e: the slices ran the default pass"
+campaign_status=0
+campaign --resume "$exact" -e 2>/dev/null || campaign_status=$?
+[ "$campaign_status" -eq 2 ] || fail "--resume with -e: status $campaign_status, not 2"
+
 # Ctrl-C (SIGINT to the foreground process group, as a terminal sends it) and SIGTERM
 # to the script alone, while the first slice runs: the campaign ends with status 130
 # and --resume finishes it.
@@ -178,6 +195,34 @@ for signal in INT TERM; do
   campaign --resume="$out" >/dev/null 2>"$out.err" || { fail "--resume=OUT after SIG$signal: status $?"; cat "$out.err" >&2; }
   compare_with_serial "$scratch/slow-serial" "$out"
 done
+
+# SIGTERM 50 ms after the script starts, before GNU parallel is ready: the campaign halts
+# (status 130) and --resume finishes it.
+out="$scratch/early-term"
+bash "$tools/campaign-parallel.sh" -j 1 -n 6 -o "$out" "${slow[@]}" >/dev/null 2>"$out.err" &
+pid=$!
+sleep 0.05
+kill -TERM "$pid"
+campaign_status=0
+wait "$pid" || campaign_status=$?
+[ "$campaign_status" -eq 130 ] || fail "SIGTERM 50 ms after the start: status $campaign_status, not 130"
+campaign --resume "$out" >/dev/null 2>"$out.err" || { fail "--resume after an early SIGTERM: status $?"; cat "$out.err" >&2; }
+compare_with_serial "$scratch/slow-serial" "$out"
+
+# A folder that a kill left with an empty slices folder and no settings takes a new
+# campaign; one with slices but no settings is refused with what to do.
+mkdir -p "$scratch/killed/slices"
+campaign -j 2 -n 5 -o "$scratch/killed" "${inputs[@]}" >/dev/null 2>"$scratch/killed.err" ||
+  fail "a campaign into a folder a kill left empty: status $?"
+mkdir -p "$scratch/killed-late/slices/0000000001"
+campaign_status=0
+campaign -o "$scratch/killed-late" "${inputs[@]}" >/dev/null 2>"$scratch/killed-late.err" || campaign_status=$?
+[ "$campaign_status" -eq 1 ] && grep -q "holds slices but no campaign-settings" "$scratch/killed-late.err" ||
+  fail "slices without settings: status $campaign_status, $(cat "$scratch/killed-late.err")"
+
+# Under its installed name (the wrapper sets ZANTH_SCRIPT_NAME) the script speaks with it.
+ZANTH_SCRIPT_NAME=zanth-campaign campaign --version | grep -q "^zanth-campaign " || fail "--version under the installed name"
+{ ZANTH_SCRIPT_NAME=zanth-campaign campaign -j x 2>&1 || true; } | grep -q "^usage: zanth-campaign " || fail "usage under the installed name"
 
 [ $status -ne 0 ] || echo "campaign-parallel.sh: merged files equal the serial run's"
 exit $status

@@ -125,6 +125,18 @@ TEST(ZanthRunDiagnostics, TheFileThatStopsASimulationIsNamedAfterTheBoxes) {
        ": Angle of incidence theta (set at 0.00) in .RUN file must lie between 0 and 180 degrees",
        "zanth-run: cu.run, given as the run file (argument 4): Angle of incidence theta (set at 0.00) must lie between 0 and 180"
        " degrees\n"},
+      {"an option line with a value its option does not take",
+       [](SimulationInputs& in, SimulationFiles&) {
+         in.Run.OptionLines = {"a note", "exact-predictor off"};
+       },
+       ": Option line 12 in .RUN file: exact-predictor takes no value, not \"off\"",
+       "zanth-run: cu.run, given as the run file (argument 4): line 12: exact-predictor takes no"
+       " value, not \"off\"\n"},
+      {"an option of a later version",
+       [](SimulationInputs& in, SimulationFiles&) { in.Run.OptionLines = {"periodic auto"}; },
+       ": Option line 11 in .RUN file: periodic is not available in this version",
+       "zanth-run: cu.run, given as the run file (argument 4): line 11: periodic is not available"
+       " in this version\n"},
       {"output selection 9",
        [](SimulationInputs& in, SimulationFiles&) { in.Run.OutputSelection = "9"; },
        ": Parameter error in .RUN file",

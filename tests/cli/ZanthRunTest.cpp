@@ -554,6 +554,32 @@ TEST_F(ZanthRunTest, ABatchRunsItsRunnableItemsAndNamesTheSkippedOnes) {
   EXPECT_EQ(CountPrefixed(result.out, ": ==> Ready to run calculations in earnest."), 2);
 }
 
+// A batch run from another folder finds the inputs beside its batch file when they are
+// not in the current folder; one in the current folder comes first; the outputs and
+// STATS.TXT go to the current folder.
+TEST_F(ZanthRunTest, ABatchFindsItsInputsBesideItWhenTheCurrentFolderHasNone) {
+  SimulationInputs inputs;
+  inputs.Run.TerminationTime = "0.05";
+  testing::TempDir other;
+  inputs.Write(other);
+  SimulationInputs longer = inputs;
+  longer.Run.TerminationTime = "0.1";
+  dir.Write("cu.run", testing::RunFileText(longer.Run));  // found here first
+  const std::string batch =
+      CrLf({"beside", "ar.prj", "cu.trg", "cu.mdl", "cu.run", "cu.imp", "i1.znt", "d1.znt"}) +
+      CrLf({"nowhere", "ar.prj", "cu.trg", "cu.mdl", "cu.run", "none.imp", "i2.znt", "d2.znt"});
+  other.Write("batch.txt", batch);
+  const ZanthRunResult result = testing::RunZanth({"--batch", other / "batch.txt"}, dir.path());
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err,
+            "Skipped batch item 2: input file \"none.imp\" not found\n1 of 2 items skipped\n");
+  EXPECT_EQ(CountLines(result.out, ": Run count: 1"), 1);
+  // The run file of the current folder, the others from beside the batch file.
+  EXPECT_TRUE(HasLine(dir.Read("STATS.TXT"), "cu.run " + other / "cu.imp" + " i1.znt d1.znt\r"))
+      << dir.Read("STATS.TXT");
+  EXPECT_FALSE(std::filesystem::exists(other / "STATS.TXT"));
+}
+
 TEST_F(ZanthRunTest, BatchFileProblemsAndTheWorstItemDecideTheStatus) {
   SimulationInputs inputs;
   inputs.Run.TerminationTime = "0.05";

@@ -89,7 +89,14 @@ TEST(SurfaceCell, LayersWithoutTwoTranslationsAreRefusedWithTheReason) {
   std::mt19937 random(5);
   std::uniform_real_distribution<double> across(0, 20);
   for (int i = 0; i < 30; ++i) scattered.push_back({across(random), across(random), 0, 29});
+  // 8190 atoms of a grid of 2.5 Å, each moved by up to 0.8 Å: refused after a bounded
+  // number of candidates, not after trying every one of its vectors (hours).
+  std::vector<TargetAtom> disordered;
+  std::uniform_real_distribution<double> jitter(-0.8, 0.8);
+  for (int k = 0; k < 8190; ++k)
+    disordered.push_back({(k % 91) * 2.5 + jitter(random), (k / 91) * 2.5 + jitter(random), 0, 29});
   const Case cases[] = {
+      {"a disordered layer of 8190 atoms", disordered, "among its 100 shortest vectors"},
       {"two atoms",
        {{0, 0, 0, 29}, {2.5, 0, 0, 29}, {0, 0, -1.8, 29}},
        "too few for a surface cell"},
@@ -130,18 +137,32 @@ TEST(ImpactPoints, UniformAndStratifiedPointsFillTheCellAsSaid) {
   EXPECT_EQ(ImpactFileText(UniformPoints(cell, 50, 7)), ImpactFileText(UniformPoints(cell, 50, 7)));
   EXPECT_NE(ImpactFileText(UniformPoints(cell, 50, 7)), ImpactFileText(UniformPoints(cell, 50, 8)));
 
-  // 12 points: a grid of 3 rows of 4; 13 (prime): one row of 13. One point per stratum.
+  // 12 points: a grid of 3 rows of 4. 13 (prime) and 22 (2 x 11) have no divisor near
+  // their square root: rows of near-equal cells, the first ones a column wider, never
+  // strips. One point per stratum, row by row.
   struct Case {
-    uint64_t count, rows, columns;
+    uint64_t count;
+    std::vector<uint64_t> columns;  // per row, from v = 0
   };
-  for (const Case c : {Case{12, 3, 4}, Case{13, 1, 13}, Case{1, 1, 1}, Case{240, 15, 16}}) {
+  const Case cases[] = {{12, {4, 4, 4}},
+                        {13, {5, 4, 4}},
+                        {7, {4, 3}},
+                        {22, {6, 6, 5, 5}},
+                        {1, {1}},
+                        {2, {2}},
+                        {240, std::vector<uint64_t>(15, 16)}};
+  for (const Case& c : cases) {
     const std::vector<ImpactPoint> points = StratifiedPoints(cell, c.count, 3);
     ASSERT_EQ(points.size(), c.count);
+    const auto rows = static_cast<double>(c.columns.size());
     std::set<std::pair<long, long>> strata;
     for (const ImpactPoint& p : points) {
       const auto [u, v] = InCellCoordinates(cell, p);
-      strata.insert({std::lround(std::floor(u * c.columns + 1e-9)),
-                     std::lround(std::floor(v * c.rows + 1e-9))});
+      const long row = std::lround(std::floor(v * rows + 1e-9));
+      ASSERT_GE(row, 0);
+      ASSERT_LT(row, static_cast<long>(c.columns.size()));
+      const auto columns = static_cast<double>(c.columns[static_cast<std::size_t>(row)]);
+      strata.insert({std::lround(std::floor(u * columns + 1e-9)), row});
     }
     EXPECT_EQ(strata.size(), c.count) << c.count << ": one point in each stratum";
   }

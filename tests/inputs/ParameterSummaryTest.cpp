@@ -98,6 +98,17 @@ TEST(ParameterSummary, ShowsOtherAnglesAndParametersInTheirUnits) {
   EXPECT_EQ(logs[10], ":  - Max. No. of collision partners = 500");
 }
 
+TEST(ParameterSummary, TheExactPredictorHasOneLineOnlyWhenChosen) {
+  Fixture f;
+  f.state.Model.ExactPredictor = true;
+  ShowParameterSummary(f.state);
+  std::vector<std::string> expected =
+      Summary(": Sampling periodically (every 10 timesteps) and at termination");
+  expected.insert(expected.begin() + 10,
+                  ":  - Exact predictor: every pair re-evaluated at the predicted positions");
+  EXPECT_EQ(f.host.Logs(), expected);
+}
+
 TEST(ParameterSummary, LongProjectileNameIsCutAtHundredBytes) {
   Fixture f;
   f.state.ProjectileName = std::string(90, 'N');

@@ -257,5 +257,75 @@ TEST(ReadRunFile, ShortFileNoLongerPassesOnItsZeros) {
   EXPECT_EQ(r.logs, expected);
 }
 
+// Lines after the ten lines of values: notes are ignored, a keyword chooses its option,
+// and a keyword line that cannot be taken is an error of its line after the values'.
+TEST(ReadRunFile, OptionLinesAfterTheTenLines) {
+  struct Case {
+    const char* what;
+    std::string lines;  // after the ten lines
+    bool exact;         // the exact predictor chosen
+    std::string report; // the error line; "" when the file is accepted
+  };
+  const std::string notAvailable = " is not available in this version";
+  const Case cases[] = {
+      {"notes, blank lines and words that only begin like a keyword",
+       CrLf({"", "   ", "Written by the campaign script", "exact-predictors", "Periodic sides",
+             "exact_predictor"}),
+       false, ""},
+      {"the keyword alone", CrLf({"exact-predictor"}), true, ""},
+      {"the keyword after blanks, free text after it, LF line ends",
+       Lf({"\texact-predictor   for the step-error table", "a note"}), true, ""},
+      {"the keyword at the very end, without a line end", "note\r\nexact-predictor", true, ""},
+      {"a value it does not take", CrLf({"exact-predictor off"}), false,
+       ": Option line 11 in .RUN file: exact-predictor takes no value, not \"off\""},
+      {"a number for a value", CrLf({"note", "exact-predictor 1"}), false,
+       ": Option line 12 in .RUN file: exact-predictor takes no value, not \"1\""},
+      {"given twice", CrLf({"exact-predictor", "note", "exact-predictor"}), true,
+       ": Option line 13 in .RUN file: exact-predictor given twice (first on line 11)"},
+      {"periodic sides", CrLf({"periodic auto"}), false,
+       ": Option line 11 in .RUN file: periodic" + notAvailable},
+      {"a damped border", CrLf({"border 5 300 fixed 1"}), false,
+       ": Option line 11 in .RUN file: border" + notAvailable},
+      {"a thermal start", CrLf({"thermal 300"}), false,
+       ": Option line 11 in .RUN file: thermal" + notAvailable},
+      {"rebuilds on displacement", CrLf({"rebuild-on-displacement"}), false,
+       ": Option line 11 in .RUN file: rebuild-on-displacement" + notAvailable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ReaderFixture f;
+    const bool error = ReadRunFile(f.state, f.dir.Write("r.run", RunFile() + c.lines));
+    EXPECT_EQ(error, !c.report.empty());
+    EXPECT_EQ(f.state.Model.ExactPredictor, c.exact);
+    std::vector<std::string> expected = {": Outputting coordinates for all particles"};
+    if (!c.report.empty()) expected.insert(expected.end(), {Err, c.report});
+    EXPECT_EQ(f.host.Logs(), expected);
+    EXPECT_EQ(f.state.MaxPartners, 100);
+  }
+}
+
+TEST(ReadRunFile, OptionLinesFollowTheValuesReportsAndWaitForAReadableFile) {
+  const Result values = Read(RunFile({{6, "0"}}) + CrLf({"thermal 300"}));
+  EXPECT_TRUE(values.error);
+  const std::vector<std::string> expected = {
+      ": Outputting coordinates for all particles", Err,
+      ": Initial time step (set at 0.0E+0 s) in .RUN file must be positive", Err,
+      ": Option line 11 in .RUN file: thermal is not available in this version"};
+  EXPECT_EQ(values.logs, expected);
+
+  // A file whose values cannot be read has its one report; the lines after are not looked at.
+  const Result unreadable = Read(RunFile({{6, "1.0E-16s"}}) + CrLf({"thermal 300"}));
+  const std::vector<std::string> formatError = {Err, ": Format error in .RUN file",
+                                                ": Outputting coordinates for all particles"};
+  EXPECT_EQ(unreadable.logs, formatError);
+}
+
+TEST(ReadRunFile, TheProgramsExactPredictorStandsForTheOptionLine) {
+  ReaderFixture f;
+  f.program.ExactPredictor = true;
+  EXPECT_FALSE(ReadRunFile(f.state, f.dir.Write("r.run", RunFile())));
+  EXPECT_TRUE(f.state.Model.ExactPredictor);
+}
+
 }  // namespace
 }  // namespace zanth

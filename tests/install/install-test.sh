@@ -64,8 +64,9 @@ for script in zanth-campaign zanth-campaign-slurm zanth-copper-slab; do
     grep -qF -- "$option" <<<"$completion" || fail "the completion of $script does not offer $option"
   done
 done
-# The scripts give the version and build of the installed zanth-run.
-for pair in zanth-campaign=campaign-parallel.sh zanth-campaign-slurm=submit-campaign.sh \
+# The scripts give the version and build of the installed zanth-run; the campaign
+# scripts under their installed names.
+for pair in zanth-campaign=zanth-campaign zanth-campaign-slurm=zanth-campaign-slurm \
   zanth-copper-slab=copper-slab.sh; do
   script=${pair%%=*}
   [ "$("$script" --version)" = "${pair#*=} $(zanth-run --version | cut -d' ' -f2-)" ] ||

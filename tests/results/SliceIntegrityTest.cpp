@@ -184,6 +184,9 @@ TEST(InputDigests, AnInputChangedDuringTheRunIsNamedAndItsTableDoesNotMerge) {
       {{{"cu.mdl", editedModel}}, "the model file"},
       {{{"cu.trg", editedTarget}}, "the target file"},
       {{{"cu.trg", editedTarget}, {"cu.mdl", editedModel}}, "the target file and the model file"},
+      // Read once at the start, but digested at the end as every input is: the table's
+      // digests are those of the files as they are when it ends.
+      {{{"normal.run", [](std::string text) { return text + "a note\r\n"; }}}, "the run file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.named);

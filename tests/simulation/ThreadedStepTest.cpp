@@ -35,13 +35,15 @@ struct Outcome {
 const char* const EamLine = "eam/alloy /usr/share/lammps/potentials/Cu_mishin1.eam.alloy\r\n";
 
 // The bundled example's first impact for 12 fs, rebuilt every 4 steps, on `threads`
-// workers; with `eam` held together by the embedded-atom copper instead of Morse.
-Outcome RunOn(int32_t threads, bool eam = false) {
+// workers; with `eam` held together by the embedded-atom copper instead of Morse, with
+// `exact` through the exact predicted pass.
+Outcome RunOn(int32_t threads, bool eam = false, bool exact = false) {
   testing::TempDir dir;
   testing::ScopedCurrentDir inDir(dir.path());
   testing::SimulationInputs inputs = testing::ExampleSlabInputs(ZANTH_EXAMPLES);
   inputs.Run.PartnerRefresh = "3";
   inputs.Run.TerminationTime = "12";
+  if (exact) inputs.Run.OptionLines = {"exact-predictor"};
   if (eam) {
     inputs.Model += EamLine;
     inputs.Run.Cutoff = "5.6";
@@ -80,17 +82,22 @@ bool SameBytes(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 TEST(ThreadedStep, EveryThreadCountGivesTheSerialTrajectoryToTheBit) {
-  const Outcome serial = RunOn(1);
-  ASSERT_GT(serial.steps, 0);
-  ASSERT_FALSE(serial.partners.empty());
-  for (const int32_t threads : {2, 3, 5, 8}) {
-    const Outcome threaded = RunOn(threads);
-    EXPECT_EQ(threaded.steps, serial.steps) << threads;
-    for (int a = 0; a < 6; ++a)
-      EXPECT_TRUE(SameBytes(threaded.arrays[a], serial.arrays[a]))
-          << threads << " threads, array " << a;
-    EXPECT_EQ(threaded.rowStart, serial.rowStart) << threads;
-    EXPECT_EQ(threaded.partners, serial.partners) << threads;
+  for (const bool exact : {false, true}) {
+    const Outcome serial = RunOn(1, false, exact);
+    ASSERT_GT(serial.steps, 0);
+    ASSERT_FALSE(serial.partners.empty());
+    if (exact) {
+      ASSERT_FALSE(SameBytes(serial.arrays[0], RunOn(1).arrays[0])) << "the default pass ran";
+    }
+    for (const int32_t threads : {2, 3, 5, 8}) {
+      const Outcome threaded = RunOn(threads, false, exact);
+      EXPECT_EQ(threaded.steps, serial.steps) << threads;
+      for (int a = 0; a < 6; ++a)
+        EXPECT_TRUE(SameBytes(threaded.arrays[a], serial.arrays[a]))
+            << threads << " threads, array " << a << (exact ? ", exact pass" : "");
+      EXPECT_EQ(threaded.rowStart, serial.rowStart) << threads;
+      EXPECT_EQ(threaded.partners, serial.partners) << threads;
+    }
   }
 }
 

@@ -24,14 +24,22 @@ struct RunParameters {
   std::string TerminationTime = "20";  // fs
   std::string Cutoff = "5.0";          // Å
   std::string MaxPartners = "100";
+  std::vector<std::string> OptionLines;  // after the ten lines of values
 };
+
+inline std::string OptionText(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
 
 inline std::string RunFileText(const RunParameters& r) {
   return CrLf({r.SamplingMode + " sampling mode", r.SamplingPeriod + " sampling period",
                r.OutputSelection + " output selection", r.Theta + " theta", r.Phi + " phi",
                r.InitialTimeStep + " time step", r.PartnerRefresh + " partner refresh",
                r.TerminationTime + " termination time", r.Cutoff + " cut-off",
-               r.MaxPartners + " partners"});
+               r.MaxPartners + " partners"}) +
+         OptionText(r.OptionLines);
 }
 
 // The copper model with a static lattice, so that positions are those of the file.

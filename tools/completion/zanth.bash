@@ -39,7 +39,7 @@ _zanth_run() {
     --threads) COMPREPLY=($(compgen -W "1 2 4 8" -- "$cur")); return ;;
   esac
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--terse --raw --batch --impacts --results --emitted --escape-height --threads --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "--terse --raw --batch --impacts --results --emitted --escape-height --threads --exact-predictor --help --version" -- "$cur"))
     return
   fi
   _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "--batch --impacts --results --emitted --escape-height --threads")")"
@@ -139,8 +139,8 @@ _zanth_campaign_with() {
   fi
   _zanth_files "$(_zanth_simulation_kind "$(_zanth_position "$valued --resume")")"
 }
-_zanth_campaign() { _zanth_campaign_with "-j -n -t -o" ""; }
-_zanth_campaign_slurm() { _zanth_campaign_with "-n -j -t -o -s -m" "-w"; }
+_zanth_campaign() { _zanth_campaign_with "-j -n -t -o" "-e"; }
+_zanth_campaign_slurm() { _zanth_campaign_with "-n -j -t -o -s -m" "-w -e"; }
 
 _zanth_copper_slab() {
   local cur=${COMP_WORDS[COMP_CWORD]}

@@ -4,7 +4,7 @@
 # task has ended, whatever its status: a slice that stopped early still leaves the
 # files that tell the merge where the serial run stops.
 #
-#   submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]...
+#   submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-e] [-o OUT] [-w] [-s OPTION]... [-m OPTION]...
 #                      PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]
 #   submit-campaign.sh --resume OUT [-j JOBS] [-w] [-s OPTION]... [-m OPTION]...
 #                      [-- SBATCH-OPTION...]
@@ -15,6 +15,8 @@
 #   -t THREADS threads of each slice (zanth-run --threads, each task asks for as many
 #              CPUs; default 1): worth it only for large targets on few slices; the
 #              results are the same
+#   -e         the exact predicted pass in every slice (zanth-run --exact-predictor, as
+#              the run file's option line exact-predictor)
 #   -o OUT     the campaign's folder (default: campaign), on a file system every node
 #              sees; it must not hold a campaign yet
 #   -w         wait for the merge, print its summary and exit with its status
@@ -35,19 +37,23 @@ set -euo pipefail
 source "$(dirname -- "$0")/../campaign-common.sh"
 
 answer_help_or_version "$0" submit-campaign.sh "$@"
+me=$(speaking_name submit-campaign.sh)
+# The campaign's resume command as the user typed its name, for the merge's advice.
+export ZANTH_CAMPAIGN_COMMAND=${ZANTH_SCRIPT_NAME:-$0}
 usage() {
-  echo "usage: submit-campaign.sh [-n SIZE] [-j JOBS] [-t THREADS] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
+  echo "usage: $me [-n SIZE] [-j JOBS] [-t THREADS] [-e] [-o OUT] [-w] [-s OPTION]... [-m OPTION]..." >&2
   echo "                          PRJ TRG MDL RUN IMP [-- SBATCH-OPTION...]" >&2
-  echo "       submit-campaign.sh --resume OUT [-j JOBS] [-w] [-s OPTION]... [-m OPTION]... [-- SBATCH-OPTION...]" >&2
+  echo "       $me --resume OUT [-j JOBS] [-w] [-s OPTION]... [-m OPTION]... [-- SBATCH-OPTION...]" >&2
   exit 2
 }
 fail() {
-  printf 'submit-campaign: %s\n' "$1" >&2
+  printf '%s: %s\n' "$me" "$1" >&2
   exit 1
 }
 size=""
 throttle=""
 threads=1
+exact=""
 out=campaign
 wait=""
 resume=""
@@ -55,11 +61,12 @@ slice_options=()
 merge_options=()
 read_resume "$@"
 shift "$resume_arguments"
-while getopts "n:j:t:o:ws:m:" option; do
+while getopts "n:j:t:eo:ws:m:" option; do
   case $option in
     n) [ -z "$resume" ] || usage; size=$OPTARG ;;
     j) throttle=$OPTARG ;;
     t) [ -z "$resume" ] || usage; threads=$OPTARG ;;
+    e) [ -z "$resume" ] || usage; exact=yes ;;
     o) [ -z "$resume" ] || usage; out=$OPTARG ;;
     w) wait=yes ;;
     s) slice_options+=("$OPTARG") ;;
@@ -102,6 +109,10 @@ max_array_size=$(scontrol show config 2>/dev/null | sed -n 's/^MaxArraySize *= *
 if [ -n "$resume" ]; then
   absolute out "$out"
   read_settings "$out"
+  # A campaign-parallel.sh working in the folder holds its settings' lock: its slices
+  # would run twice at once.
+  exec {lock}<"$(settings_file "$out")"
+  flock -n "$lock" || fail "a campaign is running in $(printf '%q' "$out") on this machine: wait for it to end, then resume"
   # A slice still queued or running looks unfinished: submitting it again would run
   # it twice at once.
   if [ -f "$out/slurm-jobs" ]; then
@@ -139,6 +150,7 @@ else
   created=("$out/slices" "${created[@]}")
   write_settings "$out" "$size" "$threads" "$run_program" "$merge_program" "${inputs[@]}"
   created=("$(settings_file "$out")" "${created[@]}")
+  [ -z "$exact" ] || remember_exact_predictor "$out"
 fi
 for f in "${inputs[@]}"; do
   [ -f "$f" ] || fail "$(printf '%q not found' "$f")"
@@ -194,9 +206,9 @@ if [ ${#tasks[@]} -gt 0 ]; then
   array=${array%%;*}
   submitted+=("$array")
   dependency=(--dependency="afterany:$array")
-  echo "submit-campaign: job $array, ${#tasks[@]} slices of $size impact points" >&2
+  echo "$me: job $array, ${#tasks[@]} slices of $size impact points" >&2
 else
-  echo "submit-campaign: every slice has a complete results table; only the merge runs" >&2
+  echo "$me: every slice has a complete results table; only the merge runs" >&2
 fi
 
 merge_id=$(mktemp)
@@ -220,7 +232,7 @@ if [ ${#tasks[@]} -gt 0 ]; then
 fi
 trap - INT TERM HUP
 printf '%s\n' "${submitted[@]}" >"$out/slurm-jobs"
-echo "submit-campaign: merge job $merge; Slurm's output in $out/logs, the summary in $out/summary.txt" >&2
+echo "$me: merge job $merge; Slurm's output in $out/logs, the summary in $out/summary.txt" >&2
 [ -n "$wait" ] || exit 0
 
 merge_status=0
