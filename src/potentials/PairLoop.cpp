@@ -13,9 +13,10 @@ void ScalarTargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, Part
                    [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); });
 }
 
-bool ScalarForced() {
+// ZANTH_SIMD as given, or "".
+const char* ForcedKernels() {
   const char* choice = std::getenv("ZANTH_SIMD");
-  return choice != nullptr && std::strcmp(choice, "scalar") == 0;
+  return choice == nullptr ? "" : choice;
 }
 
 }  // namespace
@@ -27,8 +28,13 @@ const TargetRowKernels& ScalarTargetRows() {
 
 const TargetRowKernels& ChosenTargetRows() {
   static const TargetRowKernels& chosen = []() -> const TargetRowKernels& {
+    const char* forced = ForcedKernels();
+    if (std::strcmp(forced, "scalar") == 0) return ScalarTargetRows();
+    const TargetRowKernels* avx512 =
+        std::strcmp(forced, "avx2") == 0 ? nullptr : Avx512TargetRows();
+    if (avx512 != nullptr) return *avx512;
     const TargetRowKernels* avx2 = Avx2TargetRows();
-    return avx2 != nullptr && !ScalarForced() ? *avx2 : ScalarTargetRows();
+    return avx2 != nullptr ? *avx2 : ScalarTargetRows();
   }();
   return chosen;
 }

@@ -130,8 +130,11 @@ struct TargetRowKernels {
 const TargetRowKernels& ScalarTargetRows();
 // The AVX2 kernels, or none where the build or the processor has no AVX2.
 const TargetRowKernels* Avx2TargetRows();
-// The kernels the force step uses: AVX2 where the processor has it, unless the
-// environment variable ZANTH_SIMD is "scalar". Chosen once per process.
+// The AVX-512 kernels (F, DQ, VL), or none where the build or the processor lacks them.
+const TargetRowKernels* Avx512TargetRows();
+// The kernels the force step uses: the widest the processor has, unless the environment
+// variable ZANTH_SIMD names a narrower one ("avx2" or "scalar"). Chosen once per process;
+// every choice gives the same bytes.
 const TargetRowKernels& ChosenTargetRows();
 
 }  // namespace zanth

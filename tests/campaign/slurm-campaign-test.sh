@@ -5,11 +5,11 @@
 # serial run's: with the slice size chosen to fit the array, under hostile names, with
 # a throttle and options for the slices and the merge apart, after a slice resubmitted
 # by hand, and after --resume mends a campaign with a slice cancelled and another
-# halted while they ran. A campaign that stops early has the serial run's status, and
-# a failed submission leaves nothing behind. The daemons are stopped, by their process
-# ids, however the test ends. Where slurmd cannot start for want of control groups (none
-# mounted, as in some containers) the test is skipped: exit status 77, the reason on
-# one line.
+# halted while they ran (a resume beside a running campaign refused). A campaign that
+# stops early has the serial run's status, and a failed submission leaves nothing
+# behind. The daemons are stopped, by their process ids, however the test ends. Where
+# slurmd cannot start for want of control groups (none mounted, as in some containers)
+# the test is skipped: exit status 77, the reason on one line.
 source "$(dirname "$0")/campaign-inputs.sh"
 
 pids=()
@@ -211,6 +211,12 @@ grep -q "ended: halted at impact point" "$out/slices/0000000007/results.csv" || 
 for expected in "0000000001: ended: halted" "0000000007: ended: halted"; do
   grep -q "$expected" "$out/summary.txt" || fail "summary.txt does not list $expected"
 done
+# While a campaign-parallel.sh works in the folder (it holds the settings' lock, taken
+# here in its place), --resume is refused and submits nothing.
+resume_status=0
+(flock -x 9 && submit --resume="$out" -w >/dev/null 2>"$scratch/locked.err") 9<"$out/campaign-settings" || resume_status=$?
+[ "$resume_status" -ne 0 ] && grep -q "a campaign is running in" "$scratch/locked.err" ||
+  fail "--resume beside a running campaign: status $resume_status, $(cat "$scratch/locked.err")"
 submit --resume="$out" -w >/dev/null 2>"$scratch/resume.err" || { fail "--resume: status $?"; cat "$scratch/resume.err" >&2; }
 grep -q "2 slices of 6 impact points" "$scratch/resume.err" || fail "--resume did not submit exactly the two slices"
 compare_with_serial "$scratch/slow-serial" "$out"

@@ -1,8 +1,9 @@
 // Whole simulations through the real zanth-run, compared byte for byte with the
 // outputs kept in tests/golden: the raw log, STATS.TXT and both output data files.
 // They guard every change meant to make the program faster and not different: each
-// case runs with the pair loop of the processor (AVX2 where it has it), with the
-// scalar one (ZANTH_SIMD=scalar), and on 2, 3, 4, 7 and 8 threads.
+// case runs with the pair loop of the processor (AVX-512 or AVX2 where it has them),
+// with the AVX2 one (ZANTH_SIMD=avx2), the scalar one (ZANTH_SIMD=scalar), and on 2, 3,
+// 4, 7 and 8 threads.
 // A change meant to alter them regenerates them with tools/regenerate-golden.sh
 // (ZANTH_REGENERATE_GOLDEN=1), and its diff is reviewed like code.
 #include <gtest/gtest.h>
@@ -50,10 +51,16 @@ struct Variant {
 void PrintTo(const Variant& v, std::ostream* out) { *out << v.name; }
 
 const Variant Variants[] = {
-    {"chosen_loop", {}, nullptr}, {"scalar_loop", {"ZANTH_SIMD=scalar"}, nullptr},
-    {"threads_2", {}, "2"},       {"threads_3", {}, "3"},
-    {"threads_4", {}, "4"},       {"threads_7", {}, "7"},
-    {"threads_8", {}, "8"},       {"scalar_loop_threads_3", {"ZANTH_SIMD=scalar"}, "3"},
+    {"chosen_loop", {}, nullptr},
+    {"scalar_loop", {"ZANTH_SIMD=scalar"}, nullptr},
+    {"threads_2", {}, "2"},
+    {"threads_3", {}, "3"},
+    {"threads_4", {}, "4"},
+    {"threads_7", {}, "7"},
+    {"threads_8", {}, "8"},
+    {"scalar_loop_threads_3", {"ZANTH_SIMD=scalar"}, "3"},
+    {"avx2_loop", {"ZANTH_SIMD=avx2"}, nullptr},
+    {"avx2_loop_threads_3", {"ZANTH_SIMD=avx2"}, "3"},
 };
 
 std::vector<GoldenCase> Cases() {

@@ -1,7 +1,7 @@
-// The row kernels of the force step: every kernel (scalar, AVX2 where the processor
-// has it) gives the bytes of the plain pair force, over rows that hold every form of
-// the choice, the joins between them, coincident and NaN partners, and every
-// remainder of four; the forces applied from them are the same bytes too.
+// The row kernels of the force step: every kernel (scalar, AVX2 and AVX-512 where the
+// processor has them) gives the bytes of the plain pair force, over rows that hold every
+// form of the choice, the joins between them, coincident and NaN partners, and every
+// remainder of four and of eight; the forces applied from them are the same bytes too.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -136,23 +136,29 @@ TEST(PairLoop, TheScalarKernelsGiveThePlainPairForce) {
 }
 
 TEST(PairLoop, EveryKernelGivesTheSameBytes) {
-  const TargetRowKernels* avx2 = Avx2TargetRows();
-  if (avx2 == nullptr) GTEST_SKIP() << "no AVX2 on this processor";
+  std::vector<const TargetRowKernels*> vectorKernels;
+  for (const TargetRowKernels* kernels : {Avx2TargetRows(), Avx512TargetRows()}) {
+    if (kernels != nullptr) vectorKernels.push_back(kernels);
+  }
+  if (vectorKernels.empty()) GTEST_SKIP() << "no AVX2 on this processor";
   // MinimumForce 0: every pair with a force is evaluated again; 1e-9 N: some are not.
   for (const double minimumForce : {0.0, 1e-9}) {
-    const Outcome scalar = RunKernels(ScalarTargetRows(), minimumForce);
-    const Outcome vector = RunKernels(*avx2, minimumForce);
-    ASSERT_EQ(scalar.pairs.size(), vector.pairs.size());
-    for (std::size_t p = 0; p < scalar.pairs.size(); ++p) {
-      EXPECT_TRUE(SameBytes(scalar.pairs[p].ForceX, vector.pairs[p].ForceX) &&
-                  SameBytes(scalar.pairs[p].ForceY, vector.pairs[p].ForceY) &&
-                  SameBytes(scalar.pairs[p].ForceZ, vector.pairs[p].ForceZ))
-          << "pair " << p << ", MinimumForce " << minimumForce;
-    }
-    for (int c = 0; c < 3; ++c) {
-      for (int32_t i = 0; i <= Rows::Atoms; ++i) {
-        EXPECT_TRUE(SameBytes(scalar.force[c][i], vector.force[c][i]))
-            << "atom " << i << " axis " << c;
+    for (const TargetRowKernels* kernels : vectorKernels) {
+      SCOPED_TRACE(kernels->Name);
+      const Outcome scalar = RunKernels(ScalarTargetRows(), minimumForce);
+      const Outcome vector = RunKernels(*kernels, minimumForce);
+      ASSERT_EQ(scalar.pairs.size(), vector.pairs.size());
+      for (std::size_t p = 0; p < scalar.pairs.size(); ++p) {
+        EXPECT_TRUE(SameBytes(scalar.pairs[p].ForceX, vector.pairs[p].ForceX) &&
+                    SameBytes(scalar.pairs[p].ForceY, vector.pairs[p].ForceY) &&
+                    SameBytes(scalar.pairs[p].ForceZ, vector.pairs[p].ForceZ))
+            << "pair " << p << ", MinimumForce " << minimumForce;
+      }
+      for (int c = 0; c < 3; ++c) {
+        for (int32_t i = 0; i <= Rows::Atoms; ++i) {
+          EXPECT_TRUE(SameBytes(scalar.force[c][i], vector.force[c][i]))
+              << "atom " << i << " axis " << c;
+        }
       }
     }
   }
