@@ -1,0 +1,3 @@
+int LowerDepth();
+int HigherDepth() { return 1; }
+int HigherTotal() { return LowerDepth() + HigherDepth(); }
