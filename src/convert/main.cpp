@@ -24,7 +24,7 @@ using zanth::convert::MotionColumns;
 
 constexpr char Usage[] =
     "usage: zanth-convert [--velocities] [--target FILE.trg] [--projectile FILE.prj]\n"
-    "                     [--output FILE.xyz] FILE.znt\n"
+    "                     [-o|--output FILE.xyz] FILE.znt\n"
     "Writes the records of FILE.znt as extended XYZ (to standard output unless --output),\n"
     "one frame per sample: positions in Å, momenta in sqrt(amu eV) (ASE's unit; with\n"
     "--velocities velocities in Å/fs before them), masses in amu, particle index and run;\n"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "support/OptionValues.h"
 #include "engine/BuildId.h"
 #include "results/Histograms.h"
 #include "simulation/FileClash.h"
+#include "support/OptionValues.h"
 #include "support/OutOfMemory.h"
 #include "support/StartUpGuard.h"
 
@@ -19,7 +19,8 @@ constexpr int Written = 0;
 constexpr int Failed = 1;
 constexpr int BadArguments = 2;
 
-constexpr char Usage[] = "usage: zanth-histograms [--refracted] [-o DIR] RESULTS.csv EMITTED.csv\n";
+constexpr char Usage[] =
+    "usage: zanth-histograms [--refracted] [-o|--output-dir DIR] RESULTS.csv EMITTED.csv\n";
 
 constexpr char Help[] =
     "\n"

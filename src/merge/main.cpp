@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "support/OptionValues.h"
 #include "engine/BuildId.h"
 #include "merge/MergeSlices.h"
 #include "results/WriterProvenance.h"
+#include "support/OptionValues.h"
 #include "support/OutOfMemory.h"
 #include "support/StartUpGuard.h"
 

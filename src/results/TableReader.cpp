@@ -6,12 +6,14 @@
 #include <memory>
 
 #include "engine/DeviceFiles.h"
+#include "results/ResultsTables.h"
 
 namespace zanth::results {
 
 namespace {
 
 constexpr std::string_view CommentMark = "# ";
+constexpr std::string_view FormatMark = "# Table format ";
 
 // The whole file; false, with the system's reason, when it cannot be opened or read (a
 // folder or a device included).
@@ -74,6 +76,17 @@ bool ReadTable(const std::string& fileName, Table& table, std::string& error) {
     start = end;
     ++lineNumber;
     const bool comment = content.starts_with('#');
+    if (plainLines < 2 && content.starts_with(FormatMark)) {
+      // Columns of another format would be read under the wrong names or units; a table
+      // without the line is of format 1, written before it was.
+      const std::string_view format = content.substr(FormatMark.size());
+      const std::string_view number = format.substr(0, format.find(':'));
+      if (number != std::to_string(TableFormat)) {
+        error = fileName + ": is a table of format " + std::string(number) +
+                "; this program reads format " + std::to_string(TableFormat);
+        return false;
+      }
+    }
     if (plainLines < 2) {
       inRules = inRules || !comment || content.starts_with(RulesMark);
       if (!inRules) {

@@ -3,6 +3,9 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <string_view>
+
+#include "results/TableReader.h"
 #include "results/WriterProvenance.h"
 #include "simulation/ImpactSlice.h"
 
@@ -76,10 +79,13 @@ void CurrentTables::ReadNewLines(ReadBack& table) {
   qsizetype start = 0;
   for (qsizetype end = table.Partial.indexOf('\n'); end >= 0;
        end = table.Partial.indexOf('\n', start)) {
-    const QString line = QString::fromUtf8(table.Partial.mid(start, end - start));
+    const std::string_view line(table.Partial.constData() + start, end - start);
     start = end + 1;
-    if (line.startsWith('#')) continue;
-    const QStringList fields = line.split(',');
+    if (line.starts_with('#')) continue;
+    // Split as zanth-merge and zanth-histograms split the same rows.
+    QStringList fields;
+    for (const std::string_view field : results::Fields(line))
+      fields.push_back(QString::fromUtf8(field.data(), static_cast<qsizetype>(field.size())));
     if (table.Text.Names.isEmpty()) {
       table.Text.Names = fields;
     } else if (table.Text.Units.isEmpty()) {

@@ -191,6 +191,12 @@ TEST(Histograms, TablesThatDisagreeAreRefusedWithTheReason) {
        "layer is not a number"},
       {"a polar angle beyond 180", Results, emitted + "1,3,3,1,1,190,1,1,1,1,1\n",
        "polar_before_barrier is not a number"},
+      // Columns of another format: refused before a row is read, whatever they are named.
+      {"a results table of a later format",
+       "# Table format 2: other columns\n" + std::string(Results), emitted,
+       "results.csv: is a table of format 2; this program reads format 1"},
+      {"an emitted table of an earlier format", Results, "# Table format 0: x\n" + emitted,
+       "emitted.csv: is a table of format 0; this program reads format 1"},
   };
   for (const Case& c : cases) {
     TempDir dir;
