@@ -181,55 +181,27 @@ slice_firsts() {
   seq 1 "$size" "$(impact_points_at_most "${inputs[4]}")"
 }
 
-# The SHA-256 of each input file, one a line, as a results table records them.
-input_digests() {
-  local file
-  for file in "${inputs[@]}"; do
-    sha256sum <"$file" | cut -d ' ' -f 1
-  done
-}
-
-# Why the slice in DIR must run (again), or nothing when its results table is complete:
-# it has an end line that the whole run could end with or go on after (not halted, no
-# input changed during the run) and was run on the input files as they are now (their
-# SHA-256 given as DIGESTS, one a line).
+# Why the slice in DIR must run (again), or nothing when its results table is complete
+# (read_settings first): zanth-merge --check decides.
 slice_incomplete() {
-  local dir=$1 digests=$2 table=$1/results.csv end recorded
+  local dir=$1
   if [ ! -d "$dir" ]; then
     echo "never ran"
     return
   fi
-  if [ ! -f "$table" ]; then
-    echo "has no results table"
-    return
-  fi
-  end=$(LC_ALL=C grep -a '^# Simulation [0-9]* ended: ' "$table" | tail -n 1 |
-    LC_ALL=C sed 's/^# Simulation [0-9]* ended: //')
-  if [ -z "$end" ]; then
-    echo "has no end line (killed while it ran)"
-    return
-  fi
-  if ! LC_ALL=C grep -E -q -x \
-    "(the impact file ends after|slice done after|no trajectory: the whole run ends at|stopped at|stopped before) impact point [0-9]+.*" \
-    <<<"$end" || [[ $end == *" changed during the run" ]]; then
-    echo "ended: $end"
-    return
-  fi
-  # As bytes: a file name that is not UTF-8 must not stop the pattern in a UTF-8 locale.
-  recorded=$(LC_ALL=C grep -a -E '^# Simulation [0-9]+ (projectile|target|model|run|impact) file: ' "$table" |
-    LC_ALL=C sed -n 's/.*(SHA-256 \([0-9a-f]\{64\}\))$/\1/p')
-  if [ "$recorded" != "$digests" ]; then
-    echo "was run on input files that have changed since"
-  fi
+  # Status 1 comes with the reason on stdout. Any other failure must not pass the slice
+  # as complete.
+  local status=0
+  "$merge_program" --check "$dir/results.csv" "${inputs[@]}" || status=$?
+  [ "$status" -le 1 ] || echo "could not be checked (zanth-merge --check ended with status $status)"
 }
 
 # The campaign in OUT (read_settings first): "FIRST REASON" for each slice that must
 # run (again), one a line.
 incomplete_slices() {
-  local out=$1 first reason digests
-  digests=$(input_digests)
+  local out=$1 first reason
   for first in $(slice_firsts); do
-    reason=$(slice_incomplete "$(slice_dir "$out" "$first")" "$digests")
+    reason=$(slice_incomplete "$(slice_dir "$out" "$first")")
     [ -z "$reason" ] || echo "$first $reason"
   done
 }

@@ -2,6 +2,7 @@
 // slices of one impact file (zanth-run --impacts) merged into those of the whole run.
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +12,8 @@
 
 #include "engine/BuildId.h"
 #include "merge/MergeSlices.h"
+#include "merge/SliceCheck.h"
+#include "results/SimulationProvenance.h"
 #include "results/WriterProvenance.h"
 #include "support/OptionValues.h"
 #include "support/OutOfMemory.h"
@@ -25,7 +28,8 @@ constexpr int ExitHalted = 130;  // stopped by Ctrl-C, SIGTERM or SIGHUP, nothin
 
 const char Usage[] =
     "usage: zanth-merge --results OUT.csv SLICE.csv... [--emitted OUT.csv SLICE.csv...]\n"
-    "                   [--dynvars OUT.znt SLICE.znt...]\n";
+    "                   [--dynvars OUT.znt SLICE.znt...]\n"
+    "       zanth-merge --check SLICE.csv PROJECTILE TARGET MODEL RUN IMPACT\n";
 
 const char Help[] =
     "\n"
@@ -54,8 +58,13 @@ const char Help[] =
     "name only when all are whole; a refused, failed or interrupted merge leaves every\n"
     "existing file as it was. Ctrl-C, SIGTERM or SIGHUP stop it (status 130).\n"
     "\n"
-    "Exit status: 0 merged, 1 refused, not written or out of memory, 2 bad arguments,\n"
-    "130 stopped by a signal.\n";
+    "--check asks whether one slice must run (again): it prints nothing and exits 0 when\n"
+    "the slice's results table has an end line the whole run could end with or go on\n"
+    "after (not halted, no input changed during the run) and records the SHA-256 the\n"
+    "five input files have now; otherwise it prints why, one line, and exits 1.\n"
+    "\n"
+    "Exit status: 0 merged (with --check: complete), 1 refused, not written or out of\n"
+    "memory (with --check: incomplete), 2 bad arguments, 130 stopped by a signal.\n";
 
 // Ctrl-C, SIGTERM and SIGHUP stop the merge with nothing written; a second one ends
 // the program at once (its temporary files may then be left, under hidden names).
@@ -94,14 +103,34 @@ int BadArguments(const std::string& problem) {
   return ExitBadArguments;
 }
 
+// --check SLICE.csv and the five input files: nothing and 0 when the slice is complete,
+// else its reason and 1.
+int CheckSlice(const std::vector<std::string>& arguments) {
+  constexpr std::size_t Count = 1 + 1 + zanth::results::InputFileCount;
+  if (arguments.size() != Count || arguments[0] != "--check") {
+    return BadArguments("--check takes a slice's results table and the five input files, alone");
+  }
+  zanth::SimulationFiles inputs;
+  inputs.ProjectileFile = arguments[2];
+  inputs.TargetFile = arguments[3];
+  inputs.ModelFile = arguments[4];
+  inputs.RunFile = arguments[5];
+  inputs.ImpactFile = arguments[6];
+  const std::string reason = zanth::merge::SliceIncomplete(arguments[1], inputs);
+  if (reason.empty()) return ExitMerged;
+  std::puts(reason.c_str());
+  return ExitRefused;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   StopOnSignals();
   zanth::GuardStartUp();
   zanth::EndProgramOnOutOfMemory("zanth-merge");
-  const std::vector<std::string> arguments = zanth::support::SplitOptionValues(
-      std::vector<std::string>(argv + 1, argv + argc), {"--results", "--emitted", "--dynvars"});
+  const std::vector<std::string> arguments =
+      zanth::support::SplitOptionValues(std::vector<std::string>(argv + 1, argv + argc),
+                                        {"--results", "--emitted", "--dynvars", "--check"});
   Group results, emitted, dynvars;
   Group* current = nullptr;
   for (const std::string& argument : arguments) {
@@ -114,6 +143,9 @@ int main(int argc, char** argv) {
       std::puts(zanth::VersionLine("zanth-merge").c_str());
       return ExitMerged;
     }
+  }
+  if (std::find(arguments.begin(), arguments.end(), "--check") != arguments.end()) {
+    return CheckSlice(arguments);
   }
   for (const std::string& argument : arguments) {
     Group* named = argument == "--results"   ? &results

@@ -174,6 +174,99 @@ TEST(Campaign, BadImpactsArgumentsAreUsageErrors) {
   EXPECT_FALSE(fs::exists(dir.path() / "STATS.TXT"));
 }
 
+// zanth-merge --check on real slice tables of zanth-run --impacts: nothing and status 0
+// for a slice the campaign may merge, else its reason and 1, whichever way the table or
+// the input files make it incomplete.
+TEST(Campaign, CheckSaysWhySliceMustRunAgain) {
+  testing::TempDir dir;
+  const Campaign campaign{"cu.mdl"};
+  // Copies of the inputs, so that one can change after the run.
+  std::vector<std::string> inputs;
+  for (const std::string& input : campaign.Inputs()) {
+    inputs.push_back(dir.Write(fs::path(input).filename().string(), testing::ReadFile(input)));
+  }
+  const std::string originalModel = testing::ReadFile(inputs[2]);
+  auto run = [&](const std::string& where, const std::string& points) {
+    std::vector<std::string> options = {"--impacts", points, "--results", "results.csv"};
+    options.insert(options.end(), inputs.begin(), inputs.end());
+    options.insert(options.end(), {"inivars.znt", "dynvars.znt"});
+    fs::create_directories(dir.path() / where);
+    return testing::RunZanth(options, dir.path() / where);
+  };
+  ASSERT_EQ(run("s1", "1:3").status, 0);
+  ASSERT_EQ(run("s13", "13:3").status, 0);  // past the impact file's twelve points
+  const std::string table = dir.Read("s1/results.csv");
+  const std::size_t endAt = table.find("# Simulation 1 ended: ");
+  ASSERT_NE(endAt, std::string::npos);
+  const std::size_t endStop = table.find('\n', endAt) + 1;
+  const std::string endLine = table.substr(endAt, endStop - endAt - 1);
+  ASSERT_EQ(endLine,
+            "# Simulation 1 ended: slice done after impact point 3; the impact file goes on");
+  auto withEnd = [&](const std::string& line) {
+    return table.substr(0, endAt) + line + table.substr(endStop);
+  };
+
+  struct Case {
+    const char* what;
+    std::string table;  // s1's table as it is checked; empty: as zanth-run wrote it
+    std::string tableName = "check.csv";
+    std::string model;  // the model file's bytes at the check; empty: unchanged
+    int status;
+    std::string out;
+  };
+  const Case cases[] = {
+      {"as run", "", "s1/results.csv", "", 0, ""},
+      {"a slice past the end of the whole run", "", "s13/results.csv", "", 0, ""},
+      {"stopped by an input error, as the whole run would be",
+       withEnd("# Simulation 1 ended: stopped at impact point 2 (an input error or a partner "
+               "overflow)\n"),
+       "check.csv", "", 0, ""},
+      {"no table", "", "missing.csv", "", 1, "has no results table\n"},
+      {"killed: no end line", table.substr(0, endAt) + table.substr(endStop), "check.csv", "", 1,
+       "has no end line (killed while it ran)\n"},
+      {"halted", withEnd("# Simulation 1 ended: halted at impact point 2\n"), "check.csv", "", 1,
+       "ended: halted at impact point 2\n"},
+      {"halted before it began", withEnd("# Simulation 1 ended: halted before impact point 1\n"),
+       "check.csv", "", 1, "ended: halted before impact point 1\n"},
+      {"an input changed during the run",
+       withEnd(endLine + "; the model file changed during the run\n"), "check.csv", "", 1,
+       "ended: slice done after impact point 3; the impact file goes on; the model file "
+       "changed during the run\n"},
+      {"an input changed since the run", "", "s1/results.csv", originalModel + "\n", 1,
+       "was run on input files that have changed since\n"},
+      {"cut inside a line", table.substr(0, endAt + 10), "check.csv", "", 1,
+       "has a results table that cannot be read: check.csv: ends inside a line (the run that "
+       "wrote it did not finish)\n"},
+  };
+  for (const Case& c : cases) {
+    if (!c.table.empty()) dir.Write(c.tableName, c.table);
+    dir.Write("cu.mdl", c.model.empty() ? originalModel : c.model);
+    std::vector<std::string> arguments = {"--check", c.tableName};
+    arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+    const ZanthRunResult check = testing::RunZanth(
+        {.args = arguments, .workDir = dir.path(), .program = ZANTH_MERGE_BINARY});
+    EXPECT_EQ(check.status, c.status) << c.what << ": " << check.err;
+    EXPECT_EQ(check.out, c.out) << c.what;
+    EXPECT_EQ(check.err, "") << c.what;
+  }
+
+  // Not the table and five files alone: a usage error.
+  const std::vector<std::string> bad[] = {
+      {"--check", "s1/results.csv"},
+      {"--check", "s1/results.csv", inputs[0], inputs[1], inputs[2], inputs[3]},
+      {"--check", "s1/results.csv", inputs[0], inputs[1], inputs[2], inputs[3], inputs[4], "x"},
+      {"--results", "m.csv", "--check", "s1/results.csv", inputs[0], inputs[1], inputs[2]},
+  };
+  for (const std::vector<std::string>& arguments : bad) {
+    const ZanthRunResult check = testing::RunZanth(
+        {.args = arguments, .workDir = dir.path(), .program = ZANTH_MERGE_BINARY});
+    EXPECT_EQ(check.status, 2) << arguments.size();
+    EXPECT_EQ(check.out, "");
+    EXPECT_NE(check.err.find("zanth-merge --check SLICE.csv PROJECTILE"), std::string::npos)
+        << check.err;
+  }
+}
+
 // 65537 one-step trajectories of a three-atom target: the run numbers wrap to 0 after
 // 65535, the trajectory column does not, and the merge keys on it.
 TEST(Campaign, PastTheRunNumbersWrapTheTrajectoryKeysTheMerge) {

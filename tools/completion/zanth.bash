@@ -48,7 +48,7 @@ _zanth_run() {
 _zanth_merge() {
   local cur=${COMP_WORDS[COMP_CWORD]} i kind=csv
   if [[ $cur == -* ]]; then
-    COMPREPLY=($(compgen -W "--results --emitted --dynvars --help --version" -- "$cur"))
+    COMPREPLY=($(compgen -W "--results --emitted --dynvars --check --help --version" -- "$cur"))
     return
   fi
   for ((i = COMP_CWORD - 1; i > 0; i--)); do
