@@ -155,9 +155,11 @@ int Main(int argc, char** argv) {
     WriteTable(table, name, m, PairClass::ProjectileTarget, s.AtomType[0], z, false);
     input << "pair_coeff 1 " << type << " pair.table " << name << " " << rc << "\n";
   }
+  // A many-body model's target pairs are LAMMPS's own eam style: only the projectile's
+  // pairs come from tables then.
   for (const auto& [zi, ti] : typeOf) {
     for (const auto& [zk, tk] : typeOf) {
-      if (tk < ti) continue;
+      if (tk < ti || m.ManyBody) continue;
       char name[32];
       std::snprintf(name, sizeof name, "P%d_%d", ti, tk);
       WriteTable(table, name, m, PairClass::TargetTarget, zi, zk, false);

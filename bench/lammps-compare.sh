@@ -147,10 +147,14 @@ def zanth(files, t=1, binary=timer, fatal=True):
                                float(v["initial_eV"]), float(v["final_eV"]), float(v["projectile_eV"])))
     return rows
 
-def run_file(name, termination_fs=None, step_s=None, options=()):
-    """The example's run file with its termination time or initial time step replaced and
-    option lines after its ten lines."""
+def run_file(name, termination_fs=None, step_s=None, options=(), cutoff_A=None, partners=None):
+    """The example's run file with its termination time, initial time step, cut-off or
+    partner limit replaced and option lines after its ten lines."""
     lines = lines_of("cu100.run")[:10]
+    if cutoff_A is not None:
+        lines[8] = f"{cutoff_A:g} potential cut-off (A)"
+    if partners is not None:
+        lines[9] = f"{partners} maximum number of collision partners"
     if step_s is not None:
         lines[5] = f"{step_s:.6g} initial time step (s)"
     if termination_fs is not None:
@@ -257,11 +261,14 @@ for atoms in slabs:
 # The embedded-atom row: zanth takes line 19 when a one-trajectory trial names the file.
 eam = None
 eam_model = model_file("cu-eam.mdl", line19=f"eam/alloy {eam_file}")
-trial_run = run_file("trial.run", termination_fs=2)
+# The partner search starts from the run file's cut-off, which must reach the potential
+# file's (5.507 A): the embedded-atom example's 5.6 A.
+eam_run = run_file("cu-eam.run", cutoff_A=5.6, partners=400)
+trial_run = run_file("trial.run", termination_fs=2, cutoff_A=5.6, partners=400)
 trial = subprocess.run([zanth_run, "ar1kev.prj", "cu-eam-2000.trg", eam_model, trial_run, "impact-1.imp",
                         "trial-ini.znt", "trial-dyn.znt"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
 if trial.returncode == 0 and os.path.basename(eam_file) in trial.stdout:
-    files = ["ar1kev.prj", "cu-eam-2000.trg", eam_model, "cu100.run", "impact-1.imp"]
+    files = ["ar1kev.prj", "cu-eam-2000.trg", eam_model, eam_run, "impact-1.imp"]
     z = zanth(files)[0]
     steps, fs = z.steps, z.fs
     base, skin, every, dt, _ = lammps_folder(files, steps, "lammps-eam")

@@ -11,6 +11,7 @@
 #include "engine/TargetPreparation.h"
 #include "engine/WholeAppend.h"
 #include "inputs/InputProblems.h"
+#include "inputs/ManyBodyChoice.h"
 #include "inputs/ParameterSummary.h"
 #include "inputs/ProjectileFile.h"
 #include "inputs/RunFile.h"
@@ -159,7 +160,9 @@ SimulationOutcome RunWithArrays(SimulationState& state, int32_t n, const ImpactS
 bool AllInputsOpen(const SimulationFiles& f) {
   for (const auto& role : InputRoles)
     if (!OpensForReading(f.*role.second)) return false;
-  return true;
+  // The potential file that the model's line 19 names is an input as well.
+  const ManyBodyLineReading manyBody = ReadManyBodyLine(f.ModelFile);
+  return !manyBody.Choice || OpensForReading(manyBody.Choice->Path);
 }
 
 SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,

@@ -18,9 +18,10 @@ enum class SimulationOutcome {
   Halted,          // the user confirmed a halt
 };
 
-// Inputs before outputs: true when the five input files all open for reading. A simulation whose
-// inputs do not leaves STATS.TXT and the output data files as they were (a misspelled name costs no
-// earlier record); the readers still say which file it was.
+// Inputs before outputs: true when the five input files, and the potential file that a model's
+// line 19 names, all open for reading. A simulation whose inputs do not leaves STATS.TXT and the
+// output data files as they were (a misspelled name costs no earlier record); the readers still
+// say which file it was.
 bool AllInputsOpen(const SimulationFiles& files);
 
 // Reads the inputs, confirms the parameters (unless batchMode), runs the trajectories,

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # bench/lammps-compare.sh --quick on the build's binaries: it says what it ran on, both
 # programs start from the same state, every table row has its header's cells, the rows
-# that must be there are, each figure is a number, and the exact-pass and embedded-atom
-# rows say "not available" exactly when zanth-run lacks them. Bad arguments are refused
+# that must be there are, each figure is a number, the exact-pass row says "not available"
+# exactly when zanth-run lacks the pass, and the embedded-atom row is measured. Bad arguments are refused
 # with status 2 before anything runs.
 #     lammps-compare-test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
@@ -73,16 +73,9 @@ else
 fi
 
 eam=$(row 'EAM Cu_mishin1.eam.alloy \| 2001') || fail "no embedded-atom row"
-if grep -q "embedded-atom model line 19 taken" <<<"$out"; then
-  numbers "$eam" "embedded-atom row" 2
-else
-  IFS='|' read -ra cells <<<"$eam"
-  for cell in "${cells[@]:3}"; do
-    cell=$(echo "$cell" | xargs)
-    [ -z "$cell" ] || [ "$cell" = "not available" ] ||
-      fail "an embedded-atom row that is not available must say so in every figure: $eam"
-  done
-fi
+grep -q "embedded-atom model line 19 taken" <<<"$out" ||
+  fail "zanth-run reads model line 19: the embedded-atom row must be measured"
+numbers "$eam" "embedded-atom row" 2
 
 for method in "${methods[@]}"; do
   [ "$(row "$method" | wc -l)" -ge 2 ] || fail "$method: no ladder row and summary row"

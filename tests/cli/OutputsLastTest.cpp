@@ -72,6 +72,22 @@ TEST(InputsBeforeOutputs, AnInputThatDoesNotOpenLeavesEveryOutputAsItWas) {
   }
 }
 
+// The potential file of a model's line 19 is an input like the five: misspelled, it costs
+// no earlier output either.
+TEST(InputsBeforeOutputs, AMissingPotentialFileLeavesEveryOutputAsItWas) {
+  TempDir dir;
+  const std::vector<std::string> args = Arguments(WriteEarlierRun(dir));
+  const std::string model = args[6];
+  std::string text = dir.Read(model);
+  if (text.back() != '\n') text += "\r\n";
+  dir.Write(model, text + "eam/alloy no-such.eam.alloy\r\n");
+  const auto before = dir.Files();
+  const ZanthRunResult result = testing::RunZanth({.args = args, .workDir = dir.path()});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.err.find("no-such.eam.alloy"), std::string::npos) << result.err;
+  EXPECT_EQ(dir.Files(), before);
+}
+
 TEST(InputsBeforeOutputs, ABatchItemThatDoesNotOpenLeavesTheTablesAsTheyWere) {
   TempDir dir;
   const SimulationFiles f = WriteEarlierRun(dir);
