@@ -29,11 +29,8 @@ build/bench/scaling_bench --repetitions "$repetitions" "$example/ar1kev.prj" "$e
 sed 's/^100 max. number of collision partners/150 max. number of collision partners/' \
   "$example/cu100.run" >"$slabs/partners150.run"
 cp "$example/ar1kev.prj" "$example/cu.mdl" "$slabs/"
-(cd "$slabs" && python3 - "$OLDPWD/build/src/cli/zanth-run" <<'PY'
-import resource, subprocess, sys
-subprocess.run([sys.argv[1], "--terse", "ar1kev.prj", "cu-8000.trg", "cu.mdl", "partners150.run",
-                "first.imp"], stdout=subprocess.DEVNULL, check=True)
-peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss
-print(f"peak resident memory of zanth-run, 8000 atoms, 150 partners: {peak / 1024:.1f} MiB")
-PY
-)
+# Read by /usr/bin/time from zanth-run itself (a forking interpreter's reading starts at the
+# interpreter's own size).
+peak=$(cd "$slabs" && /usr/bin/time -f %M "$OLDPWD/build/src/cli/zanth-run" --terse ar1kev.prj \
+  cu-8000.trg cu.mdl partners150.run first.imp 2>&1 >/dev/null | tail -n 1)
+awk -v kib="$peak" 'BEGIN { printf "peak resident memory of zanth-run, 8000 atoms, 150 partners: %.1f MiB\n", kib / 1024 }'

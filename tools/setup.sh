@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ qt6-base-dev qt6-charts-dev libgl1-mesa-dev libgtest-dev libgmock-dev libbenchmark-dev
           clang libclang-rt-14-dev nettle-dev pkg-config python3-ase python3-matplotlib python3-numpy desktop-file-utils fonts-liberation2
           parallel slurm-wlm munge man-db python3-pandas bash-completion
-          lammps-data)
+          lammps-data time)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
