@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/BoundaryOptions.h"
 #include "engine/HostChannel.h"
 #include "engine/PartnerCells.h"
 #include "engine/PartnerRows.h"
@@ -76,6 +77,9 @@ struct InputsAsRead {
   double MsdSurfaceNormal = 0;      // Å²
   double MsdSurfaceParallel = 0;    // Å²
 
+  // --- Run file's option lines ---------------------------------------------------------
+  BoundaryOptions Boundaries;
+
   SimulationFiles Files;
   bool BatchMode = false;
 };
@@ -98,6 +102,7 @@ struct ParticleArrays {
   WorkerTeam Workers;               // Program.Threads workers of the force step and the rebuild
 
   TargetBox Box;
+  LateralPeriod Period;  // of the sides; none when they are open
 };
 
 // Which file a name reached when it was first opened in a simulation: the record files
