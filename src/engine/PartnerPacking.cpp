@@ -81,9 +81,11 @@ PartnerSearchResult PackStagedRows(SimulationState& state, int32_t n) {
   PartnerRows& rows = state.Partners;
   std::vector<RowBuilder>& builders = state.PartnerSearchCells.Builders;
   const bool threaded = state.Workers.Size() > 1;
-  // A many-body potential's terms are not those of one pair alone: it sums through the
-  // transposed copy.
-  rows.Full = threaded && state.Model.ManyBody == nullptr;
+  // Full rows compute every pair twice: they pay from three workers on (on two the
+  // transposed copy is the faster). A many-body potential's terms are not those of one
+  // pair alone: it sums through the transposed copy.
+  rows.Full =
+      state.Workers.Size() >= PartnerRows::FullRowsFromWorkers && state.Model.ManyBody == nullptr;
   const bool transposed = threaded && !rows.Full;
   rows.RowStart[0] = 0;
   for (int32_t i = 0; i <= n; ++i) rows.RowStart[i + 1] += rows.RowStart[i];
