@@ -34,9 +34,9 @@ bool RebuildWatch::MovedPastHalfSkin(const SimulationState& state) const {
   return farthestSq > halfSkinSq_;
 }
 
-bool RebuildWatch::RowsDue(const SimulationState& state) {
+bool RebuildWatch::RowsDue(const SimulationState& state, bool mayRebuild) {
   if (rowsLate_ || !MovedPastHalfSkin(state)) return false;
-  if (state.Boundaries.RebuildOnDisplacement) return true;
+  if (state.Boundaries.RebuildOnDisplacement && mayRebuild) return true;
   rowsLate_ = true;
   return false;
 }

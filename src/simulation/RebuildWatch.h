@@ -18,14 +18,11 @@ class RebuildWatch {
   // with the skin of its search radius.
   RebuildWatch(const SimulationState& state, int32_t n);
 
-  // Whether some particle has moved more than half the skin since the last rebuild,
-  // by its own movement (unwrapped positions), over particles 0..n.
-  bool MovedPastHalfSkin(const SimulationState& state) const;
-
   // Before a step that would keep the rows, at the state's positions: true when some
-  // particle has moved past half the skin and the run rebuilds on displacement (the
-  // rows are due); otherwise the step's use of the rows marks them late in that case.
-  bool RowsDue(const SimulationState& state);
+  // particle has moved past half the skin and the run rebuilds on displacement, if it
+  // `mayRebuild` (the rows are due); otherwise the step's use of the rows marks them
+  // late in that case.
+  bool RowsDue(const SimulationState& state, bool mayRebuild);
 
   // The rows were rebuilt at the state's positions and search radius: counts the
   // previous rows when they were late and starts watching the new ones.
@@ -37,10 +34,13 @@ class RebuildWatch {
 
  private:
   void Start(const SimulationState& state);
+  // Whether some particle has moved more than half the skin since the last rebuild,
+  // by its own movement (unwrapped positions), over particles 0..n.
+  bool MovedPastHalfSkin(const SimulationState& state) const;
 
   int32_t n_;
   std::vector<double> x_, y_, z_;  // m, the positions at the last rebuild
-  double halfSkinSq_ = 0;          // m², (skin/2)²; negative for a skin that is not positive
+  double halfSkinSq_ = 0;          // m², (skin/2)²; -1 for a negative skin
   bool rowsLate_ = false;
   int32_t late_ = 0;
 };

@@ -240,9 +240,9 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
     } else {
       ++t.RebuildCounter;
     }
-    // Between service steps, with the host serviced and the search radius relaxed on
-    // the schedule as ever.
-    if (!rebuilt && rows.RowsDue(state)) {
+    // Between service steps, the host serviced and the search radius relaxed on the
+    // schedule as ever; none in a trajectory that ends after this step.
+    if (!rebuilt && rows.RowsDue(state, !program.NextRunRequested)) {
       RebuildPartners(t);
       rebuilt = true;
     }
