@@ -53,11 +53,16 @@ class RowCheckingHost : public SilentHost {
         if (!listed) ++missing;
       }
     }
+    lastStepRebuilt = rebuilt;
     missingPairSteps += missing;
     if (missing > 0 && !usedPastHalfSkin) ++missingWithinHalfSkin;
     ++steps;
   }
-  void StepCount(int executed) override { serviced.push_back(executed); }
+  void StepCount(int executed) override {
+    serviced.push_back(executed);
+    // Go to next run, as pressed during the service step.
+    if (static_cast<int>(serviced.size()) == nextRunAtService) program->NextRunRequested = true;
+  }
   void TrajectoryEnded(const TrajectoryReport& report) override {
     reported = report.LateRebuilds;
     if (usedPastHalfSkin) ++lateRebuilds;  // the last rows, never rebuilt
@@ -71,6 +76,9 @@ class RowCheckingHost : public SilentHost {
   int32_t missingWithinHalfSkin = 0;  // steps that missed a pair with no atom past half the skin
   int32_t reported = -1;
   std::vector<int> serviced;  // steps executed at each service step
+  bool lastStepRebuilt = false;
+  ProgramContext* program = nullptr;
+  int nextRunAtService = 0;  // from 1; 0 never
 };
 
 // A slab of 4 x 4 cells and 4 layers (128 atoms) at the bundled example's lattice and
@@ -91,11 +99,13 @@ testing::SimulationInputs SmallSlabInputs(const std::vector<std::string>& option
   return inputs;
 }
 
-RowCheckingHost RunChecked(const std::vector<std::string>& options) {
+RowCheckingHost RunChecked(const std::vector<std::string>& options, int nextRunAtService = 0) {
   testing::TempDir dir;
   testing::ScopedCurrentDir inDir(dir.path());
   ProgramContext program;
   RowCheckingHost host;
+  host.program = &program;
+  host.nextRunAtService = nextRunAtService;
   SimulationState state(program, host);
   EXPECT_TRUE(testing::PrepareFirstImpact(state, SmallSlabInputs(options), dir, 5.6, 6.9));
   EXPECT_TRUE(RunTrajectory(state, state.Box, state.AtomCount, state.InitialTimeStep));
@@ -126,6 +136,16 @@ TEST(RebuildWatch, RebuildingOnDisplacementNeverMissesAPair) {
   for (std::size_t k = 0; k < host.serviced.size(); ++k) {
     EXPECT_EQ(host.serviced[k], 11 * static_cast<int>(k));
   }
+}
+
+// Go to next run ends the trajectory after the step of its service step, with the rows
+// it had: no rebuild on displacement in that step either (at the 19th service step an
+// atom has moved past half the skin), and rows used so count as late still.
+TEST(RebuildWatch, NoRebuildOnDisplacementInTheStepBeforeTheNextRun) {
+  const RowCheckingHost host = RunChecked({"rebuild-on-displacement"}, 19);
+  EXPECT_EQ(host.steps, 199);
+  EXPECT_FALSE(host.lastStepRebuilt);
+  EXPECT_EQ(host.reported, host.lateRebuilds);
 }
 
 }  // namespace
