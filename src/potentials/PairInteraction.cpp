@@ -10,10 +10,10 @@ namespace zanth {
 namespace {
 
 PairLoopInput PassInput(const ParticleArrays& s, const PotentialModel& model, ForcePass pass) {
-  return pass == ForcePass::Start
-             ? PairLoopInput(model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.AtomType.data())
-             : PairLoopInput(model, s.PredX.data(), s.PredY.data(), s.PredZ.data(),
-                             s.AtomType.data());
+  return pass == ForcePass::Start ? PairLoopInput(model, s.PosX.data(), s.PosY.data(),
+                                                  s.PosZ.data(), s.AtomType.data(), s.Period)
+                                  : PairLoopInput(model, s.PredX.data(), s.PredY.data(),
+                                                  s.PredZ.data(), s.AtomType.data(), s.Period);
 }
 
 // True when the pass evaluates every pair as the start-of-step pass does: that pass
