@@ -167,24 +167,13 @@ int32_t SortIntoCells(PartnerCells& cells, const Positions& p, int32_t n, const 
   return nonFinite;
 }
 
-// The cells next to cell c along an axis (c itself included): c-1..c+1 within the
-// grid, and across the seam of a periodic side.
+// The cells next to cell c along a periodic axis of three cells or more (c itself
+// included), across the seam too.
 struct Neighbours {
-  int32_t Cell[3];
-  int32_t Count = 0;
+  int32_t Cell[3] = {0, 0, 0};
 };
-Neighbours NeighboursOf(int32_t c, const CellAxis& axis) {
-  Neighbours around;
-  if (axis.Period > 0) {
-    around.Cell[0] = c == 0 ? axis.Count - 1 : c - 1;
-    around.Cell[1] = c;
-    around.Cell[2] = c + 1 == axis.Count ? 0 : c + 1;
-    around.Count = 3;
-    return around;
-  }
-  for (int32_t d = std::max(c - 1, 0); d <= std::min(c + 1, axis.Count - 1); ++d)
-    around.Cell[around.Count++] = d;
-  return around;
+inline Neighbours NeighboursOf(int32_t c, const CellAxis& axis) {
+  return {{c == 0 ? axis.Count - 1 : c - 1, c, c + 1 == axis.Count ? 0 : c + 1}};
 }
 
 // Collects into `accepted` the partners k > i of a finite particle i from the 27
@@ -194,16 +183,27 @@ template <typename Sides>
 int32_t GatherFromCells(const Sides& sides, const PartnerCells& cells, const Positions& p,
                         int32_t i, int32_t nonFinite, const CellAxis axes[3], double r, double rSq,
                         int32_t* firstAbove, int32_t* accepted) {
-  const int32_t nx = axes[0].Count, ny = axes[1].Count;
+  const int32_t nx = axes[0].Count, ny = axes[1].Count, nz = axes[2].Count;
   const int32_t c = cells.CellOf[i];
-  const Neighbours xs = NeighboursOf(c % nx, axes[0]), ys = NeighboursOf((c / nx) % ny, axes[1]),
-                   zs = NeighboursOf(c / (nx * ny), axes[2]);
+  const int32_t cx = c % nx, cy = (c / nx) % ny, cz = c / (nx * ny);
   const double xi = p.X[i], yi = p.Y[i], zi = p.Z[i];
   int32_t count = 0;
-  for (int32_t a = 0; a < zs.Count; ++a) {
-    for (int32_t b = 0; b < ys.Count; ++b) {
-      for (int32_t d = 0; d < xs.Count; ++d) {
-        const int32_t cell = (zs.Cell[a] * ny + ys.Cell[b]) * nx + xs.Cell[d];
+  // Open sides: the cells within the grid; periodic ones: across the seams too.
+  Neighbours xs, ys;
+  if constexpr (Sides::Periodic) {
+    xs = NeighboursOf(cx, axes[0]);
+    ys = NeighboursOf(cy, axes[1]);
+  }
+  const int32_t xFirst = Sides::Periodic ? 0 : std::max(cx - 1, 0);
+  const int32_t xLast = Sides::Periodic ? 2 : std::min(cx + 1, nx - 1);
+  const int32_t yFirst = Sides::Periodic ? 0 : std::max(cy - 1, 0);
+  const int32_t yLast = Sides::Periodic ? 2 : std::min(cy + 1, ny - 1);
+  for (int32_t z = std::max(cz - 1, 0); z <= std::min(cz + 1, nz - 1); ++z) {
+    for (int32_t b = yFirst; b <= yLast; ++b) {
+      const int32_t y = Sides::Periodic ? ys.Cell[b] : b;
+      for (int32_t a = xFirst; a <= xLast; ++a) {
+        const int32_t x = Sides::Periodic ? xs.Cell[a] : a;
+        const int32_t cell = (z * ny + y) * nx + x;
         const int32_t end = cells.CellStart[cell + 1];
         // Each cell's first member above i only moves forward from row to row.
         int32_t m = firstAbove[cell];

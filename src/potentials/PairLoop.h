@@ -121,6 +121,16 @@ inline void ScalarRowOn(const PairLoopInput& in, const Sides& sides, int32_t i, 
   }
 }
 
+// The sides a kernel for `Sides` takes from the pass.
+template <typename Sides>
+inline Sides SidesOf(const PairLoopInput& in) {
+  if constexpr (Sides::Periodic) {
+    return PeriodicSides(in.Period);
+  } else {
+    return OpenSides{};
+  }
+}
+
 // The pairs [pair, end) of row i, scalar, on the pass's sides.
 template <bool Start, typename ForceOverR>
 inline void ScalarRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end,
@@ -155,11 +165,14 @@ using TargetRowKernel = void (*)(const PairLoopInput& in, int32_t i, PartnerPair
                                  PartnerPair* end);
 
 // The kernels for target rows of one instruction set: the start-of-step pass and the
-// predicted pass, and the application of any row to the sums.
+// predicted pass, and the application of any row to the sums. Open and periodic sides
+// have kernels of their own (PairLoopInput::Period tells which a pass takes), so that
+// the open sides' code is that of a program without periodic sides.
 struct TargetRowKernels {
   const char* Name;
-  TargetRowKernel Start, Predicted;
+  TargetRowKernel Start, Predicted;  // open sides
   RowApplier Apply;
+  TargetRowKernel PeriodicStart, PeriodicPredicted;  // the minimum image across the sides
 };
 
 const TargetRowKernels& ScalarTargetRows();

@@ -111,8 +111,8 @@ ZANTH_AVX2 inline void Store4(PartnerPair* pair, const Forces4& f) {
 // independent, so that the processor can overlap the long chain from the distance to
 // the force of one group of four with the next.
 template <bool Start, typename Sides>
-ZANTH_AVX2 void Avx2TargetRowOn(const PairLoopInput& in, const Sides& sides, int32_t i,
-                                PartnerPair* pair, PartnerPair* end) {
+ZANTH_AVX2 inline void Avx2TargetRowOn(const PairLoopInput& in, const Sides& sides, int32_t i,
+                                       PartnerPair* pair, PartnerPair* end) {
   const auto forceOverR = [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); };
   if (in.Morse == nullptr) {
     ScalarRowOn<Start>(in, sides, i, pair, end, forceOverR);
@@ -154,16 +154,10 @@ ZANTH_AVX2 void Avx2TargetRowOn(const PairLoopInput& in, const Sides& sides, int
   ScalarRowOn<Start>(in, sides, i, pair, end, forceOverR);
 }
 
-// Open sides and periodic ones are instantiations of their own: the open sides' code
-// is that of a program without periodic sides.
-template <bool Start>
+template <bool Start, typename Sides>
 ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair,
                               PartnerPair* end) {
-  if (in.Period.Periodic()) {
-    Avx2TargetRowOn<Start>(in, PeriodicSides(in.Period), i, pair, end);
-  } else {
-    Avx2TargetRowOn<Start>(in, OpenSides{}, i, pair, end);
-  }
+  Avx2TargetRowOn<Start>(in, SidesOf<Sides>(in), i, pair, end);
 }
 
 // ApplyRow on quadruples: the pair's force with its fourth lane (the partner's index)
@@ -184,8 +178,9 @@ ZANTH_AVX2 void Avx2ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPa
 }  // namespace
 
 const TargetRowKernels* Avx2TargetRows() {
-  static const TargetRowKernels kernels{"avx2", Avx2TargetRow<true>, Avx2TargetRow<false>,
-                                        Avx2ApplyRow};
+  static const TargetRowKernels kernels{
+      "avx2",       Avx2TargetRow<true, OpenSides>,     Avx2TargetRow<false, OpenSides>,
+      Avx2ApplyRow, Avx2TargetRow<true, PeriodicSides>, Avx2TargetRow<false, PeriodicSides>};
   static const bool available = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;

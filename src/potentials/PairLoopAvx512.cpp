@@ -20,6 +20,13 @@ struct Lanes {
   __m512d X, Y, Z;
 };
 
+// The AVX2 kernel that takes the rest of a row, on the same sides.
+template <bool Start, typename Sides>
+TargetRowKernel RestOfRow(const TargetRowKernels& rest) {
+  if constexpr (Sides::Periodic) return Start ? rest.PeriodicStart : rest.PeriodicPredicted;
+  return Start ? rest.Start : rest.Predicted;
+}
+
 ZANTH_AVX512 inline __m512d Partners(const double* a, const PartnerPair* pair) {
   return _mm512_setr_pd(a[pair[0].Partner], a[pair[1].Partner], a[pair[2].Partner],
                         a[pair[3].Partner], a[pair[4].Partner], a[pair[5].Partner],
@@ -110,11 +117,11 @@ ZANTH_AVX512 inline void Store8(PartnerPair* pair, const Forces8& f) {
 }
 
 template <bool Start, typename Sides>
-ZANTH_AVX512 void Avx512TargetRowOn(const PairLoopInput& in, const Sides& sides, int32_t i,
-                                    PartnerPair* pair, PartnerPair* end) {
+ZANTH_AVX512 inline void Avx512TargetRowOn(const PairLoopInput& in, const Sides& sides, int32_t i,
+                                           PartnerPair* pair, PartnerPair* end) {
   const TargetRowKernels& rest = *Avx2TargetRows();
   if (in.Morse == nullptr) {
-    (Start ? rest.Start : rest.Predicted)(in, i, pair, end);
+    RestOfRow<Start, Sides>(rest)(in, i, pair, end);
     return;
   }
   Forces8 f;
@@ -149,18 +156,13 @@ ZANTH_AVX512 void Avx512TargetRowOn(const PairLoopInput& in, const Sides& sides,
       Store8(pair, f);
     }
   }
-  (Start ? rest.Start : rest.Predicted)(in, i, pair, end);
+  RestOfRow<Start, Sides>(rest)(in, i, pair, end);
 }
 
-// Open sides and periodic ones are instantiations of their own (as in the AVX2 file).
-template <bool Start>
+template <bool Start, typename Sides>
 ZANTH_AVX512 void Avx512TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair,
                                   PartnerPair* end) {
-  if (in.Period.Periodic()) {
-    Avx512TargetRowOn<Start>(in, PeriodicSides(in.Period), i, pair, end);
-  } else {
-    Avx512TargetRowOn<Start>(in, OpenSides{}, i, pair, end);
-  }
+  Avx512TargetRowOn<Start>(in, SidesOf<Sides>(in), i, pair, end);
 }
 
 }  // namespace
@@ -173,8 +175,12 @@ const TargetRowKernels* Avx512TargetRows() {
   }();
   if (!available) return nullptr;
   // Sums of quadruples are as wide as AVX2 is.
-  static const TargetRowKernels kernels{"avx512", Avx512TargetRow<true>, Avx512TargetRow<false>,
-                                        Avx2TargetRows()->Apply};
+  static const TargetRowKernels kernels{"avx512",
+                                        Avx512TargetRow<true, OpenSides>,
+                                        Avx512TargetRow<false, OpenSides>,
+                                        Avx2TargetRows()->Apply,
+                                        Avx512TargetRow<true, PeriodicSides>,
+                                        Avx512TargetRow<false, PeriodicSides>};
   return &kernels;
 }
 

@@ -100,7 +100,8 @@ Outcome RunKernels(const TargetRowKernels& kernels, double minimumForce,
   const PairLoopInput start(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.AtomType.data(),
                             period);
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
-    kernels.Start(start, i, s.Partners.Row(i), s.Partners.RowEnd(i));
+    (period.Periodic() ? kernels.PeriodicStart : kernels.Start)(start, i, s.Partners.Row(i),
+                                                                s.Partners.RowEnd(i));
     kernels.Apply(i, s.Partners.Row(i), s.Partners.RowEnd(i), sums.data());
   }
   const std::vector<PartnerPair> atStart(s.Partners.Pairs.begin(),
@@ -108,7 +109,8 @@ Outcome RunKernels(const TargetRowKernels& kernels, double minimumForce,
   const PairLoopInput predicted(s.Model, rows.predX.data(), rows.predY.data(), rows.predZ.data(),
                                 s.AtomType.data(), period);
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
-    kernels.Predicted(predicted, i, s.Partners.Row(i), s.Partners.RowEnd(i));
+    (period.Periodic() ? kernels.PeriodicPredicted : kernels.Predicted)(
+        predicted, i, s.Partners.Row(i), s.Partners.RowEnd(i));
     kernels.Apply(i, s.Partners.Row(i), s.Partners.RowEnd(i), sums.data());
   }
   for (auto& component : out.force) component.clear();
