@@ -9,6 +9,7 @@
 #include "engine/PartnerSearch.h"
 #include "potentials/Analysis.h"
 #include "potentials/ForceStep.h"
+#include "simulation/DampedBorder.h"
 #include "simulation/ImpactSlice.h"
 #include "simulation/Sampling.h"
 #include "simulation/TrajectoryReporting.h"
@@ -214,6 +215,8 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
 
   WarnIfHeadOnCannotTerminate(t);
 
+  DampedBorder border;
+  border.Start(state, n);
   const double initialEnergy = AnalyseConfiguration(state).TotalEnergy;
   TrajectoryReporter reporter(state, n);
 
@@ -230,6 +233,7 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
       ++t.RebuildCounter;
     }
     ForceStep(state, state.Model, n, t.TimeStep);
+    border.Apply(state, t.TimeStep, static_cast<uint64_t>(t.StepCount));
     t.ElapsedTime = t.ElapsedTime + t.TimeStep;
     ++t.StepCount;
     reporter.Observe(state, t.ElapsedTime);
@@ -247,9 +251,16 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
 
   const ConfigurationAnalysis finalAnalysis = AnalyseConfiguration(state);
   const double finalEnergy = finalAnalysis.TotalEnergy;
-  const double energyError = RelativeEnergyError(initialEnergy, finalEnergy);
+  // The energy the border took out is still the crystal's for the energy balance.
+  const double borderEnergy = border.EnergyTaken();
+  const double accountedEnergy = border.Active() ? finalEnergy + borderEnergy : finalEnergy;
+  if (border.Active()) {
+    SendLog(state, ": Energy taken out by the damped border = " + FormatFixed8(borderEnergy) +
+                       " eV (in dE)");
+  }
+  const double energyError = RelativeEnergyError(initialEnergy, accountedEnergy);
   state.EnergyErrorSum = state.EnergyErrorSum + energyError;
-  SendLog(state, ": dE = " + FormatFixed8(finalEnergy - initialEnergy) + " eV; dE/(KE+PE) = " +
+  SendLog(state, ": dE = " + FormatFixed8(accountedEnergy - initialEnergy) + " eV; dE/(KE+PE) = " +
                      FormatFixed(energyError, 4) + " %; " + " (Cumulative: " +
                      FormatFixed(state.EnergyErrorSum / RunsInSimulation(state), 4) + " %)");
   SendLog(state, " ");
@@ -258,7 +269,8 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
   ApplySurfaceBarrier(t);
   if ((state.SamplingMode & 1) != 0) t.DynamicalRecords += AppendFrame(state, n, t.ElapsedTime);
   reporter.Send(state, {t.StepCount, t.ElapsedTime, initialEnergy, finalEnergy, energyError,
-                        t.LargestPartnerRow, t.StoppedBy, t.DynamicalRecords});
+                        t.LargestPartnerRow, t.StoppedBy, t.DynamicalRecords,
+                        border.Active() ? borderEnergy : std::nan("")});
   return t.End;
 }
 
