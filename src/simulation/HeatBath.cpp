@@ -52,6 +52,9 @@ int32_t CentralAtom(const ParticleArrays& p, int32_t n) {
 double MeasureEinsteinFrequency(SimulationState& state, int32_t n) {
   const int32_t atom = CentralAtom(state, n);
   const double h = c::EinsteinProbeDisplacement;
+  // The crystal's own vibration: the projectile waits a metre away meanwhile.
+  const double projectileZ = state.PosZ[0];
+  state.PosZ[0] = projectileZ + 1;
   const double rest = PotentialEnergy(state);
   double curvature = 0;  // J/m², summed over the three axes
   for (std::vector<double>* axis : {&state.PosX, &state.PosY, &state.PosZ}) {
@@ -64,6 +67,7 @@ double MeasureEinsteinFrequency(SimulationState& state, int32_t n) {
     x = at;
     curvature += (ahead + behind - 2 * rest) / (h * h);
   }
+  state.PosZ[0] = projectileZ;
   const double omegaSq = curvature / (3 * state.Mass[atom]);
   return omegaSq > 0 ? std::sqrt(omegaSq) : std::numeric_limits<double>::quiet_NaN();
 }
@@ -76,8 +80,13 @@ bool KnowEinsteinFrequency(SimulationState& state, int32_t n) {
   if (!NeedsHeatBath(state.Boundaries) || state.EinsteinFrequency > 0) return true;
   const double omega = MeasureEinsteinFrequency(state, n);
   if (!(omega > 0) || !std::isfinite(omega)) {
+    // A lone atom, or atoms out of each other's reach: the border and the thermal start
+    // have no vibration period to set their bath and their runs by.
     SendLog(state, ": ++++ Error ++++");
     SendLog(state, ": The target is no bound crystal: no vibration to set the heat bath by");
+    state.Host.ShowError(
+        "The target is no bound crystal - aborting.\rThe damped border and the thermal start "
+        "need a crystal that vibrates.");
     return false;
   }
   state.EinsteinFrequency = omega;

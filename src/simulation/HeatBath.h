@@ -25,8 +25,8 @@ double ApplyLangevinStep(ParticleArrays& particles, std::span<const int32_t> ato
 
 // The Einstein frequency of the crystal (rad/s): the curvature of the potential energy
 // at the target atom nearest the centre of atoms 1..n, displaced along x, y and z in
-// turn, over its mass. The atom is put back where it was, to the bit. NaN when the
-// curvature is not positive (no bound crystal around that atom).
+// turn, over its mass; the projectile takes no part. Every particle is put back where it
+// was, to the bit. NaN when the curvature is not positive (no bound crystal around it).
 double MeasureEinsteinFrequency(SimulationState& state, int32_t n);
 
 // Whether the run's options hold a heat bath (the damped border, the thermal start).

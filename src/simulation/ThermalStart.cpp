@@ -100,6 +100,9 @@ bool ThermalStart::Run(SimulationState& s, int32_t n, int64_t steps, double dt, 
   if (!rowsFit) {
     SendLog(s, ": ++++ Error ++++");
     SendLog(s, ": Too many partners required in the thermal crystal: aborting.");
+    s.Host.ShowError(
+        "Too many collision partners in the thermal crystal - aborting.\r"
+        "Increase 'No. of partners' parameter in .RUN file.");
   }
   return rowsFit;
 }
@@ -140,7 +143,7 @@ bool ThermalStart::Prepare(SimulationState& s, int32_t n) {
                    " K: " + FormatInteger(static_cast<int32_t>(steps)) + " steps (" + fs(steps) +
                    " fs) to equilibrate, " +
                    FormatInteger(static_cast<int32_t>(StepsOf(c::DecorrelationPeriods))) + " (" +
-                   fs(StepsOf(c::DecorrelationPeriods)) + " fs) per later impact");
+                   fs(StepsOf(c::DecorrelationPeriods)) + " fs) between impacts");
     equilibrated_ = true;
   }
   s.ThermalStartSteps = steps;
