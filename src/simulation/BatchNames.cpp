@@ -19,8 +19,9 @@ void FindBatchInputs(std::vector<BatchItem>& items, const std::string& batchFile
   const std::filesystem::path folder = std::filesystem::path(batchFile).parent_path();
   if (folder.empty()) return;
   for (BatchItem& item : items) {
-    for (std::string* name : {&item.Files.ProjectileFile, &item.Files.TargetFile,
-                              &item.Files.ModelFile, &item.Files.RunFile, &item.Files.ImpactFile}) {
+    for (std::string* name :
+         {&item.Files.ProjectileFile, &item.Files.TargetFile, &item.Files.ModelFile,
+          &item.Files.RunFile, &item.Files.ImpactFile}) {
       if (name->empty() || name->front() == '/' || Exists(*name)) continue;
       const std::string beside = (folder / *name).string();
       if (Exists(beside)) *name = beside;
