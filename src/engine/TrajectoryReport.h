@@ -67,6 +67,10 @@ struct TrajectoryReport {
   TrajectoryStop EndedBy = TrajectoryStop::Time;
   // Records appended to the dynamical-variables file (frames of this run; lost ones too).
   int64_t DynamicalVariablesRecords = 0;
+  // Partner rebuilds that came after the rows were used with some particle moved more
+  // than half the skin (rows that may have missed a pair), the last rows counted too
+  // when the trajectory ended so.
+  int32_t LateRebuilds = 0;
   // eV the damped border took out of the crystal, counted in EnergyError; NaN without
   // a border.
   double BorderEnergy = std::numeric_limits<double>::quiet_NaN();

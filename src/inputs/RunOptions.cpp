@@ -196,7 +196,7 @@ constexpr RunOption Options[] = {
     {"periodic", ReadPeriodic, false},
     {"border", ReadBorder, true},
     {"thermal", ReadThermal, true},
-    {"rebuild-on-displacement", ReadRebuildOnDisplacement, false},
+    {"rebuild-on-displacement", ReadRebuildOnDisplacement, true},
 };
 
 }  // namespace

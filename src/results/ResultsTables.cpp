@@ -89,6 +89,7 @@ const Column<R> TrajectoryColumns[] = {
      [](std::string& t, const R& r) { t += TrajectoryStopName(r.Report.EndedBy); }},
     {"dynvars_records", "-",
      [](std::string& t, const R& r) { Count(t, r.Report.DynamicalVariablesRecords); }},
+    {"late_rebuilds", "-", [](std::string& t, const R& r) { Count(t, r.Report.LateRebuilds); }},
     {"border_energy", "eV",
      [](std::string& t, const R& r) {
        if (!std::isnan(r.Report.BorderEnergy)) Number(t, r.Report.BorderEnergy);
@@ -214,6 +215,10 @@ constexpr char ResultsComments[] =
     "# dynvars_records: the records this trajectory appended to the dynamical-variables"
     " file (0 when the run file samples nothing); zanth-merge checks each file against"
     " them.\n"
+    "# late_rebuilds: the partner rebuilds that came after some particle had moved more than"
+    " half the skin (search radius - cut-off) since the one before, so that the rows may"
+    " have missed a pair within the cut-off; the last rows count too when the trajectory"
+    " ended so. 0 with the run file's option rebuild-on-displacement.\n"
     "# border_energy: the energy the damped border (the run file's border line) took out of"
     " the crystal, the kinetic energy its heat bath removed less what it gave; energy_error"
     " and energy_change count it as the crystal's (empty without a border).\n"

@@ -265,7 +265,7 @@ TEST(MergeRecords, ADynamicalVariablesFileShortLongOrEmptyIsRefusedNamingTheTraj
       const std::vector<std::string> fields = testing::CsvFields(row);
       const auto run = static_cast<uint16_t>(std::stoi(fields[1]));
       EXPECT_GT(records.at(run), 0u);
-      EXPECT_EQ(fields[static_cast<std::size_t>(column - names.begin())],
+      EXPECT_EQ(fields.at(static_cast<std::size_t>(column - names.begin())),
                 std::to_string(records.at(run)))
           << "run " << run;
     }
