@@ -112,11 +112,12 @@ inline constexpr double BathFrictionPerDebyeFrequency = 0.5235987755982988;  // 
 inline constexpr double DebyePerEinsteinFrequencySq = 5.0 / 3.0;
 // m: the displacement by which the curvature of the energy at one atom is measured.
 inline constexpr double EinsteinProbeDisplacement = 2e-12;
-// The thermal crystal's own runs, in Einstein periods 2π/ω_E: the step, the
-// equilibration once per simulation and the decorrelation between impacts.
+// The thermal crystal's runs, in Einstein periods 2π/ω_E: the step, and the
+// equilibration before each impact. The bath's friction forgets an atom's vibration
+// (its amplitude falls by e) in 2/γ, about half a period: five periods leave e^-10 of
+// the crystal it started from.
 inline constexpr double ThermalStepsPerPeriod = 100;
-inline constexpr double EquilibrationPeriods = 10;
-inline constexpr double DecorrelationPeriods = 2;
+inline constexpr double EquilibrationPeriods = 5;
 // The skin of the thermal runs' partner rows, in cut-off radii; the rows are rebuilt
 // once an atom has moved half of it.
 inline constexpr double ThermalSkinPerCutoff = 0.1;

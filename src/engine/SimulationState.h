@@ -134,7 +134,7 @@ struct TrajectoryBookkeeping {
   double SearchRadius = 0, SearchRadiusSq = 0;  // m, m²
   double EnergyErrorSum = 0;                    // %
   // The heat bath of the damped border and the thermal start: the crystal's Einstein
-  // frequency (rad/s), measured at the first trajectory that needs it; 0 until then.
+  // frequency (rad/s), measured at each trajectory's start; 0 until then.
   double EinsteinFrequency = 0;
   // Steps the thermal crystal ran to give the trajectory in progress its start state
   // (the equilibration for the first, the decorrelation for each later one).

@@ -77,7 +77,7 @@ bool NeedsHeatBath(const BoundaryOptions& options) {
 }
 
 bool KnowEinsteinFrequency(SimulationState& state, int32_t n) {
-  if (!NeedsHeatBath(state.Boundaries) || state.EinsteinFrequency > 0) return true;
+  if (!NeedsHeatBath(state.Boundaries)) return true;
   const double omega = MeasureEinsteinFrequency(state, n);
   if (!(omega > 0) || !std::isfinite(omega)) {
     // A lone atom, or atoms out of each other's reach: the border and the thermal start

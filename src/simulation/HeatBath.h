@@ -33,8 +33,10 @@ double MeasureEinsteinFrequency(SimulationState& state, int32_t n);
 bool NeedsHeatBath(const BoundaryOptions& options);
 
 // Before each trajectory, once its target is set up: the state's Einstein frequency,
-// measured at the first call of a simulation whose options need a heat bath. False, with
-// a log line, when the target has none.
+// measured on the trajectory's own lattice when the options need a heat bath, so that
+// a trajectory's bath does not depend on the trajectories before it (a campaign's slice
+// runs those of the serial run). False, with a log line and an error box, when the
+// target has none.
 bool KnowEinsteinFrequency(SimulationState& state, int32_t n);
 
 // The bath friction γ (1/s) of the crystal of Einstein frequency omega (rad/s).

@@ -11,6 +11,7 @@
 #include "potentials/ForceStep.h"
 #include "simulation/BathNoise.h"
 #include "simulation/HeatBath.h"
+#include "simulation/RebuildWatch.h"
 #include "simulation/TargetSetUp.h"
 
 namespace zanth {
@@ -23,95 +24,56 @@ namespace {
 // crystal runs: no row ever reaches it.
 constexpr double ParkingRadii = 4;
 
-void Store(const ParticleArrays& p, int32_t n, std::vector<double>& x, std::vector<double>& y,
-           std::vector<double>& z, std::vector<double>& vx, std::vector<double>& vy,
-           std::vector<double>& vz) {
-  std::copy_n(p.PosX.begin() + 1, n, x.begin());
-  std::copy_n(p.PosY.begin() + 1, n, y.begin());
-  std::copy_n(p.PosZ.begin() + 1, n, z.begin());
-  std::copy_n(p.VelX.begin() + 1, n, vx.begin());
-  std::copy_n(p.VelY.begin() + 1, n, vy.begin());
-  std::copy_n(p.VelZ.begin() + 1, n, vz.begin());
-}
-
-void Load(ParticleArrays& p, int32_t n, const std::vector<double>& x, const std::vector<double>& y,
-          const std::vector<double>& z, const std::vector<double>& vx,
-          const std::vector<double>& vy, const std::vector<double>& vz) {
-  std::copy_n(x.begin(), n, p.PosX.begin() + 1);
-  std::copy_n(y.begin(), n, p.PosY.begin() + 1);
-  std::copy_n(z.begin(), n, p.PosZ.begin() + 1);
-  std::copy_n(vx.begin(), n, p.VelX.begin() + 1);
-  std::copy_n(vy.begin(), n, p.VelY.begin() + 1);
-  std::copy_n(vz.begin(), n, p.VelZ.begin() + 1);
-}
-
-// Steps of the given number of Einstein periods.
-int64_t StepsOf(double periods) {
-  return static_cast<int64_t>(std::llround(periods * c::ThermalStepsPerPeriod));
+// Maxwell–Boltzmann velocities at temperature (K) for atoms 1..n, without drift of the
+// whole crystal and rescaled to exactly that temperature.
+void GiveMaxwellBoltzmannVelocities(ParticleArrays& p, int32_t n, double temperature,
+                                    const BathNoise& noise) {
+  double px = 0, py = 0, pz = 0, mass = 0;
+  for (int32_t i = 1; i <= n; ++i) {
+    const double spread = std::sqrt(c::BoltzmannConstant * temperature / p.Mass[i]);
+    p.VelX[i] = spread * noise.Gaussian(0, i, 0);
+    p.VelY[i] = spread * noise.Gaussian(0, i, 1);
+    p.VelZ[i] = spread * noise.Gaussian(0, i, 2);
+    px += p.Mass[i] * p.VelX[i], py += p.Mass[i] * p.VelY[i], pz += p.Mass[i] * p.VelZ[i];
+    mass += p.Mass[i];
+  }
+  for (int32_t i = 1; i <= n; ++i) {
+    p.VelX[i] -= px / mass, p.VelY[i] -= py / mass, p.VelZ[i] -= pz / mass;
+  }
+  const double scale = std::sqrt(temperature / KineticTemperature(p, n));
+  for (int32_t i = 1; i <= n; ++i) p.VelX[i] *= scale, p.VelY[i] *= scale, p.VelZ[i] *= scale;
 }
 
 }  // namespace
 
-void ThermalStart::GiveMaxwellBoltzmannVelocities(SimulationState& s, int32_t n) const {
-  const BathNoise noise(BathPurpose::ThermalVelocities, 0);
-  double px = 0, py = 0, pz = 0, mass = 0;
-  for (int32_t i = 1; i <= n; ++i) {
-    const double spread = std::sqrt(c::BoltzmannConstant * temperature_ / s.Mass[i]);
-    s.VelX[i] = spread * noise.Gaussian(0, i, 0);
-    s.VelY[i] = spread * noise.Gaussian(0, i, 1);
-    s.VelZ[i] = spread * noise.Gaussian(0, i, 2);
-    px += s.Mass[i] * s.VelX[i], py += s.Mass[i] * s.VelY[i], pz += s.Mass[i] * s.VelZ[i];
-    mass += s.Mass[i];
-  }
-  // No drift of the whole crystal, and exactly T.
-  for (int32_t i = 1; i <= n; ++i) {
-    s.VelX[i] -= px / mass, s.VelY[i] -= py / mass, s.VelZ[i] -= pz / mass;
-  }
-  const double scale = std::sqrt(temperature_ / KineticTemperature(s, n));
-  for (int32_t i = 1; i <= n; ++i) s.VelX[i] *= scale, s.VelY[i] *= scale, s.VelZ[i] *= scale;
-}
-
-bool ThermalStart::Run(SimulationState& s, int32_t n, int64_t steps, double dt, uint64_t interval) {
-  const double skin = c::ThermalSkinPerCutoff * s.Model.CutoffRadius;
-  s.SearchRadius = s.Model.CutoffRadius + skin;
+bool ThermalStart::Equilibrate(SimulationState& s, int32_t n, int64_t steps, double dt) const {
+  s.SearchRadius = s.Model.CutoffRadius * (1 + c::ThermalSkinPerCutoff);
   s.SearchRadiusSq = s.SearchRadius * s.SearchRadius;
-  const double rebuildAtSq = 0.25 * skin * skin;
-  const HeatBath bath{temperature_, BathFriction(s.EinsteinFrequency)};
-  const BathNoise noise(BathPurpose::ThermalBath, interval);
-  auto rebuild = [&] {
-    if (BuildPartnerLists(s, n).Overflowed) return false;
-    std::copy_n(s.PosX.begin() + 1, n, builtX_.begin());
-    std::copy_n(s.PosY.begin() + 1, n, builtY_.begin());
-    std::copy_n(s.PosZ.begin() + 1, n, builtZ_.begin());
-    return true;
-  };
-  bool rowsFit = rebuild();
-  for (int64_t step = 0; rowsFit && step < steps; ++step) {
+  const HeatBath bath{s.Boundaries.ThermalTemperature, BathFriction(s.EinsteinFrequency)};
+  const BathNoise noise(BathPurpose::ThermalBath, s.Trajectory);
+  if (BuildPartnerLists(s, n).Overflowed) return false;
+  RebuildWatch rows(s, n);
+  for (int64_t step = 0; step < steps; ++step) {
     ForceStep(s, s.Model, n, dt);
     ApplyLangevinStep(s, atoms_, bath, dt, noise, static_cast<uint64_t>(step));
-    double moved = 0;
-    for (int32_t i = 1; i <= n; ++i) {
-      const double dx = s.PosX[i] - builtX_[i - 1], dy = s.PosY[i] - builtY_[i - 1],
-                   dz = s.PosZ[i] - builtZ_[i - 1];
-      moved = std::max(moved, dx * dx + dy * dy + dz * dz);
+    if (rows.MovedPastHalfSkin(s)) {
+      if (BuildPartnerLists(s, n).Overflowed) return false;
+      rows.Rebuilt(s);
     }
-    if (moved > rebuildAtSq) rowsFit = rebuild();
   }
-  if (!rowsFit) {
-    SendLog(s, ": ++++ Error ++++");
-    SendLog(s, ": Too many partners required in the thermal crystal: aborting.");
-    s.Host.ShowError(
-        "Too many collision partners in the thermal crystal - aborting.\r"
-        "Increase 'No. of partners' parameter in .RUN file.");
-  }
-  return rowsFit;
+  return true;
 }
 
 bool ThermalStart::Prepare(SimulationState& s, int32_t n) {
   s.ThermalStartSteps = 0;
   if (!s.Boundaries.ThermalStart) return true;
-  const double period = 2 * std::numbers::pi / s.EinsteinFrequency;
-  const double dt = period / c::ThermalStepsPerPeriod;
+  const double dt = 2 * std::numbers::pi / s.EinsteinFrequency / c::ThermalStepsPerPeriod;
+  const auto steps =
+      static_cast<int64_t>(std::llround(c::EquilibrationPeriods * c::ThermalStepsPerPeriod));
+  if (atoms_.size() != static_cast<std::size_t>(n)) {
+    atoms_.resize(static_cast<std::size_t>(n));
+    std::iota(atoms_.begin(), atoms_.end(), 1);
+  }
 
   // The projectile, placed and launched, waits out of reach.
   const double placed[6] = {s.PosX[0], s.PosY[0], s.PosZ[0], s.VelX[0], s.VelY[0], s.VelZ[0]};
@@ -119,32 +81,22 @@ bool ThermalStart::Prepare(SimulationState& s, int32_t n) {
   s.PosZ[0] = highest + ParkingRadii * (1 + c::ThermalSkinPerCutoff) * s.Model.CutoffRadius;
   s.VelX[0] = s.VelY[0] = s.VelZ[0] = 0;
 
-  int64_t steps;
-  if (!equilibrated_) {
-    temperature_ = s.Boundaries.ThermalTemperature;
-    const auto count = static_cast<std::size_t>(n);
-    for (std::vector<double>* a : {&x_, &y_, &z_, &vx_, &vy_, &vz_, &builtX_, &builtY_, &builtZ_})
-      a->assign(count, 0.0);
-    atoms_.resize(count);
-    std::iota(atoms_.begin(), atoms_.end(), 1);
-    GiveMaxwellBoltzmannVelocities(s, n);
-    steps = StepsOf(c::EquilibrationPeriods);
-  } else {
-    Load(s, n, x_, y_, z_, vx_, vy_, vz_);
-    steps = StepsOf(c::DecorrelationPeriods);
+  GiveMaxwellBoltzmannVelocities(s, n, s.Boundaries.ThermalTemperature,
+                                 BathNoise(BathPurpose::ThermalVelocities, s.Trajectory));
+  if (!Equilibrate(s, n, steps, dt)) {
+    SendLog(s, ": ++++ Error ++++");
+    SendLog(s, ": Too many partners required in the thermal crystal: aborting.");
+    s.Host.ShowError(
+        "Too many collision partners in the thermal crystal - aborting.\r"
+        "Increase 'No. of partners' parameter in .RUN file.");
+    return false;
   }
-  if (!Run(s, n, steps, dt, intervals_++)) return false;
-  Store(s, n, x_, y_, z_, vx_, vy_, vz_);
-  if (!equilibrated_) {
-    const auto fs = [&](int64_t k) {
-      return FormatFixed(static_cast<double>(k) * dt * c::FemtosecondsPerSecond, 1);
-    };
-    SendLog(s, ": Thermal start at " + FormatFixed(temperature_, 2) +
-                   " K: " + FormatInteger(static_cast<int32_t>(steps)) + " steps (" + fs(steps) +
-                   " fs) to equilibrate, " +
-                   FormatInteger(static_cast<int32_t>(StepsOf(c::DecorrelationPeriods))) + " (" +
-                   fs(StepsOf(c::DecorrelationPeriods)) + " fs) between impacts");
-    equilibrated_ = true;
+  if (!told_) {
+    SendLog(s, ": Thermal start at " + FormatFixed(s.Boundaries.ThermalTemperature, 2) +
+                   " K: " + FormatInteger(static_cast<int32_t>(steps)) + " steps (" +
+                   FormatFixed(static_cast<double>(steps) * dt * c::FemtosecondsPerSecond, 1) +
+                   " fs) of equilibration before each impact");
+    told_ = true;
   }
   s.ThermalStartSteps = steps;
 

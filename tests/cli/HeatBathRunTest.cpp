@@ -59,7 +59,7 @@ TEST(HeatBathRun, TheBorderAndTheThermalStartReportTheirShareInTheLogAndTheResul
   EXPECT_EQ(run.result.OutLinesWith(":  - Damped border: ").size(), 1u);
   const std::vector<std::string> thermal = run.result.OutLinesWith(": Thermal start at 300.00 K: ");
   ASSERT_EQ(thermal.size(), 1u) << "once per simulation";
-  EXPECT_TRUE(thermal[0].ends_with(" fs) between impacts")) << thermal[0];
+  EXPECT_TRUE(thermal[0].ends_with(" fs) of equilibration before each impact")) << thermal[0];
 
   // Every trajectory says what the border took, just before its dE, which counts it.
   const std::vector<std::string> lines = testing::Lines(run.result.out);
@@ -72,9 +72,8 @@ TEST(HeatBathRun, TheBorderAndTheThermalStartReportTheirShareInTheLogAndTheResul
   EXPECT_EQ(taken, 3);
 
   ASSERT_EQ(run.results.Rows.size(), 3u);
-  const std::vector<std::string> steps = {"1000", "200", "200"};
   for (std::size_t t = 0; t < 3; ++t) {
-    EXPECT_EQ(run.results.Text(t, "thermal_steps"), steps[t]) << "trajectory " << t + 1;
+    EXPECT_EQ(run.results.Text(t, "thermal_steps"), "500") << "trajectory " << t + 1;
     // energy_change is the log's dE, the border's take counted.
     const double change = run.results.Number(t, "final_energy") +
                           run.results.Number(t, "border_energy") -
@@ -106,6 +105,19 @@ TEST(HeatBathRun, SameBytesOnEveryThreadCountAndSimdWidth) {
     EXPECT_EQ(run.stats, serial.stats) << v.what;
     EXPECT_EQ(run.dynamicalVariables, serial.dynamicalVariables) << v.what;
     EXPECT_EQ(run.results.Rows, serial.results.Rows) << v.what;
+  }
+}
+
+TEST(HeatBathRun, ACampaignsSliceStartsFromTheSerialRunsThermalState) {
+  const SimulationInputs inputs = ExampleWithHeatBath();
+  const Outputs serial = RunIn(inputs, {});
+  const Outputs slice = RunIn(inputs, {"--impacts", "2:2"});
+  ASSERT_EQ(serial.result.status, 0) << serial.result.err;
+  ASSERT_EQ(slice.result.status, 0) << slice.result.err;
+  ASSERT_EQ(serial.results.Rows.size(), 3u);
+  ASSERT_EQ(slice.results.Rows.size(), 2u);
+  for (std::size_t t = 0; t < 2; ++t) {
+    EXPECT_EQ(slice.results.Rows[t], serial.results.Rows[t + 1]) << "trajectory " << t + 2;
   }
 }
 

@@ -145,8 +145,7 @@ TEST_F(HeatBathTest, EveryImpactStartsFromItsOwnStateOfTheCrystalAtT) {
   for (int impact = 1; impact <= 3; ++impact) {
     ASSERT_TRUE(run.NextImpact());
     EXPECT_NEAR(KineticTemperature(run.state, run.n), 300, 15) << "impact " << impact;
-    EXPECT_EQ(run.state.ThermalStartSteps, impact == 1 ? 1000 : 200)
-        << "ten Einstein periods to equilibrate, two between impacts";
+    EXPECT_EQ(run.state.ThermalStartSteps, 500) << "five Einstein periods to equilibrate";
     // The projectile 3 Å above atom 1 as read, moving as it was launched.
     EXPECT_EQ(run.state.PosZ[0], 3e-10);
     EXPECT_LT(run.state.VelZ[0], -6e4);
