@@ -67,6 +67,10 @@ struct TrajectoryReport {
   TrajectoryStop EndedBy = TrajectoryStop::Time;
   // Records appended to the dynamical-variables file (frames of this run; lost ones too).
   int64_t DynamicalVariablesRecords = 0;
+  // Partner rebuilds that came after the rows were used with some particle moved more
+  // than half the skin (rows that may have missed a pair), the last rows counted too
+  // when the trajectory ended so.
+  int32_t LateRebuilds = 0;
   double ProjectileX = 0, ProjectileY = 0, ProjectileZ = 0;           // m, final
   double ProjectileVelX = 0, ProjectileVelY = 0, ProjectileVelZ = 0;  // m/s, final
   double ProjectileMass = 0;                                          // kg

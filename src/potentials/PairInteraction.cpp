@@ -58,7 +58,34 @@ void StoreAndApplyPass(ParticleArrays& s, const PairLoopInput& in, int32_t n,
   }
 }
 
+template <bool Every>
+void StoreAndSumFullPass(ParticleArrays& s, const PairLoopInput& in, IndexRange range,
+                         const ForceArrays& force) {
+  const TargetRowKernel targetRow = TargetRows<Every>();
+  PartnerRows& rows = s.Partners;
+  for (int32_t k = range.Begin; k < range.End; ++k) {
+    PartnerPair* const row = rows.FullRow(k);
+    PartnerPair* const end = rows.FullRowEnd(k);
+    if (k == 0) {
+      ProjectileRow<Every>(in, row, end);
+    } else {
+      FullTargetRow<Every>(in, k, row, end, targetRow);
+    }
+    SumFullRow(row, end, force.X[k], force.Y[k], force.Z[k]);
+  }
+}
+
 }  // namespace
+
+void StoreAndSumFullRows(ParticleArrays& particles, const PotentialModel& model,
+                         IndexRange particlesRange, ForcePass pass, const ForceArrays& force) {
+  const PairLoopInput in = PassInput(particles, model, pass);
+  if (EveryPair(model, pass)) {
+    StoreAndSumFullPass<true>(particles, in, particlesRange, force);
+  } else {
+    StoreAndSumFullPass<false>(particles, in, particlesRange, force);
+  }
+}
 
 void PairInteraction::StoreRows(ParticleArrays& particles, const PotentialModel& model,
                                 IndexRange rows, ForcePass pass) const {

@@ -2,7 +2,8 @@
 // keeps: a particle's sum starts from +0.0, takes the pairs of the rows before its own
 // in increasing row order, then its own row's pairs in slot order. The serial step
 // forms them row by row (ApplyRow); on several workers each particle's sums are formed
-// from the rows and their transposed copy (SumInSerialOrder), which gives the same bytes.
+// over its full row (SumFullRow), or from the rows and their transposed copy
+// (SumInSerialOrder), which give the same bytes.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +30,20 @@ inline void ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPair* end,
   force.X[i] = x;
   force.Y[i] = y;
   force.Z[i] = z;
+}
+
+// The sums of a full row (PartnerRows::FullRow) in slot order, from +0.0.
+inline void SumFullRow(const PartnerPair* pair, const PartnerPair* end, double& x, double& y,
+                       double& z) {
+  double sx = 0, sy = 0, sz = 0;
+  for (; pair != end; ++pair) {
+    sx += pair->ForceX;
+    sy += pair->ForceY;
+    sz += pair->ForceZ;
+  }
+  x = sx;
+  y = sy;
+  z = sz;
 }
 
 // Copies the terms of rows [rows.Begin, rows.End) into the transposed order that the

@@ -89,6 +89,7 @@ const Column<R> TrajectoryColumns[] = {
      [](std::string& t, const R& r) { t += TrajectoryStopName(r.Report.EndedBy); }},
     {"dynvars_records", "-",
      [](std::string& t, const R& r) { Count(t, r.Report.DynamicalVariablesRecords); }},
+    {"late_rebuilds", "-", [](std::string& t, const R& r) { Count(t, r.Report.LateRebuilds); }},
 };
 
 // The surface barrier's planar refraction of the atom's motion before the barrier.
@@ -205,7 +206,11 @@ constexpr char ResultsComments[] =
     " a partner overflow).\n"
     "# dynvars_records: the records this trajectory appended to the dynamical-variables"
     " file (0 when the run file samples nothing); zanth-merge checks each file against"
-    " them.\n";
+    " them.\n"
+    "# late_rebuilds: the partner rebuilds that came after some particle had moved more than"
+    " half the skin (search radius - cut-off) since the one before, so that the rows may"
+    " have missed a pair within the cut-off; the last rows count too when the trajectory"
+    " ended so. 0 with the run file's option rebuild-on-displacement.\n";
 
 constexpr char EmittedComments[] =
     "# Zanth emitted atoms: one row per target atom, per trajectory, that left the crystal by"

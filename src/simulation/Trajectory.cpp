@@ -10,6 +10,7 @@
 #include "potentials/Analysis.h"
 #include "potentials/ForceStep.h"
 #include "simulation/ImpactSlice.h"
+#include "simulation/RebuildWatch.h"
 #include "simulation/Sampling.h"
 #include "simulation/TrajectoryReporting.h"
 
@@ -62,9 +63,25 @@ void UpdateSearchRadius(Trajectory& t) {
   s.SearchRadiusSq = s.SearchRadius * s.SearchRadius;
 }
 
+// The partner rebuild at the current search radius; an overflow ends the trajectory.
+void RebuildPartners(Trajectory& t) {
+  SimulationState& s = t.state;
+  ProgramContext& program = s.Program;
+  const PartnerSearchResult built = BuildPartnerLists(s, t.n);
+  if (built.Longest > s.MaxPartnersUsed) s.MaxPartnersUsed = static_cast<uint16_t>(built.Longest);
+  t.LargestPartnerRow = std::max(t.LargestPartnerRow, built.Longest);
+  if (built.Overflowed) {
+    program.NextRunRequested = true;
+    s.Host.ShowError(OverflowBox);
+    SendLog(s, ": Too many partners required: aborting.");
+    program.HaltRequested = true;
+    t.End = TrajectoryEnd::PartnerOverflow;
+  }
+}
+
 // The service step: the halt question, the host's pending input, the step counter and
-// graph notifications, then the partner rebuild.
-void ServiceWindowAndRebuildPartners(Trajectory& t) {
+// graph notifications, then the partner rebuild. True when the rows were rebuilt.
+bool ServiceWindowAndRebuildPartners(Trajectory& t) {
   SimulationState& s = t.state;
   ProgramContext& program = s.Program;
   if (program.SignalReceived) program.HaltRequested = true;
@@ -74,7 +91,7 @@ void ServiceWindowAndRebuildPartners(Trajectory& t) {
       t.End = TrajectoryEnd::HaltConfirmed;
       SendLog(s, "Aborting simulation after next cycle...");
       program.HaltRequested = false;
-      return;
+      return false;
     }
     // No also cancels a Go to next run pressed before the question.
     program.HaltRequested = false;
@@ -87,18 +104,10 @@ void ServiceWindowAndRebuildPartners(Trajectory& t) {
   s.Host.Positions(program.Graph);
 
   // The trajectory ends after this step with the old tables.
-  if (program.NextRunRequested) return;
+  if (program.NextRunRequested) return false;
 
-  const PartnerSearchResult built = BuildPartnerLists(s, t.n);
-  if (built.Longest > s.MaxPartnersUsed) s.MaxPartnersUsed = static_cast<uint16_t>(built.Longest);
-  t.LargestPartnerRow = std::max(t.LargestPartnerRow, built.Longest);
-  if (built.Overflowed) {
-    program.NextRunRequested = true;
-    s.Host.ShowError(OverflowBox);
-    SendLog(s, ": Too many partners required: aborting.");
-    program.HaltRequested = true;
-    t.End = TrajectoryEnd::PartnerOverflow;
-  }
+  RebuildPartners(t);
+  return true;
 }
 
 // Moves the time step a third of the way towards the one at which the fastest particle
@@ -222,14 +231,24 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
       state.SamplingPeriod == 0 ? c::NoSamplingPeriod : state.SamplingPeriod;
   if (state.SamplingPeriod != 0) WriteInitialConditions(state, n);
 
+  RebuildWatch rows(state, n);
   for (;;) {
+    bool rebuilt = false;
     if (t.RebuildCounter == K) {
       UpdateSearchRadius(t);
-      ServiceWindowAndRebuildPartners(t);
+      rebuilt = ServiceWindowAndRebuildPartners(t);
       t.RebuildCounter = 0;
     } else {
       ++t.RebuildCounter;
     }
+    // Between service steps, the host serviced and the search radius relaxed on the
+    // schedule as ever; none in a trajectory that ends after this step.
+    if (!rebuilt && rows.RowsDue(state, !program.NextRunRequested)) {
+      RebuildPartners(t);
+      rebuilt = true;
+    }
+    if (rebuilt) rows.Rebuilt(state);
+    state.Host.StepStarting(state, rebuilt);
     ForceStep(state, state.Model, n, t.TimeStep);
     t.ElapsedTime = t.ElapsedTime + t.TimeStep;
     ++t.StepCount;
@@ -259,7 +278,7 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
   ApplySurfaceBarrier(t);
   if ((state.SamplingMode & 1) != 0) t.DynamicalRecords += AppendFrame(state, n, t.ElapsedTime);
   reporter.Send(state, {t.StepCount, t.ElapsedTime, initialEnergy, finalEnergy, energyError,
-                        t.LargestPartnerRow, t.StoppedBy, t.DynamicalRecords});
+                        t.LargestPartnerRow, t.StoppedBy, t.DynamicalRecords, rows.LateRebuilds()});
   return t.End;
 }
 

@@ -24,6 +24,7 @@ struct TrajectoryClosingFigures {
   int32_t LargestPartnerRow = 0;
   TrajectoryStop EndedBy = TrajectoryStop::Time;
   int64_t DynamicalVariablesRecords = 0;
+  int32_t LateRebuilds = 0;  // RebuildWatch::LateRebuilds
 };
 
 class TrajectoryReporter {

@@ -121,6 +121,7 @@ TrajectoryReport SampleReport(uint16_t run, int32_t sputtered) {
   r.ProjectileReflected = true;
   r.ProjectileCrossingTime = 80e-15;
   r.LargestPartnerRow = 17;
+  r.LateRebuilds = run == 1 ? 6 : 0;
   r.EndedBy = run == 1 ? TrajectoryStop::Energy : TrajectoryStop::Request;
   r.DynamicalVariablesRecords = run == 1 ? 4000000000 : 0;  // beyond 32 bits
   r.ProjectileX = 1.5e-10;
@@ -190,8 +191,8 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
             "sputtered,bottom_sputtered,analysis_sputtered,analysis_sputtered_fraction,"
             "analysis_mean_normal_energy,reflected,transmitted,projectile_escape_time,"
             "projectile_energy,projectile_x,projectile_y,projectile_z,largest_partner_row,"
-            "ended_by,dynvars_records");
-  EXPECT_EQ(header[1], "-,-,-,Å,Å,-,fs,eV,eV,%,eV,%,Å,Å,-,-,-,-,eV,-,-,fs,eV,Å,Å,Å,-,-,-");
+            "ended_by,dynvars_records,late_rebuilds");
+  EXPECT_EQ(header[1], "-,-,-,Å,Å,-,fs,eV,eV,%,eV,%,Å,Å,-,-,-,-,eV,-,-,fs,eV,Å,Å,Å,-,-,-,-");
   const Header h{CsvFields(header[0]), CsvFields(header[1])};
   EXPECT_EQ(h.names.size(), h.units.size());
 
@@ -229,6 +230,7 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   EXPECT_EQ(field(row, "largest_partner_row"), "17");
   EXPECT_EQ(field(row, "ended_by"), "energy");
   EXPECT_EQ(field(row, "dynvars_records"), "4000000000");
+  EXPECT_EQ(field(row, "late_rebuilds"), "6");
 
   const std::vector<std::string> quiet = CsvFields(header[3]);
   EXPECT_EQ(field(quiet, "simulation"), "3");
@@ -239,6 +241,7 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   EXPECT_EQ(field(quiet, "projectile_escape_time"), "") << "a time that never came";
   EXPECT_EQ(field(quiet, "ended_by"), "request");
   EXPECT_EQ(field(quiet, "dynvars_records"), "0");
+  EXPECT_EQ(field(quiet, "late_rebuilds"), "0");
 
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "# Summary: 2 trajectories");
