@@ -90,6 +90,7 @@ PartnerSearchResult PackStagedRows(SimulationState& state, int32_t n) {
   rows.RowStart[0] = 0;
   for (int32_t i = 0; i <= n; ++i) rows.RowStart[i + 1] += rows.RowStart[i];
   rows.MakeRoom(rows.PairCount());
+  MakeRoom(rows.Sums, static_cast<std::size_t>(n) + 1);
   if (transposed) {
     MakeRoom(rows.TransposedSlot, rows.PairCount());
     MakeRoom(rows.EarlierForces, rows.PairCount());

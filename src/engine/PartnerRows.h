@@ -11,9 +11,17 @@
 
 namespace zanth {
 
+// The force first: with the partner in what would be a fourth component, a pair's force
+// is one aligned load of four doubles (ForceQuad), the fourth masked off.
 struct alignas(32) PartnerPair {
-  int32_t Partner = 0;                        // k > i
   double ForceX = 0, ForceY = 0, ForceZ = 0;  // N, on i from k at the start of the step
+  int32_t Partner = 0;                        // k > i
+};
+
+// A particle's force sum as (x, y, z, 0), so that a pair's force is added or subtracted
+// in one operation of four lanes, each rounding as the scalar one.
+struct alignas(32) ForceQuad {
+  double X = 0, Y = 0, Z = 0, Unused = 0;  // N
 };
 
 struct PairForce3 {
@@ -28,6 +36,7 @@ struct IndexRange {
 struct PartnerRows {
   std::vector<PartnerPair> Pairs;  // room for the rows; they use the first PairCount()
   std::vector<int32_t> RowStart;   // n+2 offsets: row i is Pairs[RowStart[i], RowStart[i+1])
+  std::vector<ForceQuad> Sums;     // n+1: the serial pass's sums, as the rows are applied
 
   // With several workers the step reads either the full rows (the pair forms on three
   // workers or more) or the transposed copy, which the rebuild keeps instead of the other.

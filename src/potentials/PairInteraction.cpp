@@ -49,13 +49,8 @@ template <bool Every>
 void StoreAndApplyPass(ParticleArrays& s, const PairLoopInput& in, int32_t n,
                        const ForceArrays& force) {
   const TargetRowKernel targetRow = TargetRows<Every>();
-  PartnerRows& rows = s.Partners;
-  ProjectileRow<Every>(in, rows.Row(0), rows.RowEnd(0));
-  ApplyRow(0, rows.Row(0), rows.RowEnd(0), force);
-  for (int32_t i = 1; i <= n; ++i) {
-    targetRow(in, i, rows.Row(i), rows.RowEnd(i));
-    ApplyRow(i, rows.Row(i), rows.RowEnd(i), force);
-  }
+  StoreAndApplyInRowOrder(s.Partners, n, ChosenTargetRows().Apply, force,
+                          [&](int32_t i) { StoreRow<Every>(in, targetRow, s.Partners, i); });
 }
 
 template <bool Every>

@@ -139,10 +139,11 @@ using TargetRowKernel = void (*)(const PairLoopInput& in, int32_t i, PartnerPair
                                  PartnerPair* end);
 
 // The kernels for target rows of one instruction set: the start-of-step pass and the
-// predicted pass.
+// predicted pass, and the application of any row to the sums.
 struct TargetRowKernels {
   const char* Name;
   TargetRowKernel Start, Predicted;
+  RowApplier Apply;
 };
 
 const TargetRowKernels& ScalarTargetRows();
