@@ -30,9 +30,11 @@ class ParticleRecordFile;
 using OutputWriter = bool (*)(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
                               double z, double px, double py, double pz, double time, double mass);
 
-// Extremes of all particle positions (m), widened; "inside" is strict on all axes.
+// Extremes of all particle positions (m), widened; "inside" is strict on all axes, and
+// along z alone when the sides are periodic (the crystal goes on past them).
 struct TargetBox {
   double XMax = 0, XMin = 0, YMax = 0, YMin = 0, ZMax = 0, ZMin = 0;
+  bool LaterallyUnbounded = false;
 };
 
 // The seven file names of one simulation, in the order RunSimulation takes them.

@@ -193,8 +193,9 @@ void ApplySurfaceBarrier(Trajectory& t) {
 }  // namespace
 
 bool InsideTargetBox(const TargetBox& box, double x, double y, double z) {
-  return box.XMin < x && x < box.XMax && box.YMin < y && y < box.YMax && box.ZMin < z &&
-         z < box.ZMax;
+  const bool laterally =
+      box.LaterallyUnbounded || (box.XMin < x && x < box.XMax && box.YMin < y && y < box.YMax);
+  return laterally && box.ZMin < z && z < box.ZMax;
 }
 
 bool IsEmitted(const TargetBox& box, double z, double vz) {

@@ -379,7 +379,10 @@ TEST(ReadRunFile, OptionLinesAfterTheTenLines) {
       {"a damped border whose fixed layers are missing", CrLf({"border 5 300 fixed"}), false,
        line11 + "border fixed LAYERS is missing"},
       {"a damped border with a value too many", CrLf({"border 5 300 2"}), false,
-       line11 + "border takes WIDTH TEMPERATURE [fixed LAYERS], not also \"2\""},
+       line11 + "border takes 2 values [fixed LAYERS], not also \"2\""},
+      {"the longest report within the log line's 100 bytes",
+       CrLf({"border 5 300 fixed 2 12345678901234567890"}), false,
+       line11 + "border takes 2 values [fixed LAYERS], not also \"1234567890123456...\""},
 
       {"a thermal start", CrLf({"thermal 300 K, as the campaign"}), false, "", Thermal(300)},
       {"a thermal start beside a damped border", CrLf({"border 5 300 fixed 1", "thermal 300"}),
