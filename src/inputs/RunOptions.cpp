@@ -147,7 +147,7 @@ std::string ReadBorder(const std::vector<std::string_view>& values, InputsAsRead
     count += 2;
   }
   if (std::string extra =
-          ExtraValue(values, count, "border takes WIDTH TEMPERATURE [fixed LAYERS], not also ");
+          ExtraValue(values, count, "border takes 2 values [fixed LAYERS], not also ");
       !extra.empty()) {
     return extra;
   }
@@ -194,8 +194,8 @@ struct RunOption {
 constexpr RunOption Options[] = {
     {"exact-predictor", ReadExactPredictor, true},
     {"periodic", ReadPeriodic, false},
-    {"border", ReadBorder, false},
-    {"thermal", ReadThermal, false},
+    {"border", ReadBorder, true},
+    {"thermal", ReadThermal, true},
     {"rebuild-on-displacement", ReadRebuildOnDisplacement, true},
 };
 
