@@ -48,7 +48,7 @@ struct PeriodicSlab {
   PotentialFixture f;
 };
 
-TEST(PeriodicSides, APerfectCrystalIsAtRestAndHasTheBulksEnergyPerAtom) {
+TEST(PeriodicForces, APerfectCrystalIsAtRestAndHasTheBulksEnergyPerAtom) {
   const int cells = 5, layers = 12;
   PeriodicSlab slab(cells, layers);
   SimulationState& s = slab.f.state;
@@ -99,7 +99,7 @@ TEST(PeriodicSides, APerfectCrystalIsAtRestAndHasTheBulksEnergyPerAtom) {
 // A cluster of twelve atoms and the projectile around atom 1, placed once in the middle
 // of a 20 x 18 Å cell and once with atom 1 0.2 Å from its corner, every coordinate
 // wrapped into the cell: the seam runs through the cluster in x and y.
-TEST(PeriodicSides, APairAcrossTheSeamFeelsWhatItFeelsInTheMiddle) {
+TEST(PeriodicForces, APairAcrossTheSeamFeelsWhatItFeelsInTheMiddle) {
   const LateralPeriod period{20 * Angstrom, 18 * Angstrom};
   const double offsets[13][3] = {
       {1.5, 1.0, 2.0},   {0, 0, 0},        {2.5, 0.3, -0.2},   {-2.4, 0.5, 0.1}, {0.2, 2.6, -0.3},
@@ -135,7 +135,7 @@ TEST(PeriodicSides, APairAcrossTheSeamFeelsWhatItFeelsInTheMiddle) {
 
 // A thermal slab only three search cells wide, so that every atom has partners across
 // both seams, through rebuilds and steps: every worker count gives the serial bytes.
-TEST(PeriodicSides, EveryWorkerCountGivesTheSerialBytes) {
+TEST(PeriodicForces, EveryWorkerCountGivesTheSerialBytes) {
   const auto run = [](int32_t threads) {
     PeriodicSlab slab(5, 6, 0.15 * Angstrom, threads);
     SimulationState& s = slab.f.state;
