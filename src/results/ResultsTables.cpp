@@ -42,6 +42,11 @@ void Femtoseconds(std::string& text, double seconds) {
 }
 void Angstroms(std::string& text, double metres) { Number(text, metres * AngstromsPerMetre); }
 
+// An offset along the surface (m): across periodic sides the nearest image's.
+double NearestImage(double offset, double period) {
+  return period > 0 ? LateralPeriod::Wrapped(offset, -period / 2, period) : offset;
+}
+
 using R = TrajectoryRow;
 const Column<R> TrajectoryColumns[] = {
     {"simulation", "-", [](std::string& t, const R& r) { Count(t, r.Simulation); }},
@@ -111,9 +116,13 @@ const Column<A> AtomColumns[] = {
     {"initial_y", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialY); }},
     {"initial_z", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialZ); }},
     {"origin_dx", "Å",
-     [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialX - a.Report.ImpactPointX); }},
+     [](std::string& t, const A& a) {
+       Angstroms(t, NearestImage(a.Atom.InitialX - a.Report.ImpactPointX, a.Report.Period.X));
+     }},
     {"origin_dy", "Å",
-     [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialY - a.Report.ImpactPointY); }},
+     [](std::string& t, const A& a) {
+       Angstroms(t, NearestImage(a.Atom.InitialY - a.Report.ImpactPointY, a.Report.Period.Y));
+     }},
     {"x", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.X); }},
     {"y", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.Y); }},
     {"z", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.Z); }},
@@ -225,7 +234,9 @@ constexpr char EmittedComments[] =
     " started in, 1 at the top (a new layer below each gap of more than 0.4 Å in the initial"
     " heights); depth: how far below the highest target atom it started.\n"
     "# initial_*: position in the initial-conditions state; origin_dx, origin_dy: that"
-    " position from the point of impact.\n"
+    " position from the point of impact. With periodic sides initial_x and initial_y are"
+    " wrapped into the cell and origin_dx, origin_dy are the nearest image's; x, y, z are"
+    " never wrapped.\n"
     "# energy_before_barrier, polar_before_barrier: the final motion before the surface"
     " barrier; x, y, z, energy, polar, azimuth: the final state after it (kinetic energy;"
     " polar angle from the outward normal; azimuth from +x towards +y, the same before and"

@@ -17,6 +17,7 @@
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
 #include "inputs/TextFileReader.h"
+#include "simulation/PeriodicSides.h"
 #include "simulation/Sampling.h"
 #include "simulation/TargetSetUp.h"
 #include "simulation/Trajectory.h"
@@ -199,7 +200,7 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
 
   SimulationOutcome outcome;
   if (ReadProjectileFile(state, state.Files.ProjectileFile) ||
-      ReadRunFile(state, state.Files.RunFile)) {
+      ReadRunFile(state, state.Files.RunFile) || !CheckPeriodicSides(state)) {
     outcome = SimulationOutcome::StoppedOnError;
   } else if (ShowParameterSummary(state)) {
     SendLog(state, ": ...Aborted");
