@@ -135,6 +135,12 @@ struct TrajectoryBookkeeping {
   uint16_t MaxPartnersUsed = 0;
   double SearchRadius = 0, SearchRadiusSq = 0;  // m, m²
   double EnergyErrorSum = 0;                    // %
+  // The heat bath of the damped border and the thermal start: the crystal's Einstein
+  // frequency (rad/s), measured at each trajectory's start; 0 until then.
+  double EinsteinFrequency = 0;
+  // Steps the thermal crystal ran to give the trajectory in progress its start state
+  // (the equilibration for the first, the decorrelation for each later one).
+  int64_t ThermalStartSteps = 0;
   std::string LogText;
 
   // The files the output data files' names reached at their first open in this

@@ -194,8 +194,8 @@ struct RunOption {
 constexpr RunOption Options[] = {
     {"exact-predictor", ReadExactPredictor, true},
     {"periodic", ReadPeriodic, false},
-    {"border", ReadBorder, false},
-    {"thermal", ReadThermal, false},
+    {"border", ReadBorder, true},
+    {"thermal", ReadThermal, true},
     {"rebuild-on-displacement", ReadRebuildOnDisplacement, true},
 };
 

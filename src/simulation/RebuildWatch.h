@@ -32,11 +32,12 @@ class RebuildWatch {
   // counted as one more, since they may have missed a pair too.
   int32_t LateRebuilds() const { return late_ + (rowsLate_ ? 1 : 0); }
 
- private:
-  void Start(const SimulationState& state);
   // Whether some particle has moved more than half the skin since the last rebuild,
   // by its own movement (unwrapped positions), over particles 0..n.
   bool MovedPastHalfSkin(const SimulationState& state) const;
+
+ private:
+  void Start(const SimulationState& state);
 
   int32_t n_;
   std::vector<double> x_, y_, z_;  // m, the positions at the last rebuild

@@ -16,9 +16,6 @@ namespace zanth {
 
 namespace c = constants;
 
-namespace {
-
-// Extremes of all particles, the projectile's start included, then widened (m).
 void ComputeTargetBox(ParticleArrays& p) {
   TargetBox& box = p.Box;
   box.XMax = box.XMin = p.PosX[1];
@@ -46,6 +43,8 @@ void ComputeTargetBox(ParticleArrays& p) {
   box.YMin -= c::TargetBoxMarginXY;
   box.LaterallyUnbounded = p.Period.Periodic();
 }
+
+namespace {
 
 // The interaction's types of the target atoms: a many-body potential refuses a target
 // with an element its file lacks.

@@ -17,4 +17,8 @@ bool PrepareAtAtomOne(SimulationState& state);
 // arrays must exist. True on success.
 bool SetUpTarget(SimulationState& state);
 
+// The target box of the particles as they are now: the extremes of all of them, the
+// projectile's start included, then widened (m).
+void ComputeTargetBox(ParticleArrays& particles);
+
 }  // namespace zanth

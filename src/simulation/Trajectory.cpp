@@ -9,6 +9,7 @@
 #include "engine/PartnerSearch.h"
 #include "potentials/Analysis.h"
 #include "potentials/ForceStep.h"
+#include "simulation/DampedBorder.h"
 #include "simulation/ImpactSlice.h"
 #include "simulation/RebuildWatch.h"
 #include "simulation/Sampling.h"
@@ -224,6 +225,8 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
 
   WarnIfHeadOnCannotTerminate(t);
 
+  DampedBorder border;
+  border.Start(state, n);
   const double initialEnergy = AnalyseConfiguration(state).TotalEnergy;
   TrajectoryReporter reporter(state, n);
 
@@ -250,6 +253,7 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
     if (rebuilt) rows.Rebuilt(state);
     state.Host.StepStarting(state, rebuilt);
     ForceStep(state, state.Model, n, t.TimeStep);
+    border.Apply(state, t.TimeStep, static_cast<uint64_t>(t.StepCount));
     t.ElapsedTime = t.ElapsedTime + t.TimeStep;
     ++t.StepCount;
     reporter.Observe(state, t.ElapsedTime);
@@ -267,9 +271,16 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
 
   const ConfigurationAnalysis finalAnalysis = AnalyseConfiguration(state);
   const double finalEnergy = finalAnalysis.TotalEnergy;
-  const double energyError = RelativeEnergyError(initialEnergy, finalEnergy);
+  // The energy the border took out is still the crystal's for the energy balance.
+  const double borderEnergy = border.EnergyTaken();
+  const double accountedEnergy = border.Active() ? finalEnergy + borderEnergy : finalEnergy;
+  if (border.Active()) {
+    SendLog(state, ": Energy taken out by the damped border = " + FormatFixed8(borderEnergy) +
+                       " eV (in dE)");
+  }
+  const double energyError = RelativeEnergyError(initialEnergy, accountedEnergy);
   state.EnergyErrorSum = state.EnergyErrorSum + energyError;
-  SendLog(state, ": dE = " + FormatFixed8(finalEnergy - initialEnergy) + " eV; dE/(KE+PE) = " +
+  SendLog(state, ": dE = " + FormatFixed8(accountedEnergy - initialEnergy) + " eV; dE/(KE+PE) = " +
                      FormatFixed(energyError, 4) + " %; " + " (Cumulative: " +
                      FormatFixed(state.EnergyErrorSum / RunsInSimulation(state), 4) + " %)");
   SendLog(state, " ");
@@ -278,7 +289,8 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
   ApplySurfaceBarrier(t);
   if ((state.SamplingMode & 1) != 0) t.DynamicalRecords += AppendFrame(state, n, t.ElapsedTime);
   reporter.Send(state, {t.StepCount, t.ElapsedTime, initialEnergy, finalEnergy, energyError,
-                        t.LargestPartnerRow, t.StoppedBy, t.DynamicalRecords, rows.LateRebuilds()});
+                        t.LargestPartnerRow, t.StoppedBy, t.DynamicalRecords, rows.LateRebuilds(),
+                        border.Active() ? borderEnergy : std::nan("")});
   return t.End;
 }
 

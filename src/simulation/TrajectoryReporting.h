@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/EscapeRule.h"
@@ -25,6 +26,7 @@ struct TrajectoryClosingFigures {
   TrajectoryStop EndedBy = TrajectoryStop::Time;
   int64_t DynamicalVariablesRecords = 0;
   int32_t LateRebuilds = 0;  // RebuildWatch::LateRebuilds
+  double BorderEnergy = std::numeric_limits<double>::quiet_NaN();  // eV, of the damped border
 };
 
 class TrajectoryReporter {

@@ -363,11 +363,9 @@ TEST(ReadRunFile, OptionLinesAfterTheTenLines) {
       {"periodic sides from the target with a length", CrLf({"periodic auto 36.15"}), false,
        line11 + "periodic auto takes no length, not \"36.15\""},
 
-      {"a damped border", CrLf({"border 5 300"}), false, line11 + "border" + notAvailable,
-       Border(5, 300, 0)},
+      {"a damped border", CrLf({"border 5 300"}), false, "", Border(5, 300, 0)},
       {"a damped border at 0 K with fixed layers and free text",
-       CrLf({"border 7.5 0 fixed 2 at the bottom"}), false, line11 + "border" + notAvailable,
-       Border(7.5, 0, 2)},
+       CrLf({"border 7.5 0 fixed 2 at the bottom"}), false, "", Border(7.5, 0, 2)},
       {"a damped border without a temperature", CrLf({"border 5"}), false,
        line11 + "border TEMPERATURE is missing"},
       {"a damped border with a negative width", CrLf({"border -5 300"}), false,
@@ -386,8 +384,15 @@ TEST(ReadRunFile, OptionLinesAfterTheTenLines) {
        CrLf({"border 5 300 fixed 2 12345678901234567890"}), false,
        line11 + "border takes 2 values [fixed LAYERS], not also \"1234567890123456...\""},
 
-      {"a thermal start", CrLf({"thermal 300 K, as the campaign"}), false,
-       line11 + "thermal" + notAvailable, Thermal(300)},
+      {"a thermal start", CrLf({"thermal 300 K, as the campaign"}), false, "", Thermal(300)},
+      {"a thermal start beside a damped border", CrLf({"border 5 300 fixed 1", "thermal 300"}),
+       false, "",
+       [] {
+         BoundaryOptions both = Border(5, 300, 1);
+         both.ThermalStart = true;
+         both.ThermalTemperature = 300;
+         return both;
+       }()},
       {"a thermal start at 0 K", CrLf({"thermal 0"}), false,
        line11 + "thermal TEMPERATURE must be above 0 K, not \"0\""},
       {"a thermal start without a temperature", CrLf({"thermal"}), false,
@@ -412,12 +417,12 @@ TEST(ReadRunFile, OptionLinesAfterTheTenLines) {
 }
 
 TEST(ReadRunFile, OptionLinesFollowTheValuesReportsAndWaitForAReadableFile) {
-  const Result values = Read(RunFile({{6, "0"}}) + CrLf({"thermal 300"}));
+  const Result values = Read(RunFile({{6, "0"}}) + CrLf({"thermal 0"}));
   EXPECT_TRUE(values.error);
   const std::vector<std::string> expected = {
       ": Outputting coordinates for all particles", Err,
       ": Initial time step (set at 0.0E+0 s) in .RUN file must be positive", Err,
-      ": Option line 11 in .RUN file: thermal is not available in this version"};
+      ": Option line 11 in .RUN file: thermal TEMPERATURE must be above 0 K, not \"0\""};
   EXPECT_EQ(values.logs, expected);
 
   // A file whose values cannot be read has its one report; the lines after are not looked at.
