@@ -17,7 +17,7 @@ namespace {
 constexpr int MostCombinedTranslations = 24;
 // Layers of adatoms or islands over the crystal that the search for its surface cell
 // looks beneath.
-constexpr int MostLayersSkipped = 3;
+constexpr int MostLayersSkipped = 2;
 
 std::string Angstroms(double length) { return FormatFixed(length, 3) + " A"; }
 
@@ -148,7 +148,7 @@ bool FindLatticeCell(const std::vector<TargetSite>& atoms, SurfaceCell& cell, st
   if (FindSurfaceCell(atoms, cell, error)) return true;
   std::vector<TargetSite> below = atoms;
   std::string lower;
-  for (int layer = 1; layer < MostLayersSkipped && !below.empty(); ++layer) {
+  for (int layer = 1; layer <= MostLayersSkipped && !below.empty(); ++layer) {
     const double top =
         std::max_element(below.begin(), below.end(), [](auto& a, auto& b) { return a.Z < b.Z; })->Z;
     std::erase_if(below, [&](const TargetSite& a) { return a.Z > top - TopLayerThickness; });
