@@ -6,6 +6,7 @@
 
 #include "engine/BoundaryOptions.h"
 #include "engine/Constants.h"
+#include "engine/Geometry.h"
 #include "engine/NumberFormats.h"
 
 namespace zanth {
@@ -21,15 +22,12 @@ constexpr int MostLayersSkipped = 2;
 
 std::string Angstroms(double length) { return FormatFixed(length, 3) + " A"; }
 
-// Lengths in Å of the file's positions.
-double Square(double v) { return v * v; }
-
 // The atoms sorted into columns of the repeated cell and slices along z, so that the
 // atoms near a point are found among the few around it, directly or through a seam.
 class PeriodicGrid {
  public:
   PeriodicGrid(const std::vector<TargetSite>& atoms, const LateralCell& cell, double width)
-      : atoms_(atoms), cell_(cell) {
+      : atoms_(atoms), cell_(cell), sides_(LateralPeriod{cell.X, cell.Y}) {
     const auto [low, high] = std::minmax_element(
         atoms.begin(), atoms.end(), [](const auto& a, const auto& b) { return a.Z < b.Z; });
     lowZ_ = low->Z;
@@ -87,11 +85,10 @@ class PeriodicGrid {
   }
 
   double Distance(double x, double y, double z, const TargetSite& atom, bool imaged) const {
-    const double dx = x - atom.X, dy = y - atom.Y;
-    if (!imaged) return std::sqrt(Square(dx) + Square(dy) + Square(z - atom.Z));
-    return std::sqrt(Square(LateralPeriod::Wrapped(dx, -cell_.X / 2, cell_.X)) +
-                     Square(LateralPeriod::Wrapped(dy, -cell_.Y / 2, cell_.Y)) +
-                     Square(z - atom.Z));
+    const Displacement d = imaged
+                               ? DisplacementBetween(sides_, x, y, z, atom.X, atom.Y, atom.Z)
+                               : DisplacementBetween(OpenSides{}, x, y, z, atom.X, atom.Y, atom.Z);
+    return std::sqrt(d.SquaredLength());
   }
 
  private:
@@ -112,6 +109,7 @@ class PeriodicGrid {
 
   const std::vector<TargetSite>& atoms_;
   LateralCell cell_;
+  PeriodicSides sides_;  // in Å
   double lowZ_ = 0;
   int count_[3] = {1, 1, 1};
   double width_[3] = {1, 1, 1};
@@ -137,8 +135,8 @@ bool StepCrosses(const TargetSite& a, double d, const LateralCell& cell, int axi
 // the file places it.
 bool Crosses(const TargetSite& a, const TargetSite& b, const LateralCell& cell, int axis) {
   const double d = Along(b, axis) - Along(a, axis);
-  const double length = Length(cell, axis);
-  return LateralPeriod::Wrapped(d, -length / 2, length) != d;
+  const PeriodicSides sides(LateralPeriod{cell.X, cell.Y});
+  return (axis == 0 ? sides.ImageX(d) : sides.ImageY(d)) != d;
 }
 
 // The surface cell of the target's lattice: of its top layer, or of the first layer below

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/Constants.h"
+#include "engine/Geometry.h"
 #include "results/RunSummary.h"
 #include "results/TrajectoryFigures.h"
 
@@ -42,9 +43,17 @@ void Femtoseconds(std::string& text, double seconds) {
 }
 void Angstroms(std::string& text, double metres) { Number(text, metres * AngstromsPerMetre); }
 
-// An offset along the surface (m): across periodic sides the nearest image's.
-double NearestImage(double offset, double period) {
-  return period > 0 ? LateralPeriod::Wrapped(offset, -period / 2, period) : offset;
+// The offset (m) of the point of impact to an atom's start: on periodic sides the nearest
+// image's.
+double OriginOffsetX(const AtomRow& a) {
+  return WithSides(a.Report.Period, [&](const auto& sides) {
+    return sides.ImageX(a.Atom.InitialX - a.Report.ImpactPointX);
+  });
+}
+double OriginOffsetY(const AtomRow& a) {
+  return WithSides(a.Report.Period, [&](const auto& sides) {
+    return sides.ImageY(a.Atom.InitialY - a.Report.ImpactPointY);
+  });
 }
 
 using R = TrajectoryRow;
@@ -123,14 +132,8 @@ const Column<A> AtomColumns[] = {
     {"initial_x", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialX); }},
     {"initial_y", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialY); }},
     {"initial_z", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialZ); }},
-    {"origin_dx", "Å",
-     [](std::string& t, const A& a) {
-       Angstroms(t, NearestImage(a.Atom.InitialX - a.Report.ImpactPointX, a.Report.Period.X));
-     }},
-    {"origin_dy", "Å",
-     [](std::string& t, const A& a) {
-       Angstroms(t, NearestImage(a.Atom.InitialY - a.Report.ImpactPointY, a.Report.Period.Y));
-     }},
+    {"origin_dx", "Å", [](std::string& t, const A& a) { Angstroms(t, OriginOffsetX(a)); }},
+    {"origin_dy", "Å", [](std::string& t, const A& a) { Angstroms(t, OriginOffsetY(a)); }},
     {"x", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.X); }},
     {"y", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.Y); }},
     {"z", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.Z); }},

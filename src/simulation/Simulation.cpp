@@ -126,7 +126,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
       outcome = SimulationOutcome::Halted;
       break;
     }
-    if (end == TrajectoryEnd::PartnerOverflow) {
+    if (end == TrajectoryEnd::PartnerOverflow || end == TrajectoryEnd::PeriodTooSmall) {
       outcome = SimulationOutcome::StoppedOnError;
       break;
     }

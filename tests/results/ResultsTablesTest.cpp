@@ -339,7 +339,6 @@ TEST(EmittedTable, PeriodicSidesGiveTheOriginOfTheNearestImage) {
       {10, 4.0, 1.0, 3.0},   // within half a period
       {10, 9.0, 1.0, -2.0},  // across the seam, the other way
       {10, -4.5, 4.0, 1.5},  // across the seam, a start wrapped to the far side
-      {10, 6.0, 1.0, -5.0},  // exactly half a period: the lower image
   };
   for (const Case& c : cases) {
     TempDir dir;

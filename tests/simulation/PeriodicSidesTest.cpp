@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "../inputs/ReaderFixture.h"
+#include "engine/TargetPreparation.h"
 #include "inputs/TargetFile.h"
 #include "simulation/TargetSetUp.h"
 #include "simulation/Trajectory.h"
@@ -49,7 +51,11 @@ struct PeriodicFixture : ReaderFixture {
     state.ProjectileZ = 18;
     state.ProjectileMass = 39.948;
     state.IncidenceTheta = 90 * 2 * 3.141592654 / 360;
-    state.Model.CutoffRadius = 5e-10;
+    // 1 keV argon, 0.1 fs, rows rebuilt every 11 steps: the search starts at 4.626 Å.
+    state.ProjectileEnergy = 1;
+    state.InitialTimeStep = 1e-16;
+    state.PartnerRefreshInterval = 10;
+    state.Model.CutoffRadius = 4e-10;
     state.RunCount = 1;
     state.Boundaries.PeriodicSides = true;
     state.Boundaries.PeriodFromTarget = periodX == 0;
@@ -121,11 +127,11 @@ TEST(PeriodicSides, APeriodTheTargetDoesNotFillIsAnInputErrorOfTheTrajectory) {
   };
   const Case cases[] = {
       {"a target cut one row short along y", SlabTarget(4, [](int, int j, int) { return j < 7; }),
-       0, 0, 5, ": Target does not tile with the lateral period 14.460 x 14.460 A",
+       0, 0, 4, ": Target does not tile with the lateral period 14.460 x 14.460 A",
        "Error in TRG at line 5: the target does not tile with the lateral period of 14.460 x "
        "14.460 A: across the seam along y atom 5 has its nearest neighbour at 5.716 A, the "
        "crystal's nearest-neighbour distance being 2.556 A."},
-      {"a given period off the lattice", SlabTarget(4), 4 * A, 4 * A + 0.4, 5,
+      {"a given period off the lattice", SlabTarget(4), 4 * A, 4 * A + 0.4, 4,
        ": Target does not tile with the lateral period 14.460 x 14.860 A",
        "Error in TRG at line 1: the target does not tile with the lateral period of 14.460 x "
        "14.860 A: across the seam along y atom 1 has its nearest neighbour at 2.853 A, the "
@@ -134,8 +140,12 @@ TEST(PeriodicSides, APeriodTheTargetDoesNotFillIsAnInputErrorOfTheTrajectory) {
        ": Lateral period shorter than twice the cut-off",
        "Error in r.run: the lateral period of 10.845 x 10.845 A is shorter than twice the "
        "cut-off radius of 6.000 A, so that an atom would meet two images of one neighbour."},
+      {"a period too small for the partner search", SlabTarget(3), 0, 0, 4,
+       ": Lateral period too small for the partner search",
+       "Error in r.run: The lateral period 10.85 x 10.85 A is too small for the partner search "
+       "radius 4.626 A: each side must be at least 13.89 A."},
       {"a target with no surface cell",
-       "0 0 0 29 63.546 Cu\r\n2.5 0 0 29 63.546\r\n0 0 -1.8 29 63.546\r\n", 0, 0, 5,
+       "0 0 0 29 63.546 Cu\r\n2.5 0 0 29 63.546\r\n0 0 -1.8 29 63.546\r\n", 0, 0, 4,
        ": No lateral period found in the target", "periodic auto: it has no surface cell"},
   };
   // Refused before the first trajectory, from the target file as it stands, and at
@@ -174,6 +184,30 @@ TEST(PeriodicSidesBeforeTheRun, OpenSidesAndAnUnreadableTargetPassToTheTrajector
   PeriodicFixture tiling(SlabTarget(4));
   EXPECT_TRUE(CheckPeriodicSides(tiling.state));
   EXPECT_TRUE(tiling.host.Logs().empty()) << "nothing said of a target that tiles";
+}
+
+TEST(PeriodicSidesInTheTrajectory, ASearchRadiusPastAThirdOfASideEndsTheSimulation) {
+  // Ten times the time step the set-up was checked with: the first rebuild's radius, 9.6 Å,
+  // would need sides of 28.9 Å. The trajectory ends after its step, as at an overflow.
+  PeriodicFixture f(SlabTarget(4));
+  ASSERT_TRUE(SetUpTarget(f.state));
+  const int32_t n = f.state.AtomCount;
+  AllocatePartnerArrays(f.state, n + 1);
+  LaunchProjectile(f.state, n, f.state.ProjectileEnergy);
+  f.state.TerminationTime = 1e-12;
+  EXPECT_EQ(FollowTrajectory(f.state, f.state.Box, n, 10 * f.state.InitialTimeStep),
+            TrajectoryEnd::PeriodTooSmall);
+  ASSERT_EQ(f.Errors().size(), 1u);
+  EXPECT_NE(f.Errors().front().find("The lateral period 14.46 x 14.46 A is too small for the "
+                                    "partner search radius"),
+            std::string::npos)
+      << f.Errors().front();
+  const std::vector<std::string> logs = f.host.Logs();
+  EXPECT_NE(std::find(logs.begin(), logs.end(),
+                      ": Lateral period too small for the partner search: aborting."),
+            logs.end());
+  EXPECT_TRUE(f.program.HaltRequested);
+  ReleasePartnerArrays(f.state);
 }
 
 }  // namespace
