@@ -62,12 +62,16 @@ CellAxis MakeAxis(double lowest, double highest, double minimumWidth, std::size_
 }
 
 // A periodic side's axis: as many cells as fit at least `minimumWidth` wide across one
-// period (PeriodTooSmall refuses a period with fewer than three).
+// period. Fewer than three would list a neighbour cell twice: such a period
+// (PeriodTooSmall refuses it) gets one cell along the side, which finds every image
+// nearer than half the period, only less cheaply.
 CellAxis PeriodicAxis(double period, double minimumWidth) {
   CellAxis axis;
+  const double cells = std::floor(period / minimumWidth);
+  if (!(cells >= 3)) return axis;
   axis.Period = period;
   axis.InversePeriod = 1 / period;
-  axis.Count = static_cast<int32_t>(std::max(std::floor(period / minimumWidth), 1.0));
+  axis.Count = static_cast<int32_t>(cells);
   axis.Width = period / axis.Count;
   return axis;
 }
@@ -112,6 +116,7 @@ void FitGrid(const SimulationState& state, const Positions& p, int32_t n, double
            static_cast<std::size_t>(axes[2].Count);
   };
   const auto halvable = [](const CellAxis& a) { return a.Period > 0 ? a.Count / 2 >= 3 : true; };
+  // (An axis that halving would leave with fewer than three cells keeps its count.)
   while (total() > maxCells) {
     CellAxis& finest = *std::max_element(axes, axes + 3, [&](const CellAxis& a, const CellAxis& b) {
       return (halvable(a) ? a.Count : 0) < (halvable(b) ? b.Count : 0);
@@ -188,21 +193,24 @@ int32_t GatherFromCells(const Sides& sides, const PartnerCells& cells, const Pos
   const int32_t cx = c % nx, cy = (c / nx) % ny, cz = c / (nx * ny);
   const double xi = p.X[i], yi = p.Y[i], zi = p.Z[i];
   int32_t count = 0;
-  // Open sides: the cells within the grid; periodic ones: across the seams too.
+  // The cells within the grid; on a wrapped axis (periodic sides) across the seam too.
+  bool wrapX = false, wrapY = false;
   Neighbours xs, ys;
   if constexpr (Sides::Periodic) {
-    xs = NeighboursOf(cx, axes[0]);
-    ys = NeighboursOf(cy, axes[1]);
+    wrapX = axes[0].Period > 0;
+    wrapY = axes[1].Period > 0;
+    if (wrapX) xs = NeighboursOf(cx, axes[0]);
+    if (wrapY) ys = NeighboursOf(cy, axes[1]);
   }
-  const int32_t xFirst = Sides::Periodic ? 0 : std::max(cx - 1, 0);
-  const int32_t xLast = Sides::Periodic ? 2 : std::min(cx + 1, nx - 1);
-  const int32_t yFirst = Sides::Periodic ? 0 : std::max(cy - 1, 0);
-  const int32_t yLast = Sides::Periodic ? 2 : std::min(cy + 1, ny - 1);
+  const int32_t xFirst = wrapX ? 0 : std::max(cx - 1, 0);
+  const int32_t xLast = wrapX ? 2 : std::min(cx + 1, nx - 1);
+  const int32_t yFirst = wrapY ? 0 : std::max(cy - 1, 0);
+  const int32_t yLast = wrapY ? 2 : std::min(cy + 1, ny - 1);
   for (int32_t z = std::max(cz - 1, 0); z <= std::min(cz + 1, nz - 1); ++z) {
     for (int32_t b = yFirst; b <= yLast; ++b) {
-      const int32_t y = Sides::Periodic ? ys.Cell[b] : b;
+      const int32_t y = wrapY ? ys.Cell[b] : b;
       for (int32_t a = xFirst; a <= xLast; ++a) {
-        const int32_t x = Sides::Periodic ? xs.Cell[a] : a;
+        const int32_t x = wrapX ? xs.Cell[a] : a;
         const int32_t cell = (z * ny + y) * nx + x;
         const int32_t end = cells.CellStart[cell + 1];
         // Each cell's first member above i only moves forward from row to row.

@@ -290,13 +290,15 @@ TEST(BuildPartnerLists, SameRowsAsTheDirectSearchWithPeriodicSides) {
        RandomCloud(400, 17e-10, 17e-10, 20e-10, 12),
        {17e-10, 17e-10},
        500},
+      // Refused by PeriodTooSmall; the search must still not list a partner twice.
+      {"two cells a side", RandomCloud(300, 12e-10, 14e-10, 20e-10, 13), {12e-10, 14e-10}, 500},
   };
   for (const Case& c : cases) {
     for (const int32_t threads : {1, 4}) {
       SCOPED_TRACE(c.what + ", " + std::to_string(threads) + " threads");
       SearchState s(c.cloud, r, c.maxPartners, threads);
       s.state.Period = c.period;
-      ASSERT_EQ(PeriodTooSmall(c.period, r), "");
+      ASSERT_EQ(PeriodTooSmall(c.period, r).empty(), c.period.X >= 3 * r);
       ExpectSameRows(s, c.what);
       if (c.maxPartners < 500) continue;
       const SimulationState& st = s.state;
