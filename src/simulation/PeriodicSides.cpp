@@ -1,11 +1,9 @@
 #include "simulation/PeriodicSides.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "engine/Constants.h"
-#include "engine/Geometry.h"
 #include "engine/LateralTiling.h"
 #include "engine/NumberFormats.h"
 #include "inputs/InputProblems.h"
@@ -51,21 +49,6 @@ bool ChooseCheckedCell(SimulationState& state, const std::vector<TargetSite>& as
                   "the lateral period of " + PeriodText(cell) +
                       " is shorter than twice the cut-off radius of " + FormatFixed(cutoff, 3) +
                       " A, so that an atom would meet two images of one neighbour");
-  }
-  // The partner search takes each image of a partner from a cell of its own: three cells
-  // of the search radius across each side, at the radius the trajectory starts with (the
-  // projectile's flight over K-1 steps beyond the cut-off) or the thermal start's.
-  const double speed = std::sqrt(c::TwiceJoulesPerKeV * state.ProjectileEnergy /
-                                 (state.ProjectileMass * c::KilogramsPerAmu));
-  double radius =
-      speed * state.InitialTimeStep * (state.PartnerRefreshInterval - 1) + state.Model.CutoffRadius;
-  if (state.Boundaries.ThermalStart) {
-    radius = std::max(radius, state.Model.CutoffRadius * (1 + c::ThermalSkinPerCutoff));
-  }
-  const LateralPeriod metres{cell.X * c::MetresPerAngstrom, cell.Y * c::MetresPerAngstrom};
-  if (const std::string tooSmall = PeriodTooSmall(metres, radius); !tooSmall.empty()) {
-    return Refuse(state, ": Lateral period too small for the partner search", state.Files.RunFile,
-                  0, tooSmall);
   }
   const TilingMismatch mismatch = CheckTiling(asRead, cell);
   if (mismatch.Atom == 0) return true;

@@ -126,7 +126,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
       outcome = SimulationOutcome::Halted;
       break;
     }
-    if (end == TrajectoryEnd::PartnerOverflow || end == TrajectoryEnd::PeriodTooSmall) {
+    if (end == TrajectoryEnd::PartnerOverflow) {
       outcome = SimulationOutcome::StoppedOnError;
       break;
     }

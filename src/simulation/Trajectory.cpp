@@ -5,7 +5,6 @@
 #include <string>
 
 #include "engine/Constants.h"
-#include "engine/Geometry.h"
 #include "engine/NumberFormats.h"
 #include "engine/PartnerSearch.h"
 #include "potentials/Analysis.h"
@@ -69,16 +68,6 @@ void UpdateSearchRadius(Trajectory& t) {
 void RebuildPartners(Trajectory& t) {
   SimulationState& s = t.state;
   ProgramContext& program = s.Program;
-  // A search radius grown past a third of a periodic side would miss images: the
-  // trajectory ends after this step with the rows it has, and the simulation with it.
-  if (const std::string tooSmall = PeriodTooSmall(s.Period, s.SearchRadius); !tooSmall.empty()) {
-    program.NextRunRequested = true;
-    s.Host.ShowError(tooSmall + " - aborting.");
-    SendLog(s, ": Lateral period too small for the partner search: aborting.");
-    program.HaltRequested = true;
-    t.End = TrajectoryEnd::PeriodTooSmall;
-    return;
-  }
   const PartnerSearchResult built = BuildPartnerLists(s, t.n);
   if (built.Longest > s.MaxPartnersUsed) s.MaxPartnersUsed = static_cast<uint16_t>(built.Longest);
   t.LargestPartnerRow = std::max(t.LargestPartnerRow, built.Longest);

@@ -12,7 +12,6 @@ enum class TrajectoryEnd {
   Continue,         // ended by time, energy or Go to next run
   HaltConfirmed,    // the user answered Yes to the halt question
   PartnerOverflow,  // a partner row ran full
-  PeriodTooSmall,   // the search radius outgrew a third of a periodic side
 };
 
 // Runs the time-step loop with its partner rebuilds, sampling, time-step adaptation

@@ -4,14 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "../inputs/ReaderFixture.h"
-#include "engine/TargetPreparation.h"
 #include "inputs/TargetFile.h"
 #include "simulation/TargetSetUp.h"
 #include "simulation/Trajectory.h"
@@ -51,10 +49,6 @@ struct PeriodicFixture : ReaderFixture {
     state.ProjectileZ = 18;
     state.ProjectileMass = 39.948;
     state.IncidenceTheta = 90 * 2 * 3.141592654 / 360;
-    // 1 keV argon, 0.1 fs, rows rebuilt every 11 steps: the search starts at 4.626 Å.
-    state.ProjectileEnergy = 1;
-    state.InitialTimeStep = 1e-16;
-    state.PartnerRefreshInterval = 10;
     state.Model.CutoffRadius = 4e-10;
     state.RunCount = 1;
     state.Boundaries.PeriodicSides = true;
@@ -140,10 +134,6 @@ TEST(PeriodicSides, APeriodTheTargetDoesNotFillIsAnInputErrorOfTheTrajectory) {
        ": Lateral period shorter than twice the cut-off",
        "Error in r.run: the lateral period of 10.845 x 10.845 A is shorter than twice the "
        "cut-off radius of 6.000 A, so that an atom would meet two images of one neighbour."},
-      {"a period too small for the partner search", SlabTarget(3), 0, 0, 4,
-       ": Lateral period too small for the partner search",
-       "Error in r.run: The lateral period 10.85 x 10.85 A is too small for the partner search "
-       "radius 4.626 A: each side must be at least 13.89 A."},
       {"a target with no surface cell",
        "0 0 0 29 63.546 Cu\r\n2.5 0 0 29 63.546\r\n0 0 -1.8 29 63.546\r\n", 0, 0, 4,
        ": No lateral period found in the target", "periodic auto: it has no surface cell"},
@@ -184,30 +174,6 @@ TEST(PeriodicSidesBeforeTheRun, OpenSidesAndAnUnreadableTargetPassToTheTrajector
   PeriodicFixture tiling(SlabTarget(4));
   EXPECT_TRUE(CheckPeriodicSides(tiling.state));
   EXPECT_TRUE(tiling.host.Logs().empty()) << "nothing said of a target that tiles";
-}
-
-TEST(PeriodicSidesInTheTrajectory, ASearchRadiusPastAThirdOfASideEndsTheSimulation) {
-  // Ten times the time step the set-up was checked with: the first rebuild's radius, 9.6 Å,
-  // would need sides of 28.9 Å. The trajectory ends after its step, as at an overflow.
-  PeriodicFixture f(SlabTarget(4));
-  ASSERT_TRUE(SetUpTarget(f.state));
-  const int32_t n = f.state.AtomCount;
-  AllocatePartnerArrays(f.state, n + 1);
-  LaunchProjectile(f.state, n, f.state.ProjectileEnergy);
-  f.state.TerminationTime = 1e-12;
-  EXPECT_EQ(FollowTrajectory(f.state, f.state.Box, n, 10 * f.state.InitialTimeStep),
-            TrajectoryEnd::PeriodTooSmall);
-  ASSERT_EQ(f.Errors().size(), 1u);
-  EXPECT_NE(f.Errors().front().find("The lateral period 14.46 x 14.46 A is too small for the "
-                                    "partner search radius"),
-            std::string::npos)
-      << f.Errors().front();
-  const std::vector<std::string> logs = f.host.Logs();
-  EXPECT_NE(std::find(logs.begin(), logs.end(),
-                      ": Lateral period too small for the partner search: aborting."),
-            logs.end());
-  EXPECT_TRUE(f.program.HaltRequested);
-  ReleasePartnerArrays(f.state);
 }
 
 }  // namespace
