@@ -150,9 +150,10 @@ TEST(TilingCheck, TargetsThatDoNotTileAreRefusedNamingTheSeamAtomAndDistances) {
   }
 }
 
-TEST(TilingCheck, VacanciesInsideTheTargetRepeatWithItAndAreNoMismatch) {
-  // Vacancies in the middle of the top layer and of the second: at the seams the crystal
-  // still meets itself.
+TEST(TilingCheck, VacanciesAdatomsAndIslandsRepeatWithTheTargetAndAreNoMismatch) {
+  // Vacancies in the middle of the top layer and of the second, an adatom on the hollow
+  // site of the top layer's last row at the seam, and an island of two adatoms a lattice
+  // translation apart in the middle: at the seams the crystal still meets itself.
   std::vector<TargetSite> atoms = Slab(5, 4);
   const auto middle = [&](double z) {
     return std::find_if(atoms.begin(), atoms.end(), [&](const TargetSite& a) {
@@ -161,9 +162,18 @@ TEST(TilingCheck, VacanciesInsideTheTargetRepeatWithItAndAreNoMismatch) {
   };
   atoms.erase(middle(0));
   atoms.erase(middle(-A / 2));
+  for (const double x : {4.5 * A, 2.5 * A, 3.5 * A}) {
+    atoms.push_back({x, x == 4.5 * A ? 0 : 2 * A, A / 2, 29});
+  }
   const LateralCell cell = CellAround(atoms, 5 * A, 5 * A);
   const TilingMismatch mismatch = CheckTiling(atoms, cell);
   EXPECT_EQ(mismatch.Atom, 0) << mismatch.Reason;
+  // Three adatoms are no surface cell: the period is the layer's beneath them.
+  LateralCell found;
+  std::string error;
+  ASSERT_TRUE(FindTargetPeriod(atoms, found, error)) << error;
+  EXPECT_NEAR(found.X, 5 * A, 1e-9);
+  EXPECT_NEAR(found.Y, 5 * A, 1e-9);
 }
 
 TEST(TilingCheck, ATargetWithoutLatticeIsHeldToTheTargetFilesOwnSpacing) {

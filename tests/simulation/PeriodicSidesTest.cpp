@@ -49,7 +49,7 @@ struct PeriodicFixture : ReaderFixture {
     state.ProjectileZ = 18;
     state.ProjectileMass = 39.948;
     state.IncidenceTheta = 90 * 2 * 3.141592654 / 360;
-    state.Model.CutoffRadius = 5e-10;
+    state.Model.CutoffRadius = 4e-10;
     state.RunCount = 1;
     state.Boundaries.PeriodicSides = true;
     state.Boundaries.PeriodFromTarget = periodX == 0;
@@ -121,11 +121,11 @@ TEST(PeriodicSides, APeriodTheTargetDoesNotFillIsAnInputErrorOfTheTrajectory) {
   };
   const Case cases[] = {
       {"a target cut one row short along y", SlabTarget(4, [](int, int j, int) { return j < 7; }),
-       0, 0, 5, ": Target does not tile with the lateral period 14.460 x 14.460 A",
+       0, 0, 4, ": Target does not tile with the lateral period 14.460 x 14.460 A",
        "Error in TRG at line 5: the target does not tile with the lateral period of 14.460 x "
        "14.460 A: across the seam along y atom 5 has its nearest neighbour at 5.716 A, the "
        "crystal's nearest-neighbour distance being 2.556 A."},
-      {"a given period off the lattice", SlabTarget(4), 4 * A, 4 * A + 0.4, 5,
+      {"a given period off the lattice", SlabTarget(4), 4 * A, 4 * A + 0.4, 4,
        ": Target does not tile with the lateral period 14.460 x 14.860 A",
        "Error in TRG at line 1: the target does not tile with the lateral period of 14.460 x "
        "14.860 A: across the seam along y atom 1 has its nearest neighbour at 2.853 A, the "
@@ -135,21 +135,45 @@ TEST(PeriodicSides, APeriodTheTargetDoesNotFillIsAnInputErrorOfTheTrajectory) {
        "Error in r.run: the lateral period of 10.845 x 10.845 A is shorter than twice the "
        "cut-off radius of 6.000 A, so that an atom would meet two images of one neighbour."},
       {"a target with no surface cell",
-       "0 0 0 29 63.546 Cu\r\n2.5 0 0 29 63.546\r\n0 0 -1.8 29 63.546\r\n", 0, 0, 5,
+       "0 0 0 29 63.546 Cu\r\n2.5 0 0 29 63.546\r\n0 0 -1.8 29 63.546\r\n", 0, 0, 4,
        ": No lateral period found in the target", "periodic auto: it has no surface cell"},
   };
-  for (const Case& c : cases) {
-    PeriodicFixture f(c.target, c.x, c.y);
-    f.state.Model.CutoffRadius = c.cutoff * 1e-10;
-    EXPECT_FALSE(SetUpTarget(f.state)) << c.what;
-    ASSERT_FALSE(f.host.Logs().empty()) << c.what;
-    EXPECT_EQ(f.host.Logs().back(), c.log) << c.what;
-    ASSERT_EQ(f.Errors().size(), 1u) << c.what;
-    std::string box = f.Errors().front();
-    const std::string file = f.state.Files.TargetFile;
-    if (box.compare(9, file.size(), file) == 0) box.replace(9, file.size(), "TRG");
-    EXPECT_NE(box.find(c.box), std::string::npos) << c.what << ": " << box;
+  // Refused before the first trajectory, from the target file as it stands, and at
+  // every trajectory's set-up, from the atoms as read.
+  for (const bool beforeTheRun : {true, false}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.what << (beforeTheRun ? ", before the run" : ""));
+      PeriodicFixture f(c.target, c.x, c.y);
+      f.state.Model.CutoffRadius = c.cutoff * 1e-10;
+      EXPECT_FALSE(beforeTheRun ? CheckPeriodicSides(f.state) : SetUpTarget(f.state));
+      ASSERT_FALSE(f.host.Logs().empty());
+      EXPECT_EQ(f.host.Logs().back(), c.log);
+      ASSERT_EQ(f.Errors().size(), 1u);
+      std::string box = f.Errors().front();
+      const std::string file = f.state.Files.TargetFile;
+      if (box.compare(9, file.size(), file) == 0) box.replace(9, file.size(), "TRG");
+      EXPECT_NE(box.find(c.box), std::string::npos) << box;
+      EXPECT_FALSE(f.state.Period.Periodic());
+    }
   }
+}
+
+TEST(PeriodicSidesBeforeTheRun, OpenSidesAndAnUnreadableTargetPassToTheTrajectory) {
+  // Open sides look at nothing; a target file that cannot be read is the reading's to
+  // report, at the first trajectory, as without periodic sides.
+  PeriodicFixture open(SlabTarget(4));
+  open.state.Boundaries = BoundaryOptions{};
+  open.state.Files.TargetFile = "no such file.trg";
+  EXPECT_TRUE(CheckPeriodicSides(open.state));
+  PeriodicFixture unreadable("0 0 0 29 63.546 Cu\r\n1 1 x 29 63.546\r\n");
+  EXPECT_TRUE(CheckPeriodicSides(unreadable.state));
+  for (const PeriodicFixture* f : {&open, &unreadable}) {
+    EXPECT_TRUE(f->host.Logs().empty());
+    EXPECT_TRUE(f->Errors().empty());
+  }
+  PeriodicFixture tiling(SlabTarget(4));
+  EXPECT_TRUE(CheckPeriodicSides(tiling.state));
+  EXPECT_TRUE(tiling.host.Logs().empty()) << "nothing said of a target that tiles";
 }
 
 }  // namespace
