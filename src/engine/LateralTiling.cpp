@@ -181,7 +181,9 @@ double SeamCorner(const std::vector<TargetSite>& atoms, int axis, double length)
                                              }),
                            axis);
   for (const TargetSite& atom : atoms) {
-    wrapped.push_back(LateralPeriod::Wrapped(Along(atom, axis), low, length));
+    // A whole period from the lowest, as rounded, is the lowest's own place.
+    const double w = LateralPeriod::Wrapped(Along(atom, axis), low, length);
+    wrapped.push_back(w > low + length - PositionTolerance ? w - length : w);
   }
   std::sort(wrapped.begin(), wrapped.end());
   double widest = wrapped.front() + length - wrapped.back();

@@ -95,7 +95,8 @@ int32_t EamInteraction::TakeTargetAtoms(const ParticleArrays& particles, int32_t
 
 // Row i's densities: each pair's f at i from k in ForceX, f at k from i negated in
 // ForceY, so that the partner's sum, which subtracts the terms of earlier rows, adds
-// it. The projectile's row and pairs beyond the cut-off carry zeros.
+// it, and its distance (m) in ForceZ for the force pass that follows at the same
+// positions. The projectile's row and pairs beyond the cut-off carry zeros.
 void EamInteraction::DensityRow(const double* x, const double* y, const double* z,
                                 const LateralPeriod& period, int32_t i, PartnerRows& rows) const {
   WithSides(period, [&](const auto& sides) {
@@ -108,8 +109,10 @@ void EamInteraction::DensityRow(const double* x, const double* y, const double* 
       const double d2 =
           DisplacementBetween(sides, x[i], y[i], z[i], x[k], y[k], z[k]).SquaredLength();
       if (!(d2 < cutoffSq_)) continue;
-      const double r = std::sqrt(d2) * c::AngstromsPerMetre;
+      const double rm = std::sqrt(d2);
+      const double r = rm * c::AngstromsPerMetre;
       const int ti = type_[i], tk = type_[k];
+      pair->ForceZ = rm;
       const double atI = potential_->Density(ti, tk, r).Value;
       // Atoms of one type give each other the same density: one lookup.
       pair->ForceX = atI;
@@ -167,7 +170,9 @@ void EamInteraction::AtomPasses(ParticleArrays& s, const PotentialModel&, int32_
   for (int32_t i = 0; i <= n; ++i) Embed(i);
 }
 
-// Row i >= 1 of the force pass: every pair within the cut-off at the pass's positions.
+// Row i >= 1 of the force pass: every pair within the cut-off at the pass's positions,
+// its distance as the density pass left it (0 beyond the cut-off and for coincident
+// atoms, which feel no force).
 void EamInteraction::ForceRow(const double* x, const double* y, const double* z,
                               const LateralPeriod& period, int32_t i, PartnerRows& rows) const {
   const int ti = type_[i];
@@ -176,11 +181,10 @@ void EamInteraction::ForceRow(const double* x, const double* y, const double* z,
     for (PartnerPair *pair = rows.Row(i), *end = rows.RowEnd(i); pair != end; ++pair) {
       const int32_t k = pair->Partner;
       const Displacement d = DisplacementBetween(sides, x[i], y[i], z[i], x[k], y[k], z[k]);
-      const double d2 = d.SquaredLength();
-      double g = 0;  // F/r, N/m
-      if (d2 < cutoffSq_ && d2 > 0) {
+      const double rm = pair->ForceZ;  // m
+      double g = 0;                    // F/r, N/m
+      if (rm > 0) {
         const int tk = type_[k];
-        const double rm = std::sqrt(d2);
         const double r = rm * c::AngstromsPerMetre;
         const double atI = potential_->Density(ti, tk, r).Slope;
         const double atK = ti == tk ? atI : potential_->Density(tk, ti, r).Slope;

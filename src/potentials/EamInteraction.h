@@ -67,6 +67,7 @@ class EamInteraction final : public Interaction {
 
   void DensityRow(const double* x, const double* y, const double* z, const LateralPeriod& period,
                   int32_t i, PartnerRows& rows) const;
+  // After DensityRow at the same positions: it reads the distances that DensityRow left.
   void ForceRow(const double* x, const double* y, const double* z, const LateralPeriod& period,
                 int32_t i, PartnerRows& rows) const;
   void StoreForceRows(ParticleArrays& particles, const PotentialModel& model, IndexRange rows,

@@ -47,12 +47,14 @@ std::vector<TargetSite> Slab(int cells, int layers) {
 TEST(TargetPeriod, TheBundledCopperTargetsRepeatTheirCells) {
   struct Case {
     const char* target;
-    double period;  // Å, along x and y
+    int cells;   // along x and y
+    double a;    // Å, the lattice constant
+    double low;  // Å, the lowest x and y
   };
   const Case cases[] = {
-      {"cu100-ar1kev/cu100.trg", 8 * 3.7524},         // 8 × 8 cells of the Morse lattice
-      {"cu100-ar1kev-yield/cu100.trg", 12 * 3.6161},  // 12 × 12 cells of the relaxed one
-      {"cu100-ar1kev-eam/cu100.trg", 12 * 3.6161},
+      {"cu100-ar1kev/cu100.trg", 8, 3.7524, -15.0096},         // the Morse lattice
+      {"cu100-ar1kev-yield/cu100.trg", 12, 3.6161, -21.6966},  // the relaxed one
+      {"cu100-ar1kev-eam/cu100.trg", 12, 3.6161, -21.6966},
   };
   for (const Case& c : cases) {
     const std::vector<TargetSite> atoms = ReadTarget(std::string(ZANTH_EXAMPLES) + "/" + c.target);
@@ -60,8 +62,12 @@ TEST(TargetPeriod, TheBundledCopperTargetsRepeatTheirCells) {
     LateralCell cell;
     std::string error;
     ASSERT_TRUE(FindTargetPeriod(atoms, cell, error)) << c.target << ": " << error;
-    EXPECT_NEAR(cell.X, c.period, 1e-3) << c.target;
-    EXPECT_NEAR(cell.Y, c.period, 1e-3) << c.target;
+    EXPECT_NEAR(cell.X, c.cells * c.a, 1e-3) << c.target;
+    EXPECT_NEAR(cell.Y, c.cells * c.a, 1e-3) << c.target;
+    // The seams half a row spacing outside the outermost rows of the unshifted layers,
+    // the layers shifted by half a row along x reaching one period from the lowest.
+    EXPECT_NEAR(cell.OriginX, c.low - c.a / 4, 1e-3) << c.target;
+    EXPECT_NEAR(cell.OriginY, c.low - c.a / 4, 1e-3) << c.target;
     // The seams run between rows of atoms: taken into the cell, every atom lies half a
     // row spacing clear of them.
     const LateralPeriod period{cell.X, cell.Y, cell.OriginX, cell.OriginY};
