@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cmath>
-#include <string>
 
 #include "engine/BoundaryOptions.h"
 
@@ -52,10 +51,5 @@ inline decltype(auto) WithSides(const LateralPeriod& period, Visit&& visit) {
   if (period.Periodic()) return visit(PeriodicSides(period));
   return visit(OpenSides{});
 }
-
-// Why a lateral period cannot serve a partner search of radius r (m): a side shorter
-// than twice the radius (an atom would meet a partner's two images) or than three cells
-// of the search; "" when it can, and when the sides are open.
-std::string PeriodTooSmall(const LateralPeriod& period, double searchRadius);
 
 }  // namespace zanth

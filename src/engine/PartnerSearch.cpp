@@ -62,9 +62,11 @@ CellAxis MakeAxis(double lowest, double highest, double minimumWidth, std::size_
 }
 
 // A periodic side's axis: as many cells as fit at least `minimumWidth` wide across one
-// period. Fewer than three would list a neighbour cell twice: such a period
-// (PeriodTooSmall refuses it) gets one cell along the side, which finds every image
-// nearer than half the period, only less cheaply.
+// period. Fewer than three would list a neighbour cell twice: such a period gets one
+// cell along the side, which finds every partner by its nearest image, only less
+// cheaply. (A period of at least twice the cut-off, as the set-up demands, leaves at
+// most one image of a partner within the cut-off, and the force passes take the
+// nearest at their own positions.)
 CellAxis PeriodicAxis(double period, double minimumWidth) {
   CellAxis axis;
   const double cells = std::floor(period / minimumWidth);

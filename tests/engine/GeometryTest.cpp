@@ -1,11 +1,10 @@
 // The one displacement between two atoms: the plain differences on open sides, the
-// minimum image on periodic ones, and the periods a partner search cannot serve.
+// minimum image on periodic ones.
 #include "engine/Geometry.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <string>
 
 namespace zanth {
 namespace {
@@ -39,30 +38,6 @@ TEST(Geometry, TheMinimumImageLiesWithinHalfAPeriodAndIsOdd) {
   }
   EXPECT_NEAR(DisplacementBetween(sides, 9.5 * Angstrom, 0, 0, 0.5 * Angstrom, 0, 0).X,
               -1 * Angstrom, 1e-25);
-}
-
-TEST(Geometry, APeriodTooSmallForTheSearchIsNamed) {
-  const double r = 5 * Angstrom;  // three cells at least 5.005 Å wide: 15.015 Å
-  struct Case {
-    LateralPeriod period;
-    bool refused;
-  };
-  const Case cases[] = {
-      {{0, 0}, false},                             // open sides
-      {{15.02 * Angstrom, 30 * Angstrom}, false},  // three cells
-      {{40 * Angstrom, 15.01 * Angstrom}, true},   // y a hair short of three
-      {{12 * Angstrom, 40 * Angstrom}, true},      // twice the radius, two cells
-      {{9 * Angstrom, 9 * Angstrom}, true},        // less than twice the radius
-      {{20 * Angstrom, -20 * Angstrom}, true},     // a side not positive
-  };
-  for (const Case& c : cases) {
-    const std::string why = PeriodTooSmall(c.period, r);
-    EXPECT_EQ(!why.empty(), c.refused) << c.period.X << " x " << c.period.Y << ": " << why;
-    if (c.refused) {
-      EXPECT_NE(why.find("too small for the partner search radius 5 A"), std::string::npos) << why;
-      EXPECT_NE(why.find("each side must be at least 15.0"), std::string::npos) << why;
-    }
-  }
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "engine/PartnerSearch.h"
 
-#include "engine/Geometry.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -290,7 +288,7 @@ TEST(BuildPartnerLists, SameRowsAsTheDirectSearchWithPeriodicSides) {
        RandomCloud(400, 17e-10, 17e-10, 20e-10, 12),
        {17e-10, 17e-10},
        500},
-      // Refused by PeriodTooSmall; the search must still not list a partner twice.
+      // Two cells of the radius a side: the search must still not list a partner twice.
       {"two cells a side", RandomCloud(300, 12e-10, 14e-10, 20e-10, 13), {12e-10, 14e-10}, 500},
   };
   for (const Case& c : cases) {
@@ -298,7 +296,6 @@ TEST(BuildPartnerLists, SameRowsAsTheDirectSearchWithPeriodicSides) {
       SCOPED_TRACE(c.what + ", " + std::to_string(threads) + " threads");
       SearchState s(c.cloud, r, c.maxPartners, threads);
       s.state.Period = c.period;
-      ASSERT_EQ(PeriodTooSmall(c.period, r).empty(), c.period.X >= 3 * r);
       ExpectSameRows(s, c.what);
       if (c.maxPartners < 500) continue;
       const SimulationState& st = s.state;

@@ -13,7 +13,6 @@
 #include "EamReference.h"
 #include "PotentialFixture.h"
 #include "engine/Constants.h"
-#include "engine/Geometry.h"
 #include "engine/PartnerSearch.h"
 #include "inputs/EamFileReader.h"
 #include "potentials/Analysis.h"
@@ -130,12 +129,6 @@ TEST(EamInteraction, AgreesWithLammpsWithPeriodicSides) {
     auto potential = std::make_shared<const EamPotential>(std::move(*ref.Potential));
     const LateralPeriod period{ref.PeriodX * Angstrom, ref.PeriodY * Angstrom};
     EamState eam(potential, ref.Positions, ref.Types, 1.0, 1.8, period);
-    // A skin of 0.5 Å: the 18.075 Å cell holds three search cells a side.
-    SimulationState& s = eam.state;
-    s.SearchRadius = s.Model.CutoffRadius + 0.5 * Angstrom;
-    s.SearchRadiusSq = s.SearchRadius * s.SearchRadius;
-    ASSERT_EQ(PeriodTooSmall(period, s.SearchRadius), "");
-    BuildPartnerLists(s, s.AtomCount);
     EXPECT_NEAR(eam.Energy(), ref.Energy, 1e-8 * std::fabs(ref.Energy));
     EXPECT_LE(LargestDifference(eam.Forces(), ref.Forces), 1e-6) << "eV/A, against LAMMPS";
     // The same atoms with open sides miss the pairs across the seams.

@@ -11,7 +11,6 @@
 
 #include "CopperSlab.h"
 #include "PotentialFixture.h"
-#include "engine/Geometry.h"
 #include "engine/PartnerSearch.h"
 #include "potentials/Analysis.h"
 #include "potentials/ForceStep.h"
@@ -42,7 +41,6 @@ struct PeriodicSlab {
     EXPECT_TRUE(f.SetUpCopper(0, 5 * Angstrom));
     f.state.SearchRadius = SearchRadius;
     f.state.SearchRadiusSq = SearchRadius * SearchRadius;
-    EXPECT_EQ(PeriodTooSmall(f.state.Period, SearchRadius), "");
     EXPECT_FALSE(BuildPartnerLists(f.state, f.state.AtomCount).Overflowed);
   }
   PotentialFixture f;
