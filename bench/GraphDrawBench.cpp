@@ -37,7 +37,7 @@ struct Lattice {
         }
   }
   zanth::GraphSnapshot Snapshot() const {
-    return {X.data(), Y.data(), Z.data(), static_cast<int32_t>(X.size()) - 1, 1.5e-13f};
+    return {X.data(), Y.data(), Z.data(), static_cast<int32_t>(X.size()) - 1, 1.5e-13f, {}};
   }
 };
 

@@ -3,6 +3,7 @@
 // its partner rows rebuilt on the fixed schedule.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace zanth {
@@ -29,10 +30,19 @@ struct BoundaryOptions {
 };
 
 // The lateral period the partner search and the force passes apply (the minimum image),
-// set at the target's set-up; zero lengths on open sides.
+// set at the target's set-up; zero lengths on open sides. The integrator never wraps a
+// position: what shows a position in the cell (the graph window, the emitted atoms'
+// origins) wraps it into [Origin, Origin + length), the cell that holds the target.
 struct LateralPeriod {
-  double X = 0, Y = 0;  // m
+  double X = 0, Y = 0;              // m
+  double OriginX = 0, OriginY = 0;  // m, the cell's lower corner
   bool Periodic() const { return X > 0; }
+  double WrapX(double x) const { return Wrapped(x, OriginX, X); }
+  double WrapY(double y) const { return Wrapped(y, OriginY, Y); }
+  // v moved by whole lengths into [low, low + length).
+  static double Wrapped(double v, double low, double length) {
+    return v - length * std::floor((v - low) / length);
+  }
 };
 
 }  // namespace zanth

@@ -101,6 +101,27 @@ inline constexpr double TargetBoxMarginXY = 1.5e-10;   // m
 inline constexpr double TargetBoxMarginBelow = 1.5e-10;
 inline constexpr double TargetBoxMarginAbove = 2.01e-10;
 
+// --- Heat bath: the damped border and the thermal start ----------------------------
+inline constexpr double BoltzmannConstant = 1.380649e-23;  // J/K
+// The Langevin friction of the bath, γ = (π/6)·ω_D: the Markovian friction of an atom
+// bound to a semi-infinite Debye solid (Adelman and Doll), the coupling at which the
+// border carries off vibrations as the crystal beyond it would. ω_D = √(5/3)·ω_E,
+// the Debye frequency whose spectrum has the measured Einstein frequency as its mean
+// square.
+inline constexpr double BathFrictionPerDebyeFrequency = 0.5235987755982988;  // π/6
+inline constexpr double DebyePerEinsteinFrequencySq = 5.0 / 3.0;
+// m: the displacement by which the curvature of the energy at one atom is measured.
+inline constexpr double EinsteinProbeDisplacement = 2e-12;
+// The thermal crystal's runs, in Einstein periods 2π/ω_E: the step, and the
+// equilibration before each impact. The bath's friction forgets an atom's vibration
+// (its amplitude falls by e) in 2/γ, about half a period: five periods leave e^-10 of
+// the crystal it started from.
+inline constexpr double ThermalStepsPerPeriod = 100;
+inline constexpr double EquilibrationPeriods = 5;
+// The skin of the thermal runs' partner rows, in cut-off radii; the rows are rebuilt
+// once an atom has moved half of it.
+inline constexpr double ThermalSkinPerCutoff = 0.1;
+
 // --- Output records ------------------------------------------------------------
 inline constexpr double EmittedRecordHeight = 5e-11;  // m above z = 0
 inline constexpr double TanFiveDegrees = 0.0874887;

@@ -13,6 +13,7 @@
 
 namespace zanth {
 
+struct SimulationState;
 struct TrajectoryReport;
 
 class HostChannel {
@@ -37,6 +38,10 @@ class HostChannel {
   virtual void ProcessPendingInput() = 0;
   // End of every trajectory.
   virtual void Beep() = 0;
+  // Before every time step's force passes: the positions and the partner rows the step
+  // takes, and whether the rows were rebuilt for it. For a host that checks the rows
+  // against a search of its own (a test). Nothing by default.
+  virtual void StepStarting(const SimulationState& /*state*/, bool /*rowsRebuilt*/) {}
 
   // After the closing reports, the surface barrier and the final sample of every
   // trajectory: its figures for a host that keeps tables of them. Nothing by default.

@@ -80,14 +80,22 @@ void ShareWork(PartnerRows& rows, int32_t n) {
 PartnerSearchResult PackStagedRows(SimulationState& state, int32_t n) {
   PartnerRows& rows = state.Partners;
   std::vector<RowBuilder>& builders = state.PartnerSearchCells.Builders;
-  const bool transposed = state.Workers.Size() > 1;
+  const bool threaded = state.Workers.Size() > 1;
+  // Full rows compute every pair twice: they pay from three workers on (on two the
+  // transposed copy is the faster). A many-body potential's terms are not those of one
+  // pair alone: it sums through the transposed copy.
+  rows.Full =
+      state.Workers.Size() >= PartnerRows::FullRowsFromWorkers && state.Model.ManyBody == nullptr;
+  const bool transposed = threaded && !rows.Full;
   rows.RowStart[0] = 0;
   for (int32_t i = 0; i <= n; ++i) rows.RowStart[i + 1] += rows.RowStart[i];
   rows.MakeRoom(rows.PairCount());
+  MakeRoom(rows.Sums, static_cast<std::size_t>(n) + 1);
   if (transposed) {
     MakeRoom(rows.TransposedSlot, rows.PairCount());
     MakeRoom(rows.EarlierForces, rows.PairCount());
   }
+  if (rows.Full) MakeRoom(rows.FullPairs, 2 * rows.PairCount());
 
   state.Workers.Run([&](int32_t w) {
     RowBuilder& builder = builders[static_cast<std::size_t>(w)];
@@ -95,18 +103,32 @@ PartnerSearchResult PackStagedRows(SimulationState& state, int32_t n) {
     PartnerPair* pair = rows.Row(builder.FirstRow);
     PartnerPair* const end = rows.Row(builder.EndRow);
     for (; pair != end; ++pair) pair->Partner = *staged++;
-    if (!transposed) return;
+    if (!threaded) return;
     std::fill_n(builder.EarlierCounts.begin(), n + 1, 0);
     for (pair = rows.Row(builder.FirstRow); pair != end; ++pair)
       ++builder.EarlierCounts[pair->Partner];
   });
-  if (transposed) {
+  if (threaded) {
     PlaceEarlierPairs(rows, builders, n);
     state.Workers.Run([&](int32_t w) {
       RowBuilder& builder = builders[static_cast<std::size_t>(w)];
-      for (int32_t e = rows.RowStart[builder.FirstRow]; e < rows.RowStart[builder.EndRow]; ++e) {
-        rows.TransposedSlot[static_cast<std::size_t>(e)] =
-            builder.EarlierCounts[rows.Pairs[e].Partner]++;
+      if (transposed) {
+        for (int32_t e = rows.RowStart[builder.FirstRow]; e < rows.RowStart[builder.EndRow]; ++e) {
+          rows.TransposedSlot[static_cast<std::size_t>(e)] =
+              builder.EarlierCounts[rows.Pairs[e].Partner]++;
+        }
+        return;
+      }
+      // Pair e of row i is the earlier pair of its partner k, in k's full row after the
+      // earlier rows' pairs placed before it, and i's own pair after i's earlier ones.
+      for (int32_t i = builder.FirstRow; i < builder.EndRow; ++i) {
+        const int32_t ownOffset = rows.EarlierStart[i + 1];
+        for (int32_t e = rows.RowStart[i]; e < rows.RowStart[i + 1]; ++e) {
+          const int32_t k = rows.Pairs[static_cast<std::size_t>(e)].Partner;
+          rows.FullPairs[static_cast<std::size_t>(rows.RowStart[k] + builder.EarlierCounts[k]++)]
+              .Partner = i;
+          rows.FullPairs[static_cast<std::size_t>(e + ownOffset)].Partner = k;
+        }
       }
     });
   }

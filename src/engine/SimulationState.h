@@ -30,9 +30,11 @@ class ParticleRecordFile;
 using OutputWriter = bool (*)(ParticleRecordFile& file, int32_t i, uint16_t run, double x, double y,
                               double z, double px, double py, double pz, double time, double mass);
 
-// Extremes of all particle positions (m), widened; "inside" is strict on all axes.
+// Extremes of all particle positions (m), widened; "inside" is strict on all axes, and
+// along z alone when the sides are periodic (the crystal goes on past them).
 struct TargetBox {
   double XMax = 0, XMin = 0, YMax = 0, YMin = 0, ZMax = 0, ZMin = 0;
+  bool LaterallyUnbounded = false;
 };
 
 // The seven file names of one simulation, in the order RunSimulation takes them.
@@ -133,6 +135,12 @@ struct TrajectoryBookkeeping {
   uint16_t MaxPartnersUsed = 0;
   double SearchRadius = 0, SearchRadiusSq = 0;  // m, m²
   double EnergyErrorSum = 0;                    // %
+  // The heat bath of the damped border and the thermal start: the crystal's Einstein
+  // frequency (rad/s), measured at each trajectory's start; 0 until then.
+  double EinsteinFrequency = 0;
+  // Steps the thermal crystal ran to give the trajectory in progress its start state
+  // (the equilibration for the first, the decorrelation for each later one).
+  int64_t ThermalStartSteps = 0;
   std::string LogText;
 
   // The files the output data files' names reached at their first open in this

@@ -67,6 +67,16 @@ struct TrajectoryReport {
   TrajectoryStop EndedBy = TrajectoryStop::Time;
   // Records appended to the dynamical-variables file (frames of this run; lost ones too).
   int64_t DynamicalVariablesRecords = 0;
+  // Partner rebuilds that came after the rows were used with some particle moved more
+  // than half the skin (rows that may have missed a pair), the last rows counted too
+  // when the trajectory ended so.
+  int32_t LateRebuilds = 0;
+  // eV the damped border took out of the crystal, counted in EnergyError; NaN without
+  // a border.
+  double BorderEnergy = std::numeric_limits<double>::quiet_NaN();
+  // Steps the thermal crystal ran to give this trajectory its start state; 0 without a
+  // thermal start.
+  int64_t ThermalStartSteps = 0;
   double ProjectileX = 0, ProjectileY = 0, ProjectileZ = 0;           // m, final
   double ProjectileVelX = 0, ProjectileVelY = 0, ProjectileVelZ = 0;  // m/s, final
   double ProjectileMass = 0;                                          // kg

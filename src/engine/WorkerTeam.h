@@ -3,7 +3,7 @@
 // it finds their data in its cache), then any part that no other worker has taken
 // yet. The calling thread is worker 0; the others wait on threads of their own
 // between jobs, awake for a few milliseconds before they sleep (the force step hands
-// them four jobs per time step). A worker that the system has not given a processor
+// them two jobs per time step). A worker that the system has not given a processor
 // when a job starts thus holds up none of its parts: the others take them. A team of
 // one runs every job on the calling thread. Nothing is allocated per job.
 #pragma once

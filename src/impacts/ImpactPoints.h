@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "impacts/SurfaceCell.h"
+#include "engine/SurfaceCell.h"
 
 namespace zanth::impacts {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/BuildId.h"
+#include "engine/SurfaceCell.h"
 #include "impacts/ImpactPoints.h"
-#include "impacts/SurfaceCell.h"
 #include "simulation/FileClash.h"
 #include "support/OptionValues.h"
 #include "support/OutOfMemory.h"
@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zanth-impacts: %s\n", error.c_str());
     return Failed;
   }
-  zanth::impacts::SurfaceCell cell;
-  if (!zanth::impacts::FindSurfaceCell(atoms, cell, error)) {
+  zanth::SurfaceCell cell;
+  if (!zanth::FindSurfaceCell(atoms, cell, error)) {
     std::fprintf(stderr, "zanth-impacts: no surface cell in %s: %s\n", arguments.Target.c_str(),
                  error.c_str());
     return Failed;

@@ -16,6 +16,35 @@ namespace {
 // Radians to degrees for display, with π at full precision.
 double Degrees(double radians) { return radians * 360 * 0.5 / std::numbers::pi; }
 
+// One line for each boundary option chosen in the run file's option lines.
+void ShowBoundaryOptions(SimulationState& state) {
+  const BoundaryOptions& b = state.Boundaries;
+  const auto angstroms = [](double metres) {
+    return FormatFixed(metres * c::AngstromsPerMetre, 3);
+  };
+  if (b.PeriodicSides) {
+    SendLog(state,
+            ":  - Periodic sides: lateral period " +
+                (b.PeriodFromTarget ? std::string("from the target's surface cell")
+                                    : angstroms(b.PeriodX) + " x " + angstroms(b.PeriodY) + " A"));
+  }
+  if (b.DampedBorder) {
+    SendLog(state,
+            ":  - Damped border: " + angstroms(b.BorderWidth) + " A wide at " +
+                FormatFixed(b.BorderTemperature, 2) + " K" +
+                (b.FixedLayers > 0 ? ", lowest " + FormatInteger(b.FixedLayers) + " layer(s) fixed"
+                                   : std::string()));
+  }
+  if (b.ThermalStart) {
+    SendLog(state, ":  - Thermal start: every impact on a crystal equilibrated at " +
+                       FormatFixed(b.ThermalTemperature, 2) + " K");
+  }
+  if (b.RebuildOnDisplacement) {
+    SendLog(state,
+            ":  - Rebuild on displacement: partner rows rebuilt once an atom moves half the skin");
+  }
+}
+
 }  // namespace
 
 bool ShowParameterSummary(SimulationState& state) {
@@ -61,6 +90,7 @@ bool ShowParameterSummary(SimulationState& state) {
   if (state.Model.ExactPredictor) {
     SendLog(state, ":  - Exact predictor: every pair re-evaluated at the predicted positions");
   }
+  ShowBoundaryOptions(state);
   SendLog(state, ":  - Max. No. of collision partners = " + FormatInteger(state.MaxPartners));
   SendLog(state, blank);
   SendLog(state, ": ==> Ready to run calculations in earnest.");

@@ -2,10 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/Constants.h"
+
 namespace zanth {
+
+namespace c = constants;
 
 namespace {
 
@@ -46,6 +53,45 @@ bool LooksLikeSwitchValue(std::string_view word) {
 using OptionReader = std::string (*)(const std::vector<std::string_view>& values,
                                      InputsAsRead& inputs);
 
+// A number as the whole of a word ("+" allowed, as the other readers take it); none for a
+// word that is not one or does not fit a double.
+std::optional<double> Number(std::string_view word) {
+  if (word.starts_with('+')) word.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// The value named `name` of the option `keyword` at `values[at]`, or the reason it is
+// refused: missing, not a number, or not above `least` (or not `least` or more when
+// `orEqual`).
+struct ValueReading {
+  double Value = 0;
+  std::string Error;
+};
+ValueReading ReadValue(const std::vector<std::string_view>& values, std::size_t at,
+                       const char* keyword, const char* name, const char* what, double least,
+                       bool orEqual) {
+  const std::string named = std::string(keyword) + " " + name;
+  if (at >= values.size()) return {0, named + " is missing"};
+  const std::optional<double> value = Number(values[at]);
+  if (value && (*value > least || (orEqual && *value == least))) return {*value, {}};
+  return {0, named + " must be " + what + ", not " + Quoted(values[at])};
+}
+
+// The word after an option's `count` values, refused when it reads as one more value
+// (`refusal` and the word): the line would otherwise run with less than its writer meant.
+std::string ExtraValue(const std::vector<std::string_view>& values, std::size_t count,
+                       const char* refusal) {
+  if (values.size() > count && LooksLikeSwitchValue(values[count])) {
+    return refusal + Quoted(values[count]);
+  }
+  return {};
+}
+
 std::string ReadExactPredictor(const std::vector<std::string_view>& values, InputsAsRead& inputs) {
   if (!values.empty() && LooksLikeSwitchValue(values.front())) {
     return "exact-predictor takes no value, not " + Quoted(values.front());
@@ -54,20 +100,103 @@ std::string ReadExactPredictor(const std::vector<std::string_view>& values, Inpu
   return {};
 }
 
+// `periodic auto` or `periodic LX LY` (A).
+std::string ReadPeriodic(const std::vector<std::string_view>& values, InputsAsRead& inputs) {
+  BoundaryOptions& b = inputs.Boundaries;
+  if (!values.empty() && values.front() == "auto") {
+    if (std::string extra = ExtraValue(values, 1, "periodic auto takes no length, not ");
+        !extra.empty()) {
+      return extra;
+    }
+    b.PeriodicSides = true;
+    b.PeriodFromTarget = true;
+    return {};
+  }
+  if (values.empty()) return "periodic takes auto or the lateral period LX LY in A";
+  const char* length = "above 0 A";
+  const ValueReading x = ReadValue(values, 0, "periodic", "LX", length, 0, false);
+  if (!x.Error.empty()) return x.Error;
+  const ValueReading y = ReadValue(values, 1, "periodic", "LY", length, 0, false);
+  if (!y.Error.empty()) return y.Error;
+  if (std::string extra = ExtraValue(values, 2, "periodic takes two lengths, not also ");
+      !extra.empty()) {
+    return extra;
+  }
+  b.PeriodicSides = true;
+  b.PeriodX = x.Value * c::MetresPerAngstrom;
+  b.PeriodY = y.Value * c::MetresPerAngstrom;
+  return {};
+}
+
+// `border WIDTH TEMPERATURE` (A, K), optionally `fixed LAYERS` after them.
+std::string ReadBorder(const std::vector<std::string_view>& values, InputsAsRead& inputs) {
+  const ValueReading width = ReadValue(values, 0, "border", "WIDTH", "above 0 A", 0, false);
+  if (!width.Error.empty()) return width.Error;
+  const ValueReading temperature =
+      ReadValue(values, 1, "border", "TEMPERATURE", "0 K or more", 0, true);
+  if (!temperature.Error.empty()) return temperature.Error;
+  std::size_t count = 2;
+  int32_t layers = 0;
+  if (values.size() > count && values[count] == "fixed") {
+    if (values.size() == count + 1) return "border fixed LAYERS is missing";
+    const std::string_view word = values[count + 1];
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), layers);
+    if (error != std::errc() || end != word.data() + word.size() || layers < 1) {
+      return "border LAYERS must be a whole number >= 1, not " + Quoted(word);
+    }
+    count += 2;
+  }
+  if (std::string extra =
+          ExtraValue(values, count, "border takes 2 values [fixed LAYERS], not also ");
+      !extra.empty()) {
+    return extra;
+  }
+  BoundaryOptions& b = inputs.Boundaries;
+  b.DampedBorder = true;
+  b.BorderWidth = width.Value * c::MetresPerAngstrom;
+  b.BorderTemperature = temperature.Value;
+  b.FixedLayers = layers;
+  return {};
+}
+
+// `thermal TEMPERATURE` (K).
+std::string ReadThermal(const std::vector<std::string_view>& values, InputsAsRead& inputs) {
+  const ValueReading temperature =
+      ReadValue(values, 0, "thermal", "TEMPERATURE", "above 0 K", 0, false);
+  if (!temperature.Error.empty()) return temperature.Error;
+  if (std::string extra = ExtraValue(values, 1, "thermal takes one value, not also ");
+      !extra.empty()) {
+    return extra;
+  }
+  inputs.Boundaries.ThermalStart = true;
+  inputs.Boundaries.ThermalTemperature = temperature.Value;
+  return {};
+}
+
+std::string ReadRebuildOnDisplacement(const std::vector<std::string_view>& values,
+                                      InputsAsRead& inputs) {
+  if (!values.empty() && LooksLikeSwitchValue(values.front())) {
+    return "rebuild-on-displacement takes no value, not " + Quoted(values.front());
+  }
+  inputs.Boundaries.RebuildOnDisplacement = true;
+  return {};
+}
+
 struct RunOption {
   const char* Keyword;
-  OptionReader Read;  // none: not available in this version
+  OptionReader Read;
+  // Off until the run carries the option out: its line is read in full and then refused
+  // (the run stops there) rather than ignored, since a run asked for periodic sides or a
+  // thermal start would otherwise pass for the one the user chose.
+  bool Available;
 };
 
-// The options of the run file. The boundary options are refused rather than ignored
-// until they are built: a run asked for open sides or a thermal start would otherwise
-// pass for the one the user chose.
 constexpr RunOption Options[] = {
-    {"exact-predictor", ReadExactPredictor},
-    {"periodic", nullptr},
-    {"border", nullptr},
-    {"thermal", nullptr},
-    {"rebuild-on-displacement", nullptr},
+    {"exact-predictor", ReadExactPredictor, true},
+    {"periodic", ReadPeriodic, false},
+    {"border", ReadBorder, true},
+    {"thermal", ReadThermal, true},
+    {"rebuild-on-displacement", ReadRebuildOnDisplacement, true},
 };
 
 }  // namespace
@@ -79,11 +208,10 @@ RunOptionLineReading ApplyRunOptionLine(const std::string& text, InputsAsRead& i
   for (const RunOption& option : Options) {
     if (words.front() != option.Keyword) continue;
     reading.Keyword = option.Keyword;
-    if (option.Read == nullptr) {
+    words.erase(words.begin());
+    reading.Error = option.Read(words, inputs);
+    if (reading.Error.empty() && !option.Available) {
       reading.Error = reading.Keyword + " is not available in this version";
-    } else {
-      words.erase(words.begin());
-      reading.Error = option.Read(words, inputs);
     }
     return reading;
   }

@@ -213,11 +213,9 @@ void EamInteraction::StoreRows(ParticleArrays& particles, const PotentialModel& 
 
 void EamInteraction::StoreAndApplyRows(ParticleArrays& particles, const PotentialModel& model,
                                        int32_t n, ForcePass pass, const ForceArrays& force) const {
-  PartnerRows& rows = particles.Partners;
-  for (int32_t i = 0; i <= n; ++i) {
+  StoreAndApplyInRowOrder(particles.Partners, n, ChosenTargetRows().Apply, force, [&](int32_t i) {
     StoreForceRows(particles, model, {i, i + 1}, pass);
-    ApplyRow(i, rows.Row(i), rows.RowEnd(i), force);
-  }
+  });
 }
 
 // The same terms as the force passes, at the state's positions: the densities summed in

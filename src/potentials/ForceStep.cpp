@@ -64,11 +64,35 @@ void StorePairForces(ParticleArrays& s, const PotentialModel& model, const Inter
   CopyTransposed(s.Partners, share);
 }
 
-// The same step on the state's workers. Each pair force is computed once, by the
-// worker that owns its row, and each particle's sums are formed by one worker in the
-// order of the serial step, so the results are those of the serial step to the bit.
+// The step of the pair forms on the state's workers: each worker computes the full rows
+// of its particles (every pair thus twice, once by each atom's worker) and forms their
+// sums in slot order, which is the serial order, then predicts or corrects them. Two
+// jobs per step: the predicted positions are all known before the second pass begins,
+// and each worker writes only its own particles' rows, sums and positions.
+void FullRowForceStep(ParticleArrays& s, const PotentialModel& model, double dt) {
+  const double h2 = dt * dt * 0.5;
+  const PartnerRows& rows = s.Partners;
+  s.Workers.Run([&](int32_t w) {
+    const IndexRange share = rows.ParticleShares[w];
+    StoreAndSumFullRows(s, model, share, ForcePass::Start,
+                        {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
+    for (int32_t k = share.Begin; k < share.End; ++k)
+      Predict(s, static_cast<std::size_t>(k), dt, h2);
+  });
+  s.Workers.Run([&](int32_t w) {
+    const IndexRange share = rows.ParticleShares[w];
+    StoreAndSumFullRows(s, model, share, ForcePass::Predicted,
+                        {s.PredForceX.data(), s.PredForceY.data(), s.PredForceZ.data()});
+    for (int32_t k = share.Begin; k < share.End; ++k) Correct(s, static_cast<std::size_t>(k), dt);
+  });
+}
+
+// The step on the state's workers for a many-body potential, through the transposed
+// copy. Each pair force is computed once, by the worker that owns its row, and each
+// particle's sums are formed by one worker in the order of the serial step, so the
+// results are those of the serial step to the bit.
 // The rebuild's shares cover particles 0..n.
-void ThreadedForceStep(ParticleArrays& s, const PotentialModel& model, int32_t n, double dt) {
+void TransposedForceStep(ParticleArrays& s, const PotentialModel& model, int32_t n, double dt) {
   Interaction& forces = InteractionOf(model);
   const double h2 = dt * dt * 0.5;
   PartnerRows& rows = s.Partners;
@@ -97,8 +121,10 @@ void ThreadedForceStep(ParticleArrays& s, const PotentialModel& model, int32_t n
 }  // namespace
 
 void ForceStep(ParticleArrays& particles, const PotentialModel& model, int32_t n, double dt) {
-  if (particles.Workers.Size() > 1) {
-    ThreadedForceStep(particles, model, n, dt);
+  if (particles.Partners.Full) {
+    FullRowForceStep(particles, model, dt);
+  } else if (particles.Workers.Size() > 1) {
+    TransposedForceStep(particles, model, n, dt);
   } else {
     SerialForceStep(particles, model, n, dt);
   }

@@ -49,16 +49,38 @@ template <bool Every>
 void StoreAndApplyPass(ParticleArrays& s, const PairLoopInput& in, int32_t n,
                        const ForceArrays& force) {
   const TargetRowKernel targetRow = TargetRows<Every>();
+  StoreAndApplyInRowOrder(s.Partners, n, ChosenTargetRows().Apply, force,
+                          [&](int32_t i) { StoreRow<Every>(in, targetRow, s.Partners, i); });
+}
+
+template <bool Every>
+void StoreAndSumFullPass(ParticleArrays& s, const PairLoopInput& in, IndexRange range,
+                         const ForceArrays& force) {
+  const TargetRowKernel targetRow = TargetRows<Every>();
   PartnerRows& rows = s.Partners;
-  ProjectileRow<Every>(in, rows.Row(0), rows.RowEnd(0));
-  ApplyRow(0, rows.Row(0), rows.RowEnd(0), force);
-  for (int32_t i = 1; i <= n; ++i) {
-    targetRow(in, i, rows.Row(i), rows.RowEnd(i));
-    ApplyRow(i, rows.Row(i), rows.RowEnd(i), force);
+  for (int32_t k = range.Begin; k < range.End; ++k) {
+    PartnerPair* const row = rows.FullRow(k);
+    PartnerPair* const end = rows.FullRowEnd(k);
+    if (k == 0) {
+      ProjectileRow<Every>(in, row, end);
+    } else {
+      FullTargetRow<Every>(in, k, row, end, targetRow);
+    }
+    SumFullRow(row, end, force.X[k], force.Y[k], force.Z[k]);
   }
 }
 
 }  // namespace
+
+void StoreAndSumFullRows(ParticleArrays& particles, const PotentialModel& model,
+                         IndexRange particlesRange, ForcePass pass, const ForceArrays& force) {
+  const PairLoopInput in = PassInput(particles, model, pass);
+  if (EveryPair(model, pass)) {
+    StoreAndSumFullPass<true>(particles, in, particlesRange, force);
+  } else {
+    StoreAndSumFullPass<false>(particles, in, particlesRange, force);
+  }
+}
 
 void PairInteraction::StoreRows(ParticleArrays& particles, const PotentialModel& model,
                                 IndexRange rows, ForcePass pass) const {

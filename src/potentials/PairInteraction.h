@@ -16,6 +16,12 @@ class PairInteraction final : public Interaction {
   double PotentialEnergy(SimulationState& state) const override;
 };
 
+// The pair forms' pass on the full rows (PartnerRows::Full) of particles [begin, end):
+// each row's pair forces stored and summed into `force`, from +0.0 in slot order.
+// Touches no other particle's row or sum, so several workers may take disjoint stretches.
+void StoreAndSumFullRows(ParticleArrays& particles, const PotentialModel& model,
+                         IndexRange particlesRange, ForcePass pass, const ForceArrays& force);
+
 // The model's interaction: its many-body potential, or the pair forms.
 Interaction& InteractionOf(const PotentialModel& model);
 

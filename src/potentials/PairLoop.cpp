@@ -22,7 +22,8 @@ const char* ForcedKernels() {
 }  // namespace
 
 const TargetRowKernels& ScalarTargetRows() {
-  static const TargetRowKernels kernels{"scalar", ScalarTargetRow<true>, ScalarTargetRow<false>};
+  static const TargetRowKernels kernels{"scalar", ScalarTargetRow<true>, ScalarTargetRow<false>,
+                                        ApplyRow};
   return kernels;
 }
 

@@ -12,7 +12,8 @@
 // pair, one come within the cut-off during the step too, gets its force there.
 //
 // A row's kernel stores the pass's force of each pair in the row; the sums are formed
-// from the rows afterwards (RowSums.h).
+// from the rows afterwards (RowSums.h). The kernels take a full row as well as a half
+// one: the partners need not follow i.
 #pragma once
 
 #include <cmath>
@@ -55,10 +56,13 @@ struct PairLoopInput {
 
 // F/r (N/m) of a target pair at r (m), as PairForceOverR chooses it. Most pairs lie
 // beyond SplineOuter and take the table (0 beyond the cut-off); the few closer ones,
-// coincident atoms and NaN take the whole choice.
+// coincident atoms and NaN take the whole choice, with the lower index's atom first so
+// that the pair's two rows round alike.
 inline double TargetForceOverR(const PairLoopInput& in, double r, int32_t i, int32_t k) {
   if (in.Morse == nullptr || !(r > in.SplineOuter) || r == 0) {
-    return PairForceOverR(*in.Model, PairClass::TargetTarget, in.AtomType[i], in.AtomType[k], r);
+    const int32_t lower = i < k ? i : k, upper = i < k ? k : i;
+    return PairForceOverR(*in.Model, PairClass::TargetTarget, in.AtomType[lower],
+                          in.AtomType[upper], r);
   }
   const double g = MorseTableLookup(in.Morse, r);
   return r > in.CutoffRadius ? 0.0 : g;
@@ -116,15 +120,30 @@ inline void ProjectileRow(const PairLoopInput& in, PartnerPair* pair, PartnerPai
                    [&in](double r, int32_t k) { return ProjectileForceOverR(in, r, k); });
 }
 
+// The full row of target atom k (PartnerRows::FullRow): its pair with the projectile,
+// which comes first when k has one, by the projectile's form; the others by the target
+// kernel.
+template <bool Start, typename TargetRow>
+inline void FullTargetRow(const PairLoopInput& in, int32_t k, PartnerPair* pair, PartnerPair* end,
+                          TargetRow targetRow) {
+  if (pair != end && pair->Partner == 0) {
+    ScalarRow<Start>(in, k, pair, pair + 1,
+                     [&in, k](double r, int32_t) { return ProjectileForceOverR(in, r, k); });
+    ++pair;
+  }
+  targetRow(in, k, pair, end);
+}
+
 // Stores the pass's force of every pair of a target row i >= 1 in the row.
 using TargetRowKernel = void (*)(const PairLoopInput& in, int32_t i, PartnerPair* pair,
                                  PartnerPair* end);
 
 // The kernels for target rows of one instruction set: the start-of-step pass and the
-// predicted pass.
+// predicted pass, and the application of any row to the sums.
 struct TargetRowKernels {
   const char* Name;
   TargetRowKernel Start, Predicted;
+  RowApplier Apply;
 };
 
 const TargetRowKernels& ScalarTargetRows();

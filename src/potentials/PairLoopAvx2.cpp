@@ -4,7 +4,7 @@
 // Only operations that round as their scalar counterparts are used: add, sub, mul,
 // sqrt, exact conversions and truncation, compares and selects; no fused multiply-add.
 // The kernels only store the pairs' forces; the sums and the scatters to the partners
-// stay scalar and in slot order (ApplyRow).
+// follow in slot order (ApplyRow), a pair's three components in one operation.
 #include <immintrin.h>
 
 #include "potentials/PairLoop.h"
@@ -140,10 +140,26 @@ ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* p
   ScalarRow<Start>(in, i, pair, end, forceOverR);
 }
 
+// ApplyRow on quadruples: the pair's force with its fourth lane (the partner's index)
+// masked to +0.0.
+ZANTH_AVX2 void Avx2ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPair* end,
+                             ForceQuad* sums) {
+  const __m256d force = _mm256_castsi256_pd(_mm256_setr_epi64x(-1, -1, -1, 0));
+  __m256d own = _mm256_load_pd(&sums[i].X);
+  for (; pair != end; ++pair) {
+    const __m256d f = _mm256_and_pd(_mm256_load_pd(&pair->ForceX), force);
+    double* partner = &sums[pair->Partner].X;
+    own = _mm256_add_pd(own, f);
+    _mm256_store_pd(partner, _mm256_sub_pd(_mm256_load_pd(partner), f));
+  }
+  _mm256_store_pd(&sums[i].X, own);
+}
+
 }  // namespace
 
 const TargetRowKernels* Avx2TargetRows() {
-  static const TargetRowKernels kernels{"avx2", Avx2TargetRow<true>, Avx2TargetRow<false>};
+  static const TargetRowKernels kernels{"avx2", Avx2TargetRow<true>, Avx2TargetRow<false>,
+                                        Avx2ApplyRow};
   static const bool available = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;

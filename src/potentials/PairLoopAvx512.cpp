@@ -141,13 +141,16 @@ ZANTH_AVX512 void Avx512TargetRow(const PairLoopInput& in, int32_t i, PartnerPai
 }  // namespace
 
 const TargetRowKernels* Avx512TargetRows() {
-  static const TargetRowKernels kernels{"avx512", Avx512TargetRow<true>, Avx512TargetRow<false>};
   static const bool available = [] {
     __builtin_cpu_init();
     return Avx2TargetRows() != nullptr && __builtin_cpu_supports("avx512f") != 0 &&
            __builtin_cpu_supports("avx512dq") != 0 && __builtin_cpu_supports("avx512vl") != 0;
   }();
-  return available ? &kernels : nullptr;
+  if (!available) return nullptr;
+  // Sums of quadruples are as wide as AVX2 is.
+  static const TargetRowKernels kernels{"avx512", Avx512TargetRow<true>, Avx512TargetRow<false>,
+                                        Avx2TargetRows()->Apply};
+  return &kernels;
 }
 
 }  // namespace zanth

@@ -2,9 +2,12 @@
 // keeps: a particle's sum starts from +0.0, takes the pairs of the rows before its own
 // in increasing row order, then its own row's pairs in slot order. The serial step
 // forms them row by row (ApplyRow); on several workers each particle's sums are formed
-// from the rows and their transposed copy (SumInSerialOrder), which gives the same bytes.
+// over its full row (SumFullRow), or from the rows and their transposed copy
+// (SumInSerialOrder), which give the same bytes.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/Interaction.h"
@@ -13,22 +16,60 @@
 namespace zanth {
 
 // Applies the forces stored in row i, in slot order: added to i's sum, which starts from
-// what earlier rows left in force[i], and subtracted from each partner's.
-inline void ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPair* end,
-                     const ForceArrays& force) {
-  double x = force.X[i], y = force.Y[i], z = force.Z[i];
+// what earlier rows left in sums[i], and subtracted from each partner's. The vector
+// kernels do the same on whole quadruples (TargetRowKernels::Apply).
+inline void ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPair* end, ForceQuad* sums) {
+  double x = sums[i].X, y = sums[i].Y, z = sums[i].Z;
   for (; pair != end; ++pair) {
-    const int32_t k = pair->Partner;
+    ForceQuad& partner = sums[pair->Partner];
     x += pair->ForceX;
     y += pair->ForceY;
     z += pair->ForceZ;
-    force.X[k] -= pair->ForceX;
-    force.Y[k] -= pair->ForceY;
-    force.Z[k] -= pair->ForceZ;
+    partner.X -= pair->ForceX;
+    partner.Y -= pair->ForceY;
+    partner.Z -= pair->ForceZ;
   }
-  force.X[i] = x;
-  force.Y[i] = y;
-  force.Z[i] = z;
+  sums[i].X = x;
+  sums[i].Y = y;
+  sums[i].Z = z;
+}
+
+// The sums of a full row (PartnerRows::FullRow) in slot order, from +0.0.
+inline void SumFullRow(const PartnerPair* pair, const PartnerPair* end, double& x, double& y,
+                       double& z) {
+  double sx = 0, sy = 0, sz = 0;
+  for (; pair != end; ++pair) {
+    sx += pair->ForceX;
+    sy += pair->ForceY;
+    sz += pair->ForceZ;
+  }
+  x = sx;
+  y = sy;
+  z = sz;
+}
+
+// Applies stored row i to the sums: ApplyRow, or a vector kernel's version of it.
+using RowApplier = void (*)(int32_t i, const PartnerPair* pair, const PartnerPair* end,
+                            ForceQuad* sums);
+
+// The serial pass over rows 0..n: each row stored by storeRow(i) and applied at once,
+// so that the sums of one row overlap with the pairs of the next; the sums, from +0.0,
+// then written to `force`.
+template <typename StoreRow>
+inline void StoreAndApplyInRowOrder(PartnerRows& rows, int32_t n, RowApplier apply,
+                                    const ForceArrays& force, StoreRow storeRow) {
+  ForceQuad* const sums = rows.Sums.data();
+  const auto count = static_cast<std::size_t>(n) + 1;
+  std::fill_n(sums, count, ForceQuad{});
+  for (int32_t i = 0; i <= n; ++i) {
+    storeRow(i);
+    apply(i, rows.Row(i), rows.RowEnd(i), sums);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    force.X[k] = sums[k].X;
+    force.Y[k] = sums[k].Y;
+    force.Z[k] = sums[k].Z;
+  }
 }
 
 // Copies the terms of rows [rows.Begin, rows.End) into the transposed order that the

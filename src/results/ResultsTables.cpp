@@ -89,6 +89,15 @@ const Column<R> TrajectoryColumns[] = {
      [](std::string& t, const R& r) { t += TrajectoryStopName(r.Report.EndedBy); }},
     {"dynvars_records", "-",
      [](std::string& t, const R& r) { Count(t, r.Report.DynamicalVariablesRecords); }},
+    {"late_rebuilds", "-", [](std::string& t, const R& r) { Count(t, r.Report.LateRebuilds); }},
+    {"border_energy", "eV",
+     [](std::string& t, const R& r) {
+       if (!std::isnan(r.Report.BorderEnergy)) Number(t, r.Report.BorderEnergy);
+     }},
+    {"thermal_steps", "-",
+     [](std::string& t, const R& r) {
+       if (r.Report.ThermalStartSteps > 0) Count(t, r.Report.ThermalStartSteps);
+     }},
 };
 
 // The surface barrier's planar refraction of the atom's motion before the barrier.
@@ -205,7 +214,17 @@ constexpr char ResultsComments[] =
     " a partner overflow).\n"
     "# dynvars_records: the records this trajectory appended to the dynamical-variables"
     " file (0 when the run file samples nothing); zanth-merge checks each file against"
-    " them.\n";
+    " them.\n"
+    "# late_rebuilds: the partner rebuilds that came after some particle had moved more than"
+    " half the skin (search radius - cut-off) since the one before, so that the rows may"
+    " have missed a pair within the cut-off; the last rows count too when the trajectory"
+    " ended so. 0 with the run file's option rebuild-on-displacement.\n"
+    "# border_energy: the energy the damped border (the run file's border line) took out of"
+    " the crystal, the kinetic energy its heat bath removed less what it gave; energy_error"
+    " and energy_change count it as the crystal's (empty without a border).\n"
+    "# thermal_steps: the steps the thermal crystal (the run file's thermal line) ran to"
+    " give this trajectory its start state: the equilibration before the first, the"
+    " decorrelation before each later one (empty without a thermal start).\n";
 
 constexpr char EmittedComments[] =
     "# Zanth emitted atoms: one row per target atom, per trajectory, that left the crystal by"

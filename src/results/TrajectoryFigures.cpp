@@ -25,7 +25,9 @@ double AzimuthDegrees(double vx, double vy) {
 bool OutwardMotionRemoved(const EmittedAtom& atom) { return atom.BarrierApplied && atom.VelZ <= 0; }
 
 double EnergyChange(const TrajectoryReport& report) {
-  return report.FinalEnergy - report.InitialEnergy;
+  // The damped border's take is still the crystal's energy, as the log's dE counts it.
+  if (std::isnan(report.BorderEnergy)) return report.FinalEnergy - report.InitialEnergy;
+  return report.FinalEnergy + report.BorderEnergy - report.InitialEnergy;
 }
 
 double EnergyChangeRelative(const TrajectoryReport& report) {

@@ -19,8 +19,9 @@ double AzimuthDegrees(double vx, double vy);
 // The surface barrier left the atom with no outward motion: it will not escape.
 bool OutwardMotionRemoved(const EmittedAtom& atom);
 
-// Final minus initial total energy (eV), and the same in percent of the projectile's
-// energy: the energy-conservation figures that do not depend on the size of the crystal.
+// Final minus initial total energy (eV), the damped border's take counted as the
+// crystal's as in the log's dE, and the same in percent of the projectile's energy: the
+// energy-conservation figures that do not depend on the size of the crystal.
 double EnergyChange(const TrajectoryReport& report);
 double EnergyChangeRelative(const TrajectoryReport& report);
 

@@ -17,8 +17,10 @@
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
 #include "inputs/TextFileReader.h"
+#include "simulation/HeatBath.h"
 #include "simulation/Sampling.h"
 #include "simulation/TargetSetUp.h"
+#include "simulation/ThermalStart.h"
 #include "simulation/Trajectory.h"
 
 namespace zanth {
@@ -94,6 +96,7 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
   }
 
   SimulationOutcome outcome = SimulationOutcome::Completed;
+  ThermalStart thermal;
   for (;;) {
     // A signal after the last service step of a trajectory halts before the next.
     if (state.Program.SignalReceived) {
@@ -113,6 +116,10 @@ SimulationOutcome RunImpactPoints(SimulationState& state, int32_t n, const Impac
       break;
     }
     LaunchProjectile(state, n, state.ProjectileEnergy);
+    if (!KnowEinsteinFrequency(state, n) || !thermal.Prepare(state, n)) {
+      outcome = SimulationOutcome::StoppedOnError;
+      break;
+    }
     const TrajectoryEnd end = FollowTrajectory(state, state.Box, n, state.InitialTimeStep);
     if (end == TrajectoryEnd::HaltConfirmed) {
       outcome = SimulationOutcome::Halted;

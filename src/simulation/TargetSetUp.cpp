@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Constants.h"
 #include "engine/TargetPreparation.h"
@@ -9,14 +10,12 @@
 #include "inputs/ManyBodyChoice.h"
 #include "inputs/ModelFile.h"
 #include "inputs/TargetFile.h"
+#include "simulation/PeriodicSides.h"
 
 namespace zanth {
 
 namespace c = constants;
 
-namespace {
-
-// Extremes of all particles, the projectile's start included, then widened (m).
 void ComputeTargetBox(ParticleArrays& p) {
   TargetBox& box = p.Box;
   box.XMax = box.XMin = p.PosX[1];
@@ -42,7 +41,10 @@ void ComputeTargetBox(ParticleArrays& p) {
   box.XMin -= c::TargetBoxMarginXY;
   box.YMax += c::TargetBoxMarginXY;
   box.YMin -= c::TargetBoxMarginXY;
+  box.LaterallyUnbounded = p.Period.Periodic();
 }
+
+namespace {
 
 // The interaction's types of the target atoms: a many-body potential refuses a target
 // with an element its file lacks.
@@ -70,9 +72,14 @@ bool PrepareAtAtomOne(SimulationState& state) {
 bool SetUpTarget(SimulationState& state) {
   TargetFileReader reader(state);
   double atom1Z = 0;  // Å, atom 1's z once displaced: the top of the surface layer
+  // Periodic sides take the lattice as the file places it, before the displacements.
+  std::vector<TargetSite> asRead;
+  if (state.Boundaries.PeriodicSides) asRead.reserve(static_cast<std::size_t>(state.AtomCount));
   for (int32_t i = 1; i <= state.AtomCount; ++i) {
     const std::optional<TargetAtom> atom = reader.Next();
     if (!atom) return false;
+    if (state.Boundaries.PeriodicSides)
+      asRead.push_back({atom->X, atom->Y, atom->Z, atom->AtomType});
     state.PosX[i] = atom->X;
     state.PosY[i] = atom->Y;
     state.PosZ[i] = atom->Z;
@@ -102,6 +109,8 @@ bool SetUpTarget(SimulationState& state) {
   }
   reader.Close();
   if (!TakeTargetTypes(state)) return false;
+  if (!SetUpPeriodicSides(state, asRead)) return false;
+  state.Program.Graph.Period = state.Period;
   ComputeTargetBox(state);
   return true;
 }

@@ -11,10 +11,14 @@ namespace zanth {
 bool PrepareAtAtomOne(SimulationState& state);
 
 // Resets atoms 1..n from the target file (positions in m, masses in kg), runs
-// PrepareAtAtomOne once atom 1 is read, applies thermal displacements and computes the
-// target box (m). Uses ProjectileZ, ProjectileMass, AtomCount, the run parameters and the
-// target and model file names of state.Files; the particle arrays must exist. True on
-// success.
+// PrepareAtAtomOne once atom 1 is read, applies thermal displacements, sets up periodic
+// sides (SetUpPeriodicSides) and computes the target box (m). Uses ProjectileZ, ProjectileMass,
+// AtomCount, the run parameters and the target and model file names of state.Files; the particle
+// arrays must exist. True on success.
 bool SetUpTarget(SimulationState& state);
+
+// The target box of the particles as they are now: the extremes of all of them, the
+// projectile's start included, then widened (m).
+void ComputeTargetBox(ParticleArrays& particles);
 
 }  // namespace zanth

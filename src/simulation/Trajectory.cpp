@@ -9,7 +9,9 @@
 #include "engine/PartnerSearch.h"
 #include "potentials/Analysis.h"
 #include "potentials/ForceStep.h"
+#include "simulation/DampedBorder.h"
 #include "simulation/ImpactSlice.h"
+#include "simulation/RebuildWatch.h"
 #include "simulation/Sampling.h"
 #include "simulation/TrajectoryReporting.h"
 
@@ -62,9 +64,25 @@ void UpdateSearchRadius(Trajectory& t) {
   s.SearchRadiusSq = s.SearchRadius * s.SearchRadius;
 }
 
+// The partner rebuild at the current search radius; an overflow ends the trajectory.
+void RebuildPartners(Trajectory& t) {
+  SimulationState& s = t.state;
+  ProgramContext& program = s.Program;
+  const PartnerSearchResult built = BuildPartnerLists(s, t.n);
+  if (built.Longest > s.MaxPartnersUsed) s.MaxPartnersUsed = static_cast<uint16_t>(built.Longest);
+  t.LargestPartnerRow = std::max(t.LargestPartnerRow, built.Longest);
+  if (built.Overflowed) {
+    program.NextRunRequested = true;
+    s.Host.ShowError(OverflowBox);
+    SendLog(s, ": Too many partners required: aborting.");
+    program.HaltRequested = true;
+    t.End = TrajectoryEnd::PartnerOverflow;
+  }
+}
+
 // The service step: the halt question, the host's pending input, the step counter and
-// graph notifications, then the partner rebuild.
-void ServiceWindowAndRebuildPartners(Trajectory& t) {
+// graph notifications, then the partner rebuild. True when the rows were rebuilt.
+bool ServiceWindowAndRebuildPartners(Trajectory& t) {
   SimulationState& s = t.state;
   ProgramContext& program = s.Program;
   if (program.SignalReceived) program.HaltRequested = true;
@@ -74,7 +92,7 @@ void ServiceWindowAndRebuildPartners(Trajectory& t) {
       t.End = TrajectoryEnd::HaltConfirmed;
       SendLog(s, "Aborting simulation after next cycle...");
       program.HaltRequested = false;
-      return;
+      return false;
     }
     // No also cancels a Go to next run pressed before the question.
     program.HaltRequested = false;
@@ -87,18 +105,10 @@ void ServiceWindowAndRebuildPartners(Trajectory& t) {
   s.Host.Positions(program.Graph);
 
   // The trajectory ends after this step with the old tables.
-  if (program.NextRunRequested) return;
+  if (program.NextRunRequested) return false;
 
-  const PartnerSearchResult built = BuildPartnerLists(s, t.n);
-  if (built.Longest > s.MaxPartnersUsed) s.MaxPartnersUsed = static_cast<uint16_t>(built.Longest);
-  t.LargestPartnerRow = std::max(t.LargestPartnerRow, built.Longest);
-  if (built.Overflowed) {
-    program.NextRunRequested = true;
-    s.Host.ShowError(OverflowBox);
-    SendLog(s, ": Too many partners required: aborting.");
-    program.HaltRequested = true;
-    t.End = TrajectoryEnd::PartnerOverflow;
-  }
+  RebuildPartners(t);
+  return true;
 }
 
 // Moves the time step a third of the way towards the one at which the fastest particle
@@ -183,8 +193,9 @@ void ApplySurfaceBarrier(Trajectory& t) {
 }  // namespace
 
 bool InsideTargetBox(const TargetBox& box, double x, double y, double z) {
-  return box.XMin < x && x < box.XMax && box.YMin < y && y < box.YMax && box.ZMin < z &&
-         z < box.ZMax;
+  const bool laterally =
+      box.LaterallyUnbounded || (box.XMin < x && x < box.XMax && box.YMin < y && y < box.YMax);
+  return laterally && box.ZMin < z && z < box.ZMax;
 }
 
 bool IsEmitted(const TargetBox& box, double z, double vz) {
@@ -214,6 +225,8 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
 
   WarnIfHeadOnCannotTerminate(t);
 
+  DampedBorder border;
+  border.Start(state, n);
   const double initialEnergy = AnalyseConfiguration(state).TotalEnergy;
   TrajectoryReporter reporter(state, n);
 
@@ -221,15 +234,26 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
       state.SamplingPeriod == 0 ? c::NoSamplingPeriod : state.SamplingPeriod;
   if (state.SamplingPeriod != 0) WriteInitialConditions(state, n);
 
+  RebuildWatch rows(state, n);
   for (;;) {
+    bool rebuilt = false;
     if (t.RebuildCounter == K) {
       UpdateSearchRadius(t);
-      ServiceWindowAndRebuildPartners(t);
+      rebuilt = ServiceWindowAndRebuildPartners(t);
       t.RebuildCounter = 0;
     } else {
       ++t.RebuildCounter;
     }
+    // Between service steps, the host serviced and the search radius relaxed on the
+    // schedule as ever; none in a trajectory that ends after this step.
+    if (!rebuilt && rows.RowsDue(state, !program.NextRunRequested)) {
+      RebuildPartners(t);
+      rebuilt = true;
+    }
+    if (rebuilt) rows.Rebuilt(state);
+    state.Host.StepStarting(state, rebuilt);
     ForceStep(state, state.Model, n, t.TimeStep);
+    border.Apply(state, t.TimeStep, static_cast<uint64_t>(t.StepCount));
     t.ElapsedTime = t.ElapsedTime + t.TimeStep;
     ++t.StepCount;
     reporter.Observe(state, t.ElapsedTime);
@@ -247,9 +271,16 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
 
   const ConfigurationAnalysis finalAnalysis = AnalyseConfiguration(state);
   const double finalEnergy = finalAnalysis.TotalEnergy;
-  const double energyError = RelativeEnergyError(initialEnergy, finalEnergy);
+  // The energy the border took out is still the crystal's for the energy balance.
+  const double borderEnergy = border.EnergyTaken();
+  const double accountedEnergy = border.Active() ? finalEnergy + borderEnergy : finalEnergy;
+  if (border.Active()) {
+    SendLog(state, ": Energy taken out by the damped border = " + FormatFixed8(borderEnergy) +
+                       " eV (in dE)");
+  }
+  const double energyError = RelativeEnergyError(initialEnergy, accountedEnergy);
   state.EnergyErrorSum = state.EnergyErrorSum + energyError;
-  SendLog(state, ": dE = " + FormatFixed8(finalEnergy - initialEnergy) + " eV; dE/(KE+PE) = " +
+  SendLog(state, ": dE = " + FormatFixed8(accountedEnergy - initialEnergy) + " eV; dE/(KE+PE) = " +
                      FormatFixed(energyError, 4) + " %; " + " (Cumulative: " +
                      FormatFixed(state.EnergyErrorSum / RunsInSimulation(state), 4) + " %)");
   SendLog(state, " ");
@@ -258,7 +289,8 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
   ApplySurfaceBarrier(t);
   if ((state.SamplingMode & 1) != 0) t.DynamicalRecords += AppendFrame(state, n, t.ElapsedTime);
   reporter.Send(state, {t.StepCount, t.ElapsedTime, initialEnergy, finalEnergy, energyError,
-                        t.LargestPartnerRow, t.StoppedBy, t.DynamicalRecords});
+                        t.LargestPartnerRow, t.StoppedBy, t.DynamicalRecords, rows.LateRebuilds(),
+                        border.Active() ? borderEnergy : std::nan("")});
   return t.End;
 }
 

@@ -22,7 +22,8 @@ TrajectoryEnd FollowTrajectory(SimulationState& state, const TargetBox& box, int
 // As FollowTrajectory; false when the user confirmed a halt or a partner table overflowed.
 bool RunTrajectory(SimulationState& state, const TargetBox& box, int32_t n, double initialTimeStep);
 
-// Strictly inside the box on all three axes (m).
+// Strictly inside the box on all three axes (m); along z alone when it is laterally
+// unbounded (periodic sides).
 bool InsideTargetBox(const TargetBox& box, double x, double y, double z);
 
 // Leaving the surface: more than 2 Å above the box top (z in m) and moving outward

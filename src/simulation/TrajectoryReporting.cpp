@@ -81,6 +81,9 @@ void TrajectoryReporter::Send(SimulationState& state, const TrajectoryClosingFig
   report_.LargestPartnerRow = figures.LargestPartnerRow;
   report_.EndedBy = figures.EndedBy;
   report_.DynamicalVariablesRecords = figures.DynamicalVariablesRecords;
+  report_.LateRebuilds = figures.LateRebuilds;
+  report_.BorderEnergy = figures.BorderEnergy;
+  report_.ThermalStartSteps = state.ThermalStartSteps;
   report_.ProjectileX = state.PosX[0];
   report_.ProjectileY = state.PosY[0];
   report_.ProjectileZ = state.PosZ[0];

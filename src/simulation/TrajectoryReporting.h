@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "engine/EscapeRule.h"
@@ -24,6 +25,8 @@ struct TrajectoryClosingFigures {
   int32_t LargestPartnerRow = 0;
   TrajectoryStop EndedBy = TrajectoryStop::Time;
   int64_t DynamicalVariablesRecords = 0;
+  int32_t LateRebuilds = 0;  // RebuildWatch::LateRebuilds
+  double BorderEnergy = std::numeric_limits<double>::quiet_NaN();  // eV, of the damped border
 };
 
 class TrajectoryReporter {

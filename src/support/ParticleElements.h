@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/SurfaceCell.h"
+
 namespace zanth::support {
 
 // One line of a target file as read: position in Å and atomic number.
-struct TargetAtom {
-  double X = 0, Y = 0, Z = 0;
-  int AtomicNumber = 0;
-};
+using TargetAtom = TargetSite;
 
 // The target file's atoms, line by line (element 0 is line 1), read as a simulation
 // reads them: x, y, z, Z and mass on each line, at most 8190 lines. False with an error

@@ -28,7 +28,9 @@ const double Inf = std::numeric_limits<double>::infinity();
 
 // A simulation state holding only what the partner search reads.
 struct SearchState {
-  SearchState(const Slab& cloud, double searchRadius, int32_t maxPartners) : state(program, host) {
+  SearchState(const Slab& cloud, double searchRadius, int32_t maxPartners, int32_t threads = 1)
+      : state(program, host) {
+    program.Threads = threads;
     const int32_t n = cloud.AtomCount();
     AllocateParticleArrays(state, n);
     AllocatePartnerArrays(state, n + 1);
@@ -253,6 +255,46 @@ TEST(BuildPartnerLists, RadiusWithoutGeometryFallsBackToTheSameRows) {
     SearchState s(CopperSlab(3, 3, 3), 0, 500);
     s.state.SearchRadiusSq = radiusSq;
     ExpectSameRows(s, std::to_string(radiusSq));
+  }
+}
+
+// On three workers or more the pair forms' step reads full rows: each particle's
+// partners of the earlier rows in increasing row order, then its own row. Built by the
+// workers in parallel, they must hold exactly that, for rows cut at MaxPartners too.
+TEST(BuildPartnerLists, FullRowsHoldTheEarlierRowsPairsThenTheParticlesOwn) {
+  struct Case {
+    std::string what;
+    Slab cloud;
+    int32_t maxPartners;
+  };
+  const Case cases[] = {
+      {"thermal copper slab", ThermallyDisplaced(CopperSlab(8, 8, 6), 0.1 * Angstrom, 6), 500},
+      {"copper slab overflowing", CopperSlab(6, 6, 8), 30},
+      {"dense: all within the radius", RandomCloud(300, 3e-10, 3e-10, 3e-10, 9), 500},
+      {"n = 1, partners", FromAngstroms({{0, 0, 3}, {0, 0, 0}}), 500},
+      {"n = 0", FromAngstroms({{0, 0, 3}}), 500},
+  };
+  for (const Case& c : cases) {
+    for (const int32_t threads : {2, 3, 4, 7}) {
+      SCOPED_TRACE(c.what + ", " + std::to_string(threads) + " threads");
+      SearchState s(c.cloud, 5.6 * Angstrom, c.maxPartners, threads);
+      BuildPartnerLists(s.state, s.n());
+      const PartnerRows& rows = s.state.Partners;
+      ASSERT_EQ(rows.Full, threads >= 3);
+      if (!rows.Full) continue;
+      const std::vector<std::vector<int32_t>> own = s.Rows();
+      std::vector<std::vector<int32_t>> expected(own.size());
+      for (std::size_t i = 0; i < own.size(); ++i) {
+        for (const int32_t k : own[i]) expected[static_cast<std::size_t>(k)].push_back(int32_t(i));
+      }
+      for (std::size_t k = 0; k < own.size(); ++k) {
+        expected[k].insert(expected[k].end(), own[k].begin(), own[k].end());
+        std::vector<int32_t> full;
+        for (const PartnerPair* p = rows.FullRow(int32_t(k)); p != rows.FullRowEnd(int32_t(k)); ++p)
+          full.push_back(p->Partner);
+        EXPECT_EQ(full, expected[k]) << "particle " << k;
+      }
+    }
   }
 }
 

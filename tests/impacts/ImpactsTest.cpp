@@ -12,13 +12,13 @@
 #include "TempDir.h"
 #include "TextLines.h"
 #include "ZanthRunProcess.h"
+#include "engine/SurfaceCell.h"
 #include "impacts/ImpactPoints.h"
-#include "impacts/SurfaceCell.h"
 
 namespace zanth::impacts {
 namespace {
 
-using support::TargetAtom;
+using TargetAtom = TargetSite;
 using testing::TempDir;
 
 // An fcc (100) slab of lattice constant a (Å), 2 · cells² atoms per layer, the top at z =

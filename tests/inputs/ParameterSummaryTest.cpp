@@ -109,6 +109,62 @@ TEST(ParameterSummary, TheExactPredictorHasOneLineOnlyWhenChosen) {
   EXPECT_EQ(f.host.Logs(), expected);
 }
 
+// Each boundary option chosen adds its line after the exact predictor's, in the order of
+// the keywords' table; an option left off adds nothing.
+TEST(ParameterSummary, EachBoundaryOptionChosenHasOneLine) {
+  struct Case {
+    const char* what;
+    void (*choose)(BoundaryOptions&);
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"periodic sides from the target",
+       [](BoundaryOptions& b) { b.PeriodicSides = b.PeriodFromTarget = true; },
+       {":  - Periodic sides: lateral period from the target's surface cell"}},
+      {"periodic sides given",
+       [](BoundaryOptions& b) {
+         b.PeriodicSides = true;
+         b.PeriodX = 36.15e-10;
+         b.PeriodY = 28.92e-10;
+       },
+       {":  - Periodic sides: lateral period 36.150 x 28.920 A"}},
+      {"a damped border",
+       [](BoundaryOptions& b) {
+         b.DampedBorder = true;
+         b.BorderWidth = 5e-10;
+         b.BorderTemperature = 300;
+       },
+       {":  - Damped border: 5.000 A wide at 300.00 K"}},
+      {"every option, the border with fixed layers",
+       [](BoundaryOptions& b) {
+         b.PeriodicSides = b.PeriodFromTarget = true;
+         b.DampedBorder = true;
+         b.BorderWidth = 7.5e-10;
+         b.FixedLayers = 2;
+         b.ThermalStart = true;
+         b.ThermalTemperature = 300;
+         b.RebuildOnDisplacement = true;
+       },
+       {":  - Periodic sides: lateral period from the target's surface cell",
+        ":  - Damped border: 7.500 A wide at 0.00 K, lowest 2 layer(s) fixed",
+        ":  - Thermal start: every impact on a crystal equilibrated at 300.00 K",
+        ":  - Rebuild on displacement: partner rows rebuilt once an atom moves half the skin"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fixture f;
+    f.state.Model.ExactPredictor = true;
+    c.choose(f.state.Boundaries);
+    ShowParameterSummary(f.state);
+    std::vector<std::string> expected =
+        Summary(": Sampling periodically (every 10 timesteps) and at termination");
+    expected.insert(expected.begin() + 10,
+                    ":  - Exact predictor: every pair re-evaluated at the predicted positions");
+    expected.insert(expected.begin() + 11, c.lines.begin(), c.lines.end());
+    EXPECT_EQ(f.host.Logs(), expected);
+  }
+}
+
 TEST(ParameterSummary, LongProjectileNameIsCutAtHundredBytes) {
   Fixture f;
   f.state.ProjectileName = std::string(90, 'N');

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -257,39 +258,149 @@ TEST(ReadRunFile, ShortFileNoLongerPassesOnItsZeros) {
   EXPECT_EQ(r.logs, expected);
 }
 
+// The boundary options as one line of text, so that a failed case shows every value.
+std::string Describe(const BoundaryOptions& b) {
+  std::ostringstream text;
+  text.precision(17);
+  text << "periodic " << b.PeriodicSides << " auto " << b.PeriodFromTarget << " " << b.PeriodX
+       << " " << b.PeriodY << "; border " << b.DampedBorder << " " << b.BorderWidth << " "
+       << b.BorderTemperature << " fixed " << b.FixedLayers << "; thermal " << b.ThermalStart << " "
+       << b.ThermalTemperature << "; rebuild " << b.RebuildOnDisplacement;
+  return text.str();
+}
+
+BoundaryOptions Periodic(double lx, double ly) {
+  BoundaryOptions b;
+  b.PeriodicSides = true;
+  b.PeriodFromTarget = lx == 0;
+  b.PeriodX = lx * 1e-10;
+  b.PeriodY = ly * 1e-10;
+  return b;
+}
+
+BoundaryOptions Border(double width, double temperature, int32_t layers) {
+  BoundaryOptions b;
+  b.DampedBorder = true;
+  b.BorderWidth = width * 1e-10;
+  b.BorderTemperature = temperature;
+  b.FixedLayers = layers;
+  return b;
+}
+
+BoundaryOptions Thermal(double temperature) {
+  BoundaryOptions b;
+  b.ThermalStart = true;
+  b.ThermalTemperature = temperature;
+  return b;
+}
+
+BoundaryOptions RebuildOnDisplacement() {
+  BoundaryOptions b;
+  b.RebuildOnDisplacement = true;
+  return b;
+}
+
 // Lines after the ten lines of values: notes are ignored, a keyword chooses its option,
-// and a keyword line that cannot be taken is an error of its line after the values'.
+// and a keyword line that cannot be taken is an error of its line after the values'. An
+// option the run cannot carry out yet is read in full and then refused.
 TEST(ReadRunFile, OptionLinesAfterTheTenLines) {
   struct Case {
     const char* what;
-    std::string lines;  // after the ten lines
-    bool exact;         // the exact predictor chosen
-    std::string report; // the error line; "" when the file is accepted
+    std::string lines;   // after the ten lines
+    bool exact;          // the exact predictor chosen
+    std::string report;  // the error line; "" when the file is accepted
+    BoundaryOptions boundaries{};
   };
+  const std::string line11 = ": Option line 11 in .RUN file: ";
   const std::string notAvailable = " is not available in this version";
   const Case cases[] = {
       {"notes, blank lines and words that only begin like a keyword",
        CrLf({"", "   ", "Written by the campaign script", "exact-predictors", "Periodic sides",
-             "exact_predictor"}),
+             "exact_predictor", "periodically", "Thermal 300", "border-line"}),
        false, ""},
       {"the keyword alone", CrLf({"exact-predictor"}), true, ""},
       {"the keyword after blanks, free text after it, LF line ends",
        Lf({"\texact-predictor   for the step-error table", "a note"}), true, ""},
       {"the keyword at the very end, without a line end", "note\r\nexact-predictor", true, ""},
       {"a value it does not take", CrLf({"exact-predictor off"}), false,
-       ": Option line 11 in .RUN file: exact-predictor takes no value, not \"off\""},
+       line11 + "exact-predictor takes no value, not \"off\""},
       {"a number for a value", CrLf({"note", "exact-predictor 1"}), false,
        ": Option line 12 in .RUN file: exact-predictor takes no value, not \"1\""},
       {"given twice", CrLf({"exact-predictor", "note", "exact-predictor"}), true,
        ": Option line 13 in .RUN file: exact-predictor given twice (first on line 11)"},
-      {"periodic sides", CrLf({"periodic auto"}), false,
-       ": Option line 11 in .RUN file: periodic" + notAvailable},
-      {"a damped border", CrLf({"border 5 300 fixed 1"}), false,
-       ": Option line 11 in .RUN file: border" + notAvailable},
-      {"a thermal start", CrLf({"thermal 300"}), false,
-       ": Option line 11 in .RUN file: thermal" + notAvailable},
-      {"rebuilds on displacement", CrLf({"rebuild-on-displacement"}), false,
-       ": Option line 11 in .RUN file: rebuild-on-displacement" + notAvailable},
+
+      {"rebuilds on displacement", CrLf({"rebuild-on-displacement"}), false, "",
+       RebuildOnDisplacement()},
+      {"rebuilds on displacement, free text after it, beside the exact predictor",
+       Lf({"exact-predictor", "rebuild-on-displacement   never a missed pair"}), true, "",
+       RebuildOnDisplacement()},
+      {"rebuilds on displacement twice",
+       CrLf({"rebuild-on-displacement", "rebuild-on-displacement"}), false,
+       ": Option line 12 in .RUN file: rebuild-on-displacement given twice (first on line 11)",
+       RebuildOnDisplacement()},
+      {"rebuilds on displacement with a value", CrLf({"rebuild-on-displacement yes"}), false,
+       line11 + "rebuild-on-displacement takes no value, not \"yes\""},
+
+      {"periodic sides from the target", CrLf({"periodic auto"}), false,
+       line11 + "periodic" + notAvailable, Periodic(0, 0)},
+      {"periodic sides given, free text after them",
+       CrLf({"periodic 36.15 +28.92 ten by eight cells"}), false,
+       line11 + "periodic" + notAvailable, Periodic(36.15, 28.92)},
+      {"periodic sides without a value", CrLf({"periodic"}), false,
+       line11 + "periodic takes auto or the lateral period LX LY in A"},
+      {"periodic sides with one length", CrLf({"periodic 36.15"}), false,
+       line11 + "periodic LY is missing"},
+      {"periodic sides with a length not positive", CrLf({"periodic 0 36.15"}), false,
+       line11 + "periodic LX must be above 0 A, not \"0\""},
+      {"periodic sides with a length that is no number", CrLf({"periodic 36.15 36.15A"}), false,
+       line11 + "periodic LY must be above 0 A, not \"36.15A\""},
+      {"periodic sides with a length beyond a double", CrLf({"periodic 1e999 1"}), false,
+       line11 + "periodic LX must be above 0 A, not \"1e999\""},
+      {"periodic sides with an infinite length", CrLf({"periodic inf 1"}), false,
+       line11 + "periodic LX must be above 0 A, not \"inf\""},
+      {"periodic sides with a third length", CrLf({"periodic 36.15 36.15 30"}), false,
+       line11 + "periodic takes two lengths, not also \"30\""},
+      {"periodic sides from the target with a length", CrLf({"periodic auto 36.15"}), false,
+       line11 + "periodic auto takes no length, not \"36.15\""},
+
+      {"a damped border", CrLf({"border 5 300"}), false, "", Border(5, 300, 0)},
+      {"a damped border at 0 K with fixed layers and free text",
+       CrLf({"border 7.5 0 fixed 2 at the bottom"}), false, "", Border(7.5, 0, 2)},
+      {"a damped border without a temperature", CrLf({"border 5"}), false,
+       line11 + "border TEMPERATURE is missing"},
+      {"a damped border with a negative width", CrLf({"border -5 300"}), false,
+       line11 + "border WIDTH must be above 0 A, not \"-5\""},
+      {"a damped border below 0 K", CrLf({"border 5 -1"}), false,
+       line11 + "border TEMPERATURE must be 0 K or more, not \"-1\""},
+      {"a damped border with no fixed layer", CrLf({"border 5 300 fixed 0"}), false,
+       line11 + "border LAYERS must be a whole number >= 1, not \"0\""},
+      {"a damped border with a fraction of a layer", CrLf({"border 5 300 fixed 1.5"}), false,
+       line11 + "border LAYERS must be a whole number >= 1, not \"1.5\""},
+      {"a damped border whose fixed layers are missing", CrLf({"border 5 300 fixed"}), false,
+       line11 + "border fixed LAYERS is missing"},
+      {"a damped border with a value too many", CrLf({"border 5 300 2"}), false,
+       line11 + "border takes 2 values [fixed LAYERS], not also \"2\""},
+      {"the longest report within the log line's 100 bytes",
+       CrLf({"border 5 300 fixed 2 12345678901234567890"}), false,
+       line11 + "border takes 2 values [fixed LAYERS], not also \"1234567890123456...\""},
+
+      {"a thermal start", CrLf({"thermal 300 K, as the campaign"}), false, "", Thermal(300)},
+      {"a thermal start beside a damped border", CrLf({"border 5 300 fixed 1", "thermal 300"}),
+       false, "",
+       [] {
+         BoundaryOptions both = Border(5, 300, 1);
+         both.ThermalStart = true;
+         both.ThermalTemperature = 300;
+         return both;
+       }()},
+      {"a thermal start at 0 K", CrLf({"thermal 0"}), false,
+       line11 + "thermal TEMPERATURE must be above 0 K, not \"0\""},
+      {"a thermal start without a temperature", CrLf({"thermal"}), false,
+       line11 + "thermal TEMPERATURE is missing"},
+      {"a thermal start switched on", CrLf({"thermal 300 on"}), false,
+       line11 + "thermal takes one value, not also \"on\""},
+      {"a long word cut short in the report", CrLf({"thermal 300.000000000000000000001K"}), false,
+       line11 + "thermal TEMPERATURE must be above 0 K, not \"300.000000000000...\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -297,6 +408,7 @@ TEST(ReadRunFile, OptionLinesAfterTheTenLines) {
     const bool error = ReadRunFile(f.state, f.dir.Write("r.run", RunFile() + c.lines));
     EXPECT_EQ(error, !c.report.empty());
     EXPECT_EQ(f.state.Model.ExactPredictor, c.exact);
+    EXPECT_EQ(Describe(f.state.Boundaries), Describe(c.boundaries));
     std::vector<std::string> expected = {": Outputting coordinates for all particles"};
     if (!c.report.empty()) expected.insert(expected.end(), {Err, c.report});
     EXPECT_EQ(f.host.Logs(), expected);
@@ -305,12 +417,12 @@ TEST(ReadRunFile, OptionLinesAfterTheTenLines) {
 }
 
 TEST(ReadRunFile, OptionLinesFollowTheValuesReportsAndWaitForAReadableFile) {
-  const Result values = Read(RunFile({{6, "0"}}) + CrLf({"thermal 300"}));
+  const Result values = Read(RunFile({{6, "0"}}) + CrLf({"thermal 0"}));
   EXPECT_TRUE(values.error);
   const std::vector<std::string> expected = {
       ": Outputting coordinates for all particles", Err,
       ": Initial time step (set at 0.0E+0 s) in .RUN file must be positive", Err,
-      ": Option line 11 in .RUN file: thermal is not available in this version"};
+      ": Option line 11 in .RUN file: thermal TEMPERATURE must be above 0 K, not \"0\""};
   EXPECT_EQ(values.logs, expected);
 
   // A file whose values cannot be read has its one report; the lines after are not looked at.

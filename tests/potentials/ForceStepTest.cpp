@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "PotentialFixture.h"
@@ -189,6 +191,46 @@ TEST(ForceStep, TotalForceVanishes) {
     }
     EXPECT_GT(magnitude, 0);
     EXPECT_LT(std::fabs(sum), 1e-13 * magnitude);
+  }
+}
+
+// Copper and silver atoms in a tight cluster, several pairs inside the splice and the
+// screened-Coulomb range, struck by the argon: the workers compute each pair from both
+// of its atoms (on three or more) or once (on two), and every count gives the serial
+// step's bytes, in the default and the exact predicted pass.
+TEST(ForceStep, EveryWorkerCountGivesTheSerialBytesWithTwoElementsAndClosePairs) {
+  const int32_t n = 24;
+  const auto run = [n](int32_t threads, bool exact) {
+    PotentialFixture f(n, 40, threads);
+    for (int32_t i = 2; i <= n; i += 3) f.state.AtomType[i] = 47;
+    EXPECT_TRUE(f.SetUpCopper(0, 5 * Angstrom));
+    f.state.Model.ExactPredictor = exact;
+    f.state.Model.MinimumForce = 1e-10;
+    for (int32_t i = 1; i <= n; ++i) {
+      // A spiral of steps 0.9 to 1.6 Å: neighbours in every form's range.
+      const double t = 0.7 * i;
+      f.Place(i, (1 + 0.1 * i) * std::cos(t) * Angstrom, (1 + 0.1 * i) * std::sin(t) * Angstrom,
+              -0.45 * i * Angstrom, 300.0 * std::sin(3.0 * i), 200.0 * std::cos(5.0 * i), 100);
+    }
+    f.Place(0, 0.3 * Angstrom, -0.2 * Angstrom, 1.1 * Angstrom, 0, 0, -60000);
+    f.ListAllPairs();
+    EXPECT_EQ(f.state.Workers.Size(), threads);
+    for (int step = 0; step < 3; ++step) ForceStep(f.state, f.state.Model, n, 0.1 * Femtosecond);
+    const SimulationState& s = f.state;
+    std::vector<double> all;
+    for (const auto* a : {&s.PosX, &s.PosY, &s.PosZ, &s.VelX, &s.VelY, &s.VelZ, &s.ForceX,
+                          &s.ForceY, &s.ForceZ, &s.PredForceX, &s.PredForceY, &s.PredForceZ})
+      all.insert(all.end(), a->begin(), a->end());
+    return all;
+  };
+  for (const bool exact : {false, true}) {
+    const std::vector<double> serial = run(1, exact);
+    for (const int32_t threads : {2, 3, 4, 8}) {
+      const std::vector<double> threaded = run(threads, exact);
+      ASSERT_EQ(threaded.size(), serial.size());
+      EXPECT_EQ(std::memcmp(threaded.data(), serial.data(), serial.size() * sizeof(double)), 0)
+          << threads << " threads" << (exact ? ", exact pass" : "");
+    }
   }
 }
 

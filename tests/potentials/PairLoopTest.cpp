@@ -93,13 +93,12 @@ Outcome RunKernels(const TargetRowKernels& kernels, double minimumForce) {
   SimulationState& s = rows.f.state;
   s.Model.MinimumForce = minimumForce;
   Outcome out;
-  for (auto& component : out.force) component.assign(Rows::Atoms + 1, 0.0);
-  const ForceArrays force{out.force[0].data(), out.force[1].data(), out.force[2].data()};
+  std::vector<ForceQuad> sums(Rows::Atoms + 1);
   const PairLoopInput start(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(),
                             s.AtomType.data());
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
     kernels.Start(start, i, s.Partners.Row(i), s.Partners.RowEnd(i));
-    ApplyRow(i, s.Partners.Row(i), s.Partners.RowEnd(i), force);
+    kernels.Apply(i, s.Partners.Row(i), s.Partners.RowEnd(i), sums.data());
   }
   const std::vector<PartnerPair> atStart(s.Partners.Pairs.begin(),
                                          s.Partners.Pairs.begin() + s.Partners.PairCount());
@@ -107,7 +106,14 @@ Outcome RunKernels(const TargetRowKernels& kernels, double minimumForce) {
                                 s.AtomType.data());
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
     kernels.Predicted(predicted, i, s.Partners.Row(i), s.Partners.RowEnd(i));
-    ApplyRow(i, s.Partners.Row(i), s.Partners.RowEnd(i), force);
+    kernels.Apply(i, s.Partners.Row(i), s.Partners.RowEnd(i), sums.data());
+  }
+  for (auto& component : out.force) component.clear();
+  for (const ForceQuad& sum : sums) {
+    out.force[0].push_back(sum.X);
+    out.force[1].push_back(sum.Y);
+    out.force[2].push_back(sum.Z);
+    EXPECT_TRUE(SameBytes(sum.Unused, 0.0)) << kernels.Name << ": the fourth lane stays +0.0";
   }
   out.pairs = atStart;
   out.pairs.insert(out.pairs.end(), s.Partners.Pairs.begin(),

@@ -6,7 +6,8 @@
 
 namespace zanth::testing {
 
-PotentialFixture::PotentialFixture(int32_t n, int32_t maxPartners) {
+PotentialFixture::PotentialFixture(int32_t n, int32_t maxPartners, int32_t threads) {
+  program.Threads = threads;
   AllocateParticleArrays(state, n);
   AllocateMassAndType(state, n);
   AllocatePartnerArrays(state, n + 1);

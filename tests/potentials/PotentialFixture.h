@@ -22,8 +22,8 @@ struct PotentialFixture {
   SimulationState state{program, host};
 
   // n target atoms of copper at the origin and an argon projectile, all at rest,
-  // every partner row empty.
-  explicit PotentialFixture(int32_t n, int32_t maxPartners = 20);
+  // every partner row empty; the step and the rebuild on `threads` workers.
+  explicit PotentialFixture(int32_t n, int32_t maxPartners = 20, int32_t threads = 1);
 
   // Copper model with the Morse option and cut-off given; runs the model set-up
   // (SetUpMorse, PrepareExponentFactors) with RunCount 1. False if the set-up failed.

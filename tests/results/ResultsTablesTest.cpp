@@ -121,6 +121,7 @@ TrajectoryReport SampleReport(uint16_t run, int32_t sputtered) {
   r.ProjectileReflected = true;
   r.ProjectileCrossingTime = 80e-15;
   r.LargestPartnerRow = 17;
+  r.LateRebuilds = run == 1 ? 6 : 0;
   r.EndedBy = run == 1 ? TrajectoryStop::Energy : TrajectoryStop::Request;
   r.DynamicalVariablesRecords = run == 1 ? 4000000000 : 0;  // beyond 32 bits
   r.ProjectileX = 1.5e-10;
@@ -166,7 +167,9 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   ResultsTable table;
   std::string error;
   ASSERT_TRUE(table.Create(dir / "results.csv", "", error)) << error;
-  const TrajectoryReport first = SampleReport(1, 2);
+  TrajectoryReport first = SampleReport(1, 2);
+  first.BorderEnergy = 12.5;  // a damped border took it out
+  first.ThermalStartSteps = 1000;
   TrajectoryReport second = SampleReport(2, 0);
   second.Trajectory = 65538;  // its run number has wrapped
   second.ProjectileReflected = false;
@@ -190,8 +193,8 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
             "sputtered,bottom_sputtered,analysis_sputtered,analysis_sputtered_fraction,"
             "analysis_mean_normal_energy,reflected,transmitted,projectile_escape_time,"
             "projectile_energy,projectile_x,projectile_y,projectile_z,largest_partner_row,"
-            "ended_by,dynvars_records");
-  EXPECT_EQ(header[1], "-,-,-,Å,Å,-,fs,eV,eV,%,eV,%,Å,Å,-,-,-,-,eV,-,-,fs,eV,Å,Å,Å,-,-,-");
+            "ended_by,dynvars_records,late_rebuilds,border_energy,thermal_steps");
+  EXPECT_EQ(header[1], "-,-,-,Å,Å,-,fs,eV,eV,%,eV,%,Å,Å,-,-,-,-,eV,-,-,fs,eV,Å,Å,Å,-,-,-,-,eV,-");
   const Header h{CsvFields(header[0]), CsvFields(header[1])};
   EXPECT_EQ(h.names.size(), h.units.size());
 
@@ -210,9 +213,10 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   EXPECT_EQ(number(row, "initial_energy"), first.InitialEnergy);
   EXPECT_EQ(number(row, "final_energy"), first.FinalEnergy);
   EXPECT_EQ(number(row, "energy_error"), first.EnergyError);
-  EXPECT_EQ(number(row, "energy_change"), first.FinalEnergy - first.InitialEnergy);
-  EXPECT_EQ(number(row, "energy_change_relative"),
-            (first.FinalEnergy - first.InitialEnergy) * 100 / 1000);
+  // The border's take still counts as the crystal's energy.
+  const double change = first.FinalEnergy + 12.5 - first.InitialEnergy;
+  EXPECT_EQ(number(row, "energy_change"), change);
+  EXPECT_EQ(number(row, "energy_change_relative"), change * 100 / 1000);
   EXPECT_EQ(number(row, "escape_above"), 5.25e-10 * 1e10);
   EXPECT_EQ(number(row, "escape_below"), -14e-10 * 1e10);
   EXPECT_EQ(field(row, "sputtered") + field(row, "bottom_sputtered"), "20");
@@ -229,6 +233,9 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   EXPECT_EQ(field(row, "largest_partner_row"), "17");
   EXPECT_EQ(field(row, "ended_by"), "energy");
   EXPECT_EQ(field(row, "dynvars_records"), "4000000000");
+  EXPECT_EQ(field(row, "late_rebuilds"), "6");
+  EXPECT_EQ(field(row, "border_energy"), "12.5");
+  EXPECT_EQ(field(row, "thermal_steps"), "1000");
 
   const std::vector<std::string> quiet = CsvFields(header[3]);
   EXPECT_EQ(field(quiet, "simulation"), "3");
@@ -239,6 +246,10 @@ TEST(ResultsTable, HeaderNamesAndUnitsThenOneExactRowPerTrajectory) {
   EXPECT_EQ(field(quiet, "projectile_escape_time"), "") << "a time that never came";
   EXPECT_EQ(field(quiet, "ended_by"), "request");
   EXPECT_EQ(field(quiet, "dynvars_records"), "0");
+  EXPECT_EQ(field(quiet, "late_rebuilds"), "0");
+  EXPECT_EQ(number(quiet, "energy_change"), second.FinalEnergy - second.InitialEnergy);
+  EXPECT_EQ(field(quiet, "border_energy") + field(quiet, "thermal_steps"), "")
+      << "neither a border nor a thermal start";
 
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[lines.size() - 2], "# Summary: 2 trajectories");

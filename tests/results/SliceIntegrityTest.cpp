@@ -6,6 +6,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -258,12 +259,15 @@ TEST(MergeRecords, ADynamicalVariablesFileShortLongOrEmptyIsRefusedNamingTheTraj
     ASSERT_EQ(rows.size(), name == "s1" ? 3u : 2u);
     const std::vector<std::string> names =
         testing::CsvFields(LineStarting(dir.Read(name + "/results.csv"), "simulation,"));
-    ASSERT_EQ(names.back(), "dynvars_records");
+    const auto column = std::find(names.begin(), names.end(), "dynvars_records");
+    ASSERT_NE(column, names.end());
     for (const std::string& row : rows) {
       const std::vector<std::string> fields = testing::CsvFields(row);
       const auto run = static_cast<uint16_t>(std::stoi(fields[1]));
       EXPECT_GT(records.at(run), 0u);
-      EXPECT_EQ(fields.back(), std::to_string(records.at(run))) << "run " << run;
+      EXPECT_EQ(fields.at(static_cast<std::size_t>(column - names.begin())),
+                std::to_string(records.at(run)))
+          << "run " << run;
     }
   }
   const std::vector<std::string> arguments = {"--results",      "merged.csv",    "s1/results.csv",

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "AllocationCounter.h"
 #include "FirstImpact.h"
@@ -30,23 +31,29 @@ class CountingHost : public SilentHost {
 };
 
 TEST(TrajectoryLoop, ObtainsNoMemoryAfterTheFirstRebuild) {
-  testing::TempDir dir;
-  testing::ScopedCurrentDir inDir(dir.path());
-  // The bundled example's slab and model, for 20 fs with periodic frames.
-  testing::SimulationInputs inputs = testing::ExampleSlabInputs(ZANTH_EXAMPLES);
-  inputs.Run.PartnerRefresh = "10";
-  inputs.Run.TerminationTime = "20";
-  inputs.Run.SamplingMode = "3";
-  inputs.Run.SamplingPeriod = "50";
-  ProgramContext program;
-  CountingHost host;
-  SimulationState state(program, host);
-  ASSERT_TRUE(testing::PrepareFirstImpact(state, inputs, dir));
+  // The rebuilds on displacement between the service steps obtain nothing either.
+  const std::vector<std::string> optionSets[] = {{}, {"rebuild-on-displacement"}};
+  for (const std::vector<std::string>& options : optionSets) {
+    SCOPED_TRACE(options.empty() ? "the fixed schedule" : options.front());
+    testing::TempDir dir;
+    testing::ScopedCurrentDir inDir(dir.path());
+    // The bundled example's slab and model, for 20 fs with periodic frames.
+    testing::SimulationInputs inputs = testing::ExampleSlabInputs(ZANTH_EXAMPLES);
+    inputs.Run.PartnerRefresh = "10";
+    inputs.Run.TerminationTime = "20";
+    inputs.Run.SamplingMode = "3";
+    inputs.Run.SamplingPeriod = "50";
+    inputs.Run.OptionLines = options;
+    ProgramContext program;
+    CountingHost host;
+    SimulationState state(program, host);
+    ASSERT_TRUE(testing::PrepareFirstImpact(state, inputs, dir));
 
-  EXPECT_TRUE(RunTrajectory(state, state.Box, state.AtomCount, state.InitialTimeStep));
-  ASSERT_GE(host.atSecondServiceStep, 0);
-  ASSERT_GE(host.atBeep, 0);
-  EXPECT_EQ(host.atBeep - host.atSecondServiceStep, 0);
+    EXPECT_TRUE(RunTrajectory(state, state.Box, state.AtomCount, state.InitialTimeStep));
+    ASSERT_GE(host.atSecondServiceStep, 0);
+    ASSERT_GE(host.atBeep, 0);
+    EXPECT_EQ(host.atBeep - host.atSecondServiceStep, 0);
+  }
 }
 
 }  // namespace

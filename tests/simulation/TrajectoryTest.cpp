@@ -65,7 +65,7 @@ class TrajectoryTest : public ::testing::Test {
     AllocateParticleArrays(state, n);
     AllocateMassAndType(state, n);
     AllocatePartnerArrays(state, n + 1);
-    program.Graph = {state.PosX.data(), state.PosY.data(), state.PosZ.data(), n, 0.f};
+    program.Graph = {state.PosX.data(), state.PosY.data(), state.PosZ.data(), n, 0.f, {}};
     state.RunCount = 1;
     state.Trajectory = 1;  // the run number in full width, as the driver keeps it
     ASSERT_TRUE(SetUpTarget(state));

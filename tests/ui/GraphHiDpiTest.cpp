@@ -49,7 +49,7 @@ class GraphHiDpi : public ::testing::Test {
   void DrawOne(const char* symbols) {
     graph.findChild<QAction*>(symbols)->trigger();
     const double x[2] = {1e-6, 0}, y[2] = {0, 0}, z[2] = {0, -3 * Angstrom};
-    graph.DrawSnapshot({x, y, z, 1, 0});
+    graph.DrawSnapshot({x, y, z, 1, 0, {}});
   }
 
   TGraph graph;

@@ -56,7 +56,7 @@ class GraphNotes : public ::testing::Test {
   void Choose(const char* entry) { graph.findChild<QAction*>(entry)->trigger(); }
   void DrawAtoms(int32_t atomCount) {
     std::vector<double> x(atomCount + 1, FarAway), y(atomCount + 1, 0), z(atomCount + 1, 0);
-    graph.DrawSnapshot({x.data(), y.data(), z.data(), atomCount, 0});
+    graph.DrawSnapshot({x.data(), y.data(), z.data(), atomCount, 0, {}});
   }
   // Dark pixels on the screen inside `area` of the drawing area.
   int DarkPixelsShown(const QRect& area) {

@@ -88,7 +88,7 @@ struct Atoms {
     return *this;
   }
   zanth::GraphSnapshot Snapshot() const {
-    return {X.data(), Y.data(), Z.data(), static_cast<int32_t>(X.size()) - 1, ElapsedTime};
+    return {X.data(), Y.data(), Z.data(), static_cast<int32_t>(X.size()) - 1, ElapsedTime, {}};
   }
 };
 

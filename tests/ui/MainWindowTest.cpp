@@ -354,7 +354,7 @@ TEST_F(MainWindowTest, GraphNotificationsReachTheGraphWindowAsItsVisibilityAllow
   auto* picture = graph.findChild<PictureView*>("Image1");
   ASSERT_NE(picture, nullptr);
   const double x[2] = {0, 2e-10}, y[2] = {0, 0}, z[2] = {5e-10, 0};
-  const GraphSnapshot snapshot{x, y, z, 1, 1e-15f};
+  const GraphSnapshot snapshot{x, y, z, 1, 1e-15f, {}};
 
   // Hidden: positions are not drawn.
   graph.ClearPicture();

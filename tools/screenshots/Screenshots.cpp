@@ -67,7 +67,7 @@ struct ExampleSnapshot {
   std::vector<double> X, Y, Z;
   float ElapsedTime = 0;
   zanth::GraphSnapshot Snapshot() const {
-    return {X.data(), Y.data(), Z.data(), static_cast<int32_t>(X.size()) - 1, ElapsedTime};
+    return {X.data(), Y.data(), Z.data(), static_cast<int32_t>(X.size()) - 1, ElapsedTime, {}};
   }
 };
 
@@ -155,8 +155,8 @@ const zanth::GraphSnapshot& LargeSlab() {
           x.push_back((i - 14.5) * Row + shift), y.push_back((j - 14.5) * Row + shift),
               z.push_back(-k * Layer);
         }
-    return zanth::GraphSnapshot{x.data(), y.data(), z.data(), static_cast<int32_t>(x.size()) - 1,
-                                85.0e-15f};
+    return zanth::GraphSnapshot{x.data(),  y.data(), z.data(), static_cast<int32_t>(x.size()) - 1,
+                                85.0e-15f, {}};
   }();
   return snapshot;
 }
@@ -269,7 +269,7 @@ const std::vector<Shot> Shots = {
          y[i] = 0;
          z[i] = -((i - 1) / 3) * 1.805e-10;
        }
-       w.MainForm->Positions({x, y, z, 9, 12.5e-15f});
+       w.MainForm->Positions({x, y, z, 9, 12.5e-15f, {}});
        return w.Graph.get();
      }},
     GraphShot("graph-xz-icons.png", {"xzplane1", "Icons1"}),

@@ -1,11 +1,11 @@
-#include "impacts/SurfaceCell.h"
+#include "engine/SurfaceCell.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
-namespace zanth::impacts {
+namespace zanth {
 
 namespace {
 
@@ -21,7 +21,7 @@ double Cross(const Vector& a, const Vector& b) { return a.x * b.y - a.y * b.x; }
 // share is counted in time proportional to the layer.
 class LayerIndex {
  public:
-  explicit LayerIndex(const std::vector<support::TargetAtom>& layer) : layer_(layer) {
+  explicit LayerIndex(const std::vector<TargetSite>& layer) : layer_(layer) {
     for (std::size_t k = 0; k < layer.size(); ++k) {
       int64_t i = 0, j = 0;
       if (Square(layer[k].X, i) && Square(layer[k].Y, j))
@@ -58,16 +58,16 @@ class LayerIndex {
     return (static_cast<uint64_t>(atomicNumber) & 0xFF) << 56 ^
            (static_cast<uint64_t>(i) & 0xFFFFFFF) << 28 ^ (static_cast<uint64_t>(j) & 0xFFFFFFF);
   }
-  const std::vector<support::TargetAtom>& layer_;
+  const std::vector<TargetSite>& layer_;
   std::unordered_map<uint64_t, std::vector<std::size_t>> squares_;
 };
 
 // Share of the layer's atoms that d maps onto an atom of the same element. A finite
 // slab loses the atoms of one edge; a vector that is no translation maps few or none.
-double MatchedShare(const std::vector<support::TargetAtom>& layer, const LayerIndex& index,
+double MatchedShare(const std::vector<TargetSite>& layer, const LayerIndex& index,
                     const Vector& d) {
   int matched = 0;
-  for (const support::TargetAtom& atom : layer)
+  for (const TargetSite& atom : layer)
     matched += index.Holds(atom.AtomicNumber, atom.X + d.x, atom.Y + d.y);
   return static_cast<double>(matched) / static_cast<double>(layer.size());
 }
@@ -84,8 +84,7 @@ constexpr double TranslationShare = 0.6;
 
 }  // namespace
 
-bool FindSurfaceCell(const std::vector<support::TargetAtom>& atoms, SurfaceCell& cell,
-                     std::string& error) {
+bool FindSurfaceCell(const std::vector<TargetSite>& atoms, SurfaceCell& cell, std::string& error) {
   if (atoms.empty()) {
     error = "the target file holds no atoms";
     return false;
@@ -93,8 +92,8 @@ bool FindSurfaceCell(const std::vector<support::TargetAtom>& atoms, SurfaceCell&
   const double top = std::max_element(atoms.begin(), atoms.end(), [](const auto& a, const auto& b) {
                        return a.Z < b.Z;
                      })->Z;
-  std::vector<support::TargetAtom> layer;
-  for (const support::TargetAtom& atom : atoms) {
+  std::vector<TargetSite> layer;
+  for (const TargetSite& atom : atoms) {
     if (atom.Z > top - TopLayerThickness) layer.push_back(atom);
   }
   cell = SurfaceCell{};
@@ -110,15 +109,15 @@ bool FindSurfaceCell(const std::vector<support::TargetAtom>& atoms, SurfaceCell&
   // Candidates: from the atom nearest the middle of the layer to every other atom of its
   // element, shortest first (ties in a fixed order, so that the cell is always the same).
   double cx = 0, cy = 0;
-  for (const support::TargetAtom& atom : layer) cx += atom.X, cy += atom.Y;
+  for (const TargetSite& atom : layer) cx += atom.X, cy += atom.Y;
   cx /= static_cast<double>(layer.size());
   cy /= static_cast<double>(layer.size());
-  const support::TargetAtom& centre =
+  const TargetSite& centre =
       *std::min_element(layer.begin(), layer.end(), [&](const auto& a, const auto& b) {
         return std::hypot(a.X - cx, a.Y - cy) < std::hypot(b.X - cx, b.Y - cy);
       });
   std::vector<Vector> candidates;
-  for (const support::TargetAtom& atom : layer) {
+  for (const TargetSite& atom : layer) {
     const Vector d{atom.X - centre.X, atom.Y - centre.Y};
     if (atom.AtomicNumber == centre.AtomicNumber && d.Length() > PositionTolerance) {
       candidates.push_back(d);
@@ -162,4 +161,4 @@ bool FindSurfaceCell(const std::vector<support::TargetAtom>& atoms, SurfaceCell&
   return true;
 }
 
-}  // namespace zanth::impacts
+}  // namespace zanth

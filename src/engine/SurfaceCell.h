@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "support/ParticleElements.h"
+namespace zanth {
 
-namespace zanth::impacts {
+// One atom of a target as its file places it, before any thermal displacement.
+struct TargetSite {
+  double X = 0, Y = 0, Z = 0;  // Å
+  int AtomicNumber = 0;
+};
 
 struct SurfaceCell {
   double A1x = 0, A1y = 0, A2x = 0, A2y = 0;  // Å, a1 × a2 > 0, |a1| ≤ |a2|
@@ -23,7 +27,6 @@ inline constexpr double PositionTolerance = 0.05;
 
 // False with the reason when the top layer has no two independent translations (fewer
 // than three atoms, a single row, or no periodic order).
-bool FindSurfaceCell(const std::vector<support::TargetAtom>& atoms, SurfaceCell& cell,
-                     std::string& error);
+bool FindSurfaceCell(const std::vector<TargetSite>& atoms, SurfaceCell& cell, std::string& error);
 
-}  // namespace zanth::impacts
+}  // namespace zanth
