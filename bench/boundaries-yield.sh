@@ -15,7 +15,8 @@
 #               campaign is already there is reported, not run again
 #   SETTING     open, periodic, border, thermal, all, all-small (default: every one)
 #
-# The border is 5 Å wide at 300 K, the thermal start at 300 K; all-small is all three on
+# The border is 6 Å wide at 300 K with the lowest layer fixed, the thermal start at 300 K
+# (as examples/cu100-ar1kev-eam-boundaries has them); all-small is all three on
 # the same slab cut to 8 × 8 cells (tools/copper-slab.sh with Mishin copper's 3.615 Å).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -46,9 +47,9 @@ option_lines() {
   case $1 in
     open) ;;
     periodic) echo "periodic auto" ;;
-    border) echo "border 5 300" ;;
+    border) echo "border 6 300 fixed 1" ;;
     thermal) echo "thermal 300" ;;
-    all | all-small) printf '%s\n' "periodic auto" "border 5 300" "thermal 300" ;;
+    all | all-small) printf '%s\n' "periodic auto" "border 6 300 fixed 1" "thermal 300" ;;
     *) echo "boundaries-yield.sh: no setting $1" >&2; usage ;;
   esac
 }
