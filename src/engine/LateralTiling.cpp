@@ -6,6 +6,7 @@
 
 #include "engine/BoundaryOptions.h"
 #include "engine/Constants.h"
+#include "engine/Geometry.h"
 #include "engine/NumberFormats.h"
 
 namespace zanth {
@@ -15,18 +16,18 @@ namespace {
 // |m|, |n| of the combinations m a1 + n a2 tried for a translation along an axis: a
 // surface lattice whose shortest one along x needs more is turned off its axes.
 constexpr int MostCombinedTranslations = 24;
+// Layers of adatoms or islands over the crystal that the search for its surface cell
+// looks beneath.
+constexpr int MostLayersSkipped = 2;
 
 std::string Angstroms(double length) { return FormatFixed(length, 3) + " A"; }
-
-// Lengths in Å of the file's positions.
-double Square(double v) { return v * v; }
 
 // The atoms sorted into columns of the repeated cell and slices along z, so that the
 // atoms near a point are found among the few around it, directly or through a seam.
 class PeriodicGrid {
  public:
   PeriodicGrid(const std::vector<TargetSite>& atoms, const LateralCell& cell, double width)
-      : atoms_(atoms), cell_(cell) {
+      : atoms_(atoms), cell_(cell), sides_(LateralPeriod{cell.X, cell.Y}) {
     const auto [low, high] = std::minmax_element(
         atoms.begin(), atoms.end(), [](const auto& a, const auto& b) { return a.Z < b.Z; });
     lowZ_ = low->Z;
@@ -84,11 +85,10 @@ class PeriodicGrid {
   }
 
   double Distance(double x, double y, double z, const TargetSite& atom, bool imaged) const {
-    const double dx = x - atom.X, dy = y - atom.Y;
-    if (!imaged) return std::sqrt(Square(dx) + Square(dy) + Square(z - atom.Z));
-    return std::sqrt(Square(LateralPeriod::Wrapped(dx, -cell_.X / 2, cell_.X)) +
-                     Square(LateralPeriod::Wrapped(dy, -cell_.Y / 2, cell_.Y)) +
-                     Square(z - atom.Z));
+    const Displacement d = imaged
+                               ? DisplacementBetween(sides_, x, y, z, atom.X, atom.Y, atom.Z)
+                               : DisplacementBetween(OpenSides{}, x, y, z, atom.X, atom.Y, atom.Z);
+    return std::sqrt(d.SquaredLength());
   }
 
  private:
@@ -109,6 +109,7 @@ class PeriodicGrid {
 
   const std::vector<TargetSite>& atoms_;
   LateralCell cell_;
+  PeriodicSides sides_;  // in Å
   double lowZ_ = 0;
   int count_[3] = {1, 1, 1};
   double width_[3] = {1, 1, 1};
@@ -119,12 +120,39 @@ double Along(const TargetSite& atom, int axis) { return axis == 0 ? atom.X : ato
 double Length(const LateralCell& cell, int axis) { return axis == 0 ? cell.X : cell.Y; }
 const char* SeamName(int axis) { return axis == 0 ? "x" : "y"; }
 
-// Whether the pair meets through the seam along the axis (0: x, 1: y): its minimum image
-// there is not the plain difference of the positions.
+double Corner(const LateralCell& cell, int axis) { return axis == 0 ? cell.OriginX : cell.OriginY; }
+
+// Whether the step `d` along the axis (0: x, 1: y) from a's place in the cell leaves it,
+// or lands within PositionTolerance of a seam: the step crosses a seam. (Rows of the
+// crystal lie clear of the seams; a site on one is a row missing there.)
+bool StepCrosses(const TargetSite& a, double d, const LateralCell& cell, int axis) {
+  const double low = Corner(cell, axis), length = Length(cell, axis);
+  const double to = LateralPeriod::Wrapped(Along(a, axis), low, length) + d;
+  return to < low + PositionTolerance || to >= low + length - PositionTolerance;
+}
+
+// Whether a meets b through the seam along the axis: the nearest image of b is not b as
+// the file places it.
 bool Crosses(const TargetSite& a, const TargetSite& b, const LateralCell& cell, int axis) {
-  const double d = Along(a, axis) - Along(b, axis);
-  const double length = Length(cell, axis);
-  return LateralPeriod::Wrapped(d, -length / 2, length) != d;
+  const double d = Along(b, axis) - Along(a, axis);
+  const PeriodicSides sides(LateralPeriod{cell.X, cell.Y});
+  return (axis == 0 ? sides.ImageX(d) : sides.ImageY(d)) != d;
+}
+
+// The surface cell of the target's lattice: of its top layer, or of the first layer below
+// it that has one when the top holds too few atoms for one (adatoms, an island). The
+// error is the top layer's.
+bool FindLatticeCell(const std::vector<TargetSite>& atoms, SurfaceCell& cell, std::string& error) {
+  if (FindSurfaceCell(atoms, cell, error)) return true;
+  std::vector<TargetSite> below = atoms;
+  std::string lower;
+  for (int layer = 1; layer <= MostLayersSkipped && !below.empty(); ++layer) {
+    const double top =
+        std::max_element(below.begin(), below.end(), [](auto& a, auto& b) { return a.Z < b.Z; })->Z;
+    std::erase_if(below, [&](const TargetSite& a) { return a.Z > top - TopLayerThickness; });
+    if (!below.empty() && FindSurfaceCell(below, cell, lower)) return true;
+  }
+  return false;
 }
 
 // The layers of the target from the top, a new one below each gap of more than LayerGap
@@ -153,7 +181,9 @@ double SeamCorner(const std::vector<TargetSite>& atoms, int axis, double length)
                                              }),
                            axis);
   for (const TargetSite& atom : atoms) {
-    wrapped.push_back(LateralPeriod::Wrapped(Along(atom, axis), low, length));
+    // A whole period from the lowest, as rounded, is the lowest's own place.
+    const double w = LateralPeriod::Wrapped(Along(atom, axis), low, length);
+    wrapped.push_back(w > low + length - PositionTolerance ? w - length : w);
   }
   std::sort(wrapped.begin(), wrapped.end());
   double widest = wrapped.front() + length - wrapped.back();
@@ -237,7 +267,7 @@ bool FindAxisTranslations(const SurfaceCell& cell, double& alongX, double& along
 bool FindTargetPeriod(const std::vector<TargetSite>& atoms, LateralCell& cell, std::string& error) {
   SurfaceCell surface;
   std::string reason;
-  if (!FindSurfaceCell(atoms, surface, reason)) {
+  if (!FindLatticeCell(atoms, surface, reason)) {
     error = "it has no surface cell to take the period from: " + reason;
     return false;
   }
@@ -283,7 +313,7 @@ TilingMismatch CheckTiling(const std::vector<TargetSite>& atoms, const LateralCe
   if (atoms.empty()) return {};
   SurfaceCell surface;
   std::string reason;
-  if (!FindSurfaceCell(atoms, surface, reason)) {
+  if (!FindLatticeCell(atoms, surface, reason)) {
     const PeriodicGrid grid(atoms, cell, 4 * constants::MinimumAtomDistance);
     return Overlap(atoms, cell, grid, constants::MinimumAtomDistance,
                    "within " + Angstroms(constants::MinimumAtomDistance) + " of each other");
@@ -292,7 +322,7 @@ TilingMismatch CheckTiling(const std::vector<TargetSite>& atoms, const LateralCe
   if (!FindAxisTranslations(surface, translation[0], translation[1], reason)) return {1, reason};
 
   // The crystal's nearest-neighbour distance, of the atoms as the file places them: no
-  // farther than a1, which joins two atoms of the top layer.
+  // farther than a1, which joins two atoms of one layer.
   const double reach = std::hypot(surface.A1x, surface.A1y) + PositionTolerance;
   const PeriodicGrid grid(atoms, cell, reach);
   double nearest = reach;
@@ -311,27 +341,26 @@ TilingMismatch CheckTiling(const std::vector<TargetSite>& atoms, const LateralCe
     return overlap;
   }
 
-  // An atom whose lattice translation finds no atom of its element, nor any farther along
-  // its row, is at the target's edge: the seam must bring the atom of the other side
-  // there. A site left empty with atoms beyond it is the target's own (a vacancy), and
-  // repeats with it.
+  // A row of the crystal that runs into a seam goes on across it: an atom whose lattice
+  // neighbour behind it is there, and whose translation ahead crosses the seam, finds an
+  // atom of its element there. No site inside the cell is looked at: a vacancy, an
+  // adatom or a step is the target's own and repeats with it.
   for (std::size_t i = 0; i < atoms.size(); ++i) {
     const TargetSite& a = atoms[i];
     const auto sameElement = [&](std::size_t k) { return atoms[k].AtomicNumber == a.AtomicNumber; };
     for (int axis = 0; axis < 2; ++axis) {
-      const int perPeriod = static_cast<int>(std::lround(Length(cell, axis) / translation[axis]));
       for (const double sign : {1.0, -1.0}) {
         const double step = sign * translation[axis];
-        // The site k translations along the row.
-        auto held = [&](int k, bool imaged, double& offset) {
-          const double x = a.X + (axis == 0 ? k * step : 0);
-          const double y = a.Y + (axis == 1 ? k * step : 0);
-          return grid.Nearest(x, y, a.Z, PositionTolerance, imaged, sameElement, offset) >= 0;
+        // An atom of a's element at the site `d` along the axis from it, through a seam.
+        auto held = [&](double d, double& offset) {
+          const double x = a.X + (axis == 0 ? d : 0);
+          const double y = a.Y + (axis == 1 ? d : 0);
+          return grid.Nearest(x, y, a.Z, PositionTolerance, true, sameElement, offset) >= 0;
         };
         double offset = 0;
-        bool inside = false;
-        for (int k = 1; k < perPeriod && !inside; ++k) inside = held(k, false, offset);
-        if (inside || held(1, true, offset)) continue;
+        if (!StepCrosses(a, step, cell, axis) || !held(-step, offset) || held(step, offset)) {
+          continue;
+        }
 
         // Said as the distance to the nearest neighbour across the seam where that shows
         // the mismatch, else as the lattice site that no atom fills. The nearest atom

@@ -40,11 +40,12 @@ struct TilingMismatch {
 };
 
 // The first mismatch at a seam of `cell`, looked for in two ways: two atoms nearer each
-// other through a seam than the crystal's nearest neighbours are inside it; an atom at
-// the target's edge whose lattice translation across the seam finds no atom of its
-// element (a row missing, or the period off the lattice). A target with no surface cell
-// (amorphous, disordered) is only held to the target file's own rule: no two atoms within
-// MinimumAtomDistance, through a seam either.
+// other through a seam than the crystal's nearest neighbours are inside it; a row of the
+// crystal that runs into a seam and finds no atom of its element one lattice translation
+// across it (a row missing, or the period off the lattice). The surface cell is the top
+// layer's, or that of a layer beneath adatoms or an island. A target with no surface
+// cell (amorphous, disordered) is only held to the target file's own rule: no two atoms
+// within MinimumAtomDistance, through a seam either.
 TilingMismatch CheckTiling(const std::vector<TargetSite>& atoms, const LateralCell& cell);
 
 }  // namespace zanth

@@ -2,21 +2,35 @@
 // once per simulation so that a rebuild inside the time-step loop allocates nothing.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 namespace zanth {
 
-// One axis of the cell grid: `Count` cells of `Width` (m) from `Lowest`.
+// Cells are a little wider than the search radius, so that rounding in the cell
+// coordinates can never put two particles within r of each other two cells apart.
+inline constexpr double CellWidthMargin = 1.001;
+
+// One axis of the cell grid: `Count` cells of `Width` (m) from `Lowest`; on a periodic
+// side the cells span one period from 0, and the first and the last are neighbours.
 struct CellAxis {
   double Lowest = 0;
   double Width = 0;
   int32_t Count = 1;
+  double Period = 0;         // m, 0 on an open side
+  double InversePeriod = 0;  // 1/m
 
   // Clamping into the outer cells keeps neighbours within one cell of each other,
-  // so particles outside the grid are still found, only less cheaply.
+  // so particles outside the grid are still found, only less cheaply. On a periodic
+  // side the coordinate is wrapped into the period first.
   int32_t CellOf(double coordinate) const {
+    if (Period > 0) {
+      const double wrapped = coordinate - Period * std::floor(coordinate * InversePeriod);
+      const auto cell = static_cast<int32_t>(wrapped / Width);
+      return cell < 0 ? 0 : cell >= Count ? Count - 1 : cell;
+    }
     if (Count == 1) return 0;
     const double t = (coordinate - Lowest) / Width;
     if (!(t > 0)) return 0;

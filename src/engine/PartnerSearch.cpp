@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "engine/Constants.h"
+#include "engine/Geometry.h"
 #include "engine/PartnerPacking.h"
 
 namespace zanth {
@@ -21,10 +22,13 @@ struct Positions {
 // each coordinate difference (m) against r, then by the squared distance (m²)
 // against r². A NaN difference passes every rejection, so a particle with a NaN
 // coordinate is a partner of all the others that its finite coordinates allow.
-inline bool ArePartners(const Positions& p, int32_t i, int32_t k, double r, double rSq) {
-  const double dx = p.X[i] - p.X[k];
+// On periodic sides the differences are the minimum images (Geometry.h).
+template <typename Sides>
+inline bool ArePartners(const Sides& sides, const Positions& p, int32_t i, int32_t k, double r,
+                        double rSq) {
+  const double dx = sides.ImageX(p.X[i] - p.X[k]);
   if (std::fabs(dx) > r) return false;
-  const double dy = p.Y[i] - p.Y[k];
+  const double dy = sides.ImageY(p.Y[i] - p.Y[k]);
   if (std::fabs(dy) > r) return false;
   const double dz = p.Z[i] - p.Z[k];
   if (std::fabs(dz) > r) return false;
@@ -46,10 +50,6 @@ bool IsFinite(const Positions& p, int32_t i) {
   return std::isfinite(p.X[i]) && std::isfinite(p.Y[i]) && std::isfinite(p.Z[i]);
 }
 
-// Cells are a little wider than the search radius, so that rounding in the cell
-// coordinates can never put two particles within r of each other two cells apart.
-constexpr double CellWidthMargin = 1.001;
-
 CellAxis MakeAxis(double lowest, double highest, double minimumWidth, std::size_t maxCells) {
   CellAxis axis;
   axis.Lowest = lowest;
@@ -61,8 +61,26 @@ CellAxis MakeAxis(double lowest, double highest, double minimumWidth, std::size_
   return axis;
 }
 
+// A periodic side's axis: as many cells as fit at least `minimumWidth` wide across one
+// period. Fewer than three would list a neighbour cell twice: such a period gets one
+// cell along the side, which finds every partner by its nearest image, only less
+// cheaply. (A period of at least twice the cut-off, as the set-up demands, leaves at
+// most one image of a partner within the cut-off, and the force passes take the
+// nearest at their own positions.)
+CellAxis PeriodicAxis(double period, double minimumWidth) {
+  CellAxis axis;
+  const double cells = std::floor(period / minimumWidth);
+  if (!(cells >= 3)) return axis;
+  axis.Period = period;
+  axis.InversePeriod = 1 / period;
+  axis.Count = static_cast<int32_t>(cells);
+  axis.Width = period / axis.Count;
+  return axis;
+}
+
 // The grid spans the finite particles' extent, cut to the target box when there is
-// one: atoms flying off (or far outside by any error) then widen nothing.
+// one: atoms flying off (or far outside by any error) then widen nothing. Periodic
+// sides span their period.
 void FitGrid(const SimulationState& state, const Positions& p, int32_t n, double r,
              std::size_t maxCells, CellAxis axes[3]) {
   constexpr double Far = std::numeric_limits<double>::infinity();
@@ -89,14 +107,22 @@ void FitGrid(const SimulationState& state, const Positions& p, int32_t n, double
   }
   const double minimumWidth = r * CellWidthMargin;
   for (int a = 0; a < 3; ++a) axes[a] = MakeAxis(lo[a], hi[a], minimumWidth, maxCells);
-  // Halve the finest axis until the cells fit the workspace.
+  if (state.Period.Periodic()) {
+    axes[0] = PeriodicAxis(state.Period.X, minimumWidth);
+    axes[1] = PeriodicAxis(state.Period.Y, minimumWidth);
+  }
+  // Halve the finest axis until the cells fit the workspace (a periodic one only while
+  // it keeps three cells; the workspace holds far more than 3 x 3 cells).
   auto total = [&] {
     return static_cast<std::size_t>(axes[0].Count) * static_cast<std::size_t>(axes[1].Count) *
            static_cast<std::size_t>(axes[2].Count);
   };
+  const auto halvable = [](const CellAxis& a) { return a.Period > 0 ? a.Count / 2 >= 3 : true; };
+  // (An axis that halving would leave with fewer than three cells keeps its count.)
   while (total() > maxCells) {
-    CellAxis& finest = *std::max_element(
-        axes, axes + 3, [](const CellAxis& a, const CellAxis& b) { return a.Count < b.Count; });
+    CellAxis& finest = *std::max_element(axes, axes + 3, [&](const CellAxis& a, const CellAxis& b) {
+      return (halvable(a) ? a.Count : 0) < (halvable(b) ? b.Count : 0);
+    });
     const double width = finest.Width * finest.Count / (finest.Count / 2);
     finest.Count /= 2;
     finest.Width = width;
@@ -148,20 +174,45 @@ int32_t SortIntoCells(PartnerCells& cells, const Positions& p, int32_t n, const 
   return nonFinite;
 }
 
+// The cells next to cell c along a periodic axis of three cells or more (c itself
+// included), across the seam too.
+struct Neighbours {
+  int32_t Cell[3] = {0, 0, 0};
+};
+inline Neighbours NeighboursOf(int32_t c, const CellAxis& axis) {
+  return {{c == 0 ? axis.Count - 1 : c - 1, c, c + 1 == axis.Count ? 0 : c + 1}};
+}
+
 // Collects into `accepted` the partners k > i of a finite particle i from the 27
 // cells around its own and from the non-finite particles; returns their number.
 // Rows must be built in increasing i.
-int32_t GatherFromCells(const PartnerCells& cells, const Positions& p, int32_t i, int32_t nonFinite,
-                        const CellAxis axes[3], double r, double rSq, int32_t* firstAbove,
-                        int32_t* accepted) {
+template <typename Sides>
+int32_t GatherFromCells(const Sides& sides, const PartnerCells& cells, const Positions& p,
+                        int32_t i, int32_t nonFinite, const CellAxis axes[3], double r, double rSq,
+                        int32_t* firstAbove, int32_t* accepted) {
   const int32_t nx = axes[0].Count, ny = axes[1].Count, nz = axes[2].Count;
   const int32_t c = cells.CellOf[i];
   const int32_t cx = c % nx, cy = (c / nx) % ny, cz = c / (nx * ny);
   const double xi = p.X[i], yi = p.Y[i], zi = p.Z[i];
   int32_t count = 0;
+  // The cells within the grid; on a wrapped axis (periodic sides) across the seam too.
+  bool wrapX = false, wrapY = false;
+  Neighbours xs, ys;
+  if constexpr (Sides::Periodic) {
+    wrapX = axes[0].Period > 0;
+    wrapY = axes[1].Period > 0;
+    if (wrapX) xs = NeighboursOf(cx, axes[0]);
+    if (wrapY) ys = NeighboursOf(cy, axes[1]);
+  }
+  const int32_t xFirst = wrapX ? 0 : std::max(cx - 1, 0);
+  const int32_t xLast = wrapX ? 2 : std::min(cx + 1, nx - 1);
+  const int32_t yFirst = wrapY ? 0 : std::max(cy - 1, 0);
+  const int32_t yLast = wrapY ? 2 : std::min(cy + 1, ny - 1);
   for (int32_t z = std::max(cz - 1, 0); z <= std::min(cz + 1, nz - 1); ++z) {
-    for (int32_t y = std::max(cy - 1, 0); y <= std::min(cy + 1, ny - 1); ++y) {
-      for (int32_t x = std::max(cx - 1, 0); x <= std::min(cx + 1, nx - 1); ++x) {
+    for (int32_t b = yFirst; b <= yLast; ++b) {
+      const int32_t y = wrapY ? ys.Cell[b] : b;
+      for (int32_t a = xFirst; a <= xLast; ++a) {
+        const int32_t x = wrapX ? xs.Cell[a] : a;
         const int32_t cell = (z * ny + y) * nx + x;
         const int32_t end = cells.CellStart[cell + 1];
         // Each cell's first member above i only moves forward from row to row.
@@ -172,14 +223,16 @@ int32_t GatherFromCells(const PartnerCells& cells, const Positions& p, int32_t i
           // Written always, kept only when it counts: the buffer has room for every
           // particle, so the one write past the last partner stays inside it.
           accepted[count] = cells.Members[m];
-          count += AreFinitePartners(xi - cells.X[m], yi - cells.Y[m], zi - cells.Z[m], rSq);
+          const Displacement d =
+              DisplacementBetween(sides, xi, yi, zi, cells.X[m], cells.Y[m], cells.Z[m]);
+          count += AreFinitePartners(d.X, d.Y, d.Z, rSq);
         }
       }
     }
   }
   for (int32_t w = 0; w < nonFinite; ++w) {
     const int32_t k = cells.NonFinite[w];
-    if (k > i && ArePartners(p, i, k, r, rSq)) accepted[count++] = k;
+    if (k > i && ArePartners(sides, p, i, k, r, rSq)) accepted[count++] = k;
   }
   std::sort(accepted, accepted + count);
   return count;
@@ -215,23 +268,25 @@ PartnerSearchResult BuildPartnerListsDirect(SimulationState& state, int32_t n) {
   const auto particles = static_cast<std::size_t>(n) + 1;
   RowBuilder& builder = OnlyBuilder(state, n);
   std::size_t filled = 0;
-  for (int32_t i = 0; i <= n; ++i) {
-    int32_t* row = RoomForRow(builder, filled, particles);
-    int32_t j = 0;
-    for (int32_t k = i + 1; k <= n; ++k) {
-      if (!ArePartners(p, i, k, r, rSq)) continue;
-      row[j] = k;
-      ++j;
-      if (j >= state.MaxPartners) {  // == for every valid MaxPartners; >= keeps 0 in bounds
-        builder.Overflowed = true;
-        --j;
-        break;
+  WithSides(state.Period, [&](const auto& sides) {
+    for (int32_t i = 0; i <= n; ++i) {
+      int32_t* row = RoomForRow(builder, filled, particles);
+      int32_t j = 0;
+      for (int32_t k = i + 1; k <= n; ++k) {
+        if (!ArePartners(sides, p, i, k, r, rSq)) continue;
+        row[j] = k;
+        ++j;
+        if (j >= state.MaxPartners) {  // == for every valid MaxPartners; >= keeps 0 in bounds
+          builder.Overflowed = true;
+          --j;
+          break;
+        }
       }
+      state.Partners.RowStart[i + 1] = j;
+      filled += static_cast<std::size_t>(j);
+      builder.Longest = std::max(builder.Longest, j);
     }
-    state.Partners.RowStart[i + 1] = j;
-    filled += static_cast<std::size_t>(j);
-    builder.Longest = std::max(builder.Longest, j);
-  }
+  });
   builder.EndRow = n + 1;
   return PackStagedRows(state, n);
 }
@@ -241,6 +296,7 @@ NeighbourRows::NeighbourRows(SimulationState& state, int32_t n, double rSq)
       y_(state.PosY.data()),
       z_(state.PosZ.data()),
       cells_(state.PartnerSearchCells),
+      period_(state.Period),
       n_(n),
       rSq_(rSq),
       r_(std::sqrt(rSq)) {
@@ -257,15 +313,18 @@ int32_t NeighbourRows::Gather(int32_t i) {
 
 int32_t NeighbourRows::GatherInto(int32_t i, int32_t* firstAbove, int32_t* accepted) const {
   const Positions p{x_, y_, z_};
-  if (cells_.CellOf[i] >= 0) {
-    return GatherFromCells(cells_, p, i, nonFinite_, axes_, r_, rSq_, firstAbove, accepted);
-  }
-  // Differences with a non-finite coordinate escape any binning: test them all.
-  int32_t count = 0;
-  for (int32_t k = i + 1; k <= n_; ++k) {
-    if (ArePartners(p, i, k, r_, rSq_)) accepted[count++] = k;
-  }
-  return count;
+  return WithSides(period_, [&](const auto& sides) {
+    if (cells_.CellOf[i] >= 0) {
+      return GatherFromCells(sides, cells_, p, i, nonFinite_, axes_, r_, rSq_, firstAbove,
+                             accepted);
+    }
+    // Differences with a non-finite coordinate escape any binning: test them all.
+    int32_t count = 0;
+    for (int32_t k = i + 1; k <= n_; ++k) {
+      if (ArePartners(sides, p, i, k, r_, rSq_)) accepted[count++] = k;
+    }
+    return count;
+  });
 }
 
 PartnerSearchResult BuildPartnerLists(SimulationState& state, int32_t n) {

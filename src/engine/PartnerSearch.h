@@ -41,6 +41,7 @@ class NeighbourRows {
   const double* y_;
   const double* z_;
   PartnerCells& cells_;
+  LateralPeriod period_;  // of the sides, at the binning
   int32_t n_;
   double rSq_;  // m²
   double r_;    // m

@@ -9,6 +9,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/BoundaryOptions.h"
 #include "engine/EscapeRule.h"
 
 namespace zanth {
@@ -25,8 +26,9 @@ enum class TrajectoryStop {
 struct EmittedAtom {
   int32_t Index = 0;
   uint16_t AtomicNumber = 0;
-  int32_t Layer = 0;                                // of the initial lattice, 1 at the top
-  double InitialX = 0, InitialY = 0, InitialZ = 0;  // m, the initial-conditions state
+  int32_t Layer = 0;  // of the initial lattice, 1 at the top
+  // m, the initial-conditions state; with periodic sides x and y wrapped into the cell.
+  double InitialX = 0, InitialY = 0, InitialZ = 0;
   double X = 0, Y = 0, Z = 0;                       // m, final
   double VelX = 0, VelY = 0, VelZ = 0;              // m/s, final, after the surface barrier
   double VelZBeforeBarrier = 0;                     // m/s
@@ -45,6 +47,7 @@ struct TrajectoryReport {
   uint64_t Trajectory = 0;                    // its impact point, from 1, without the 16-bit wrap
   double ImpactX = 0, ImpactY = 0;            // Å from atom 1
   double ImpactPointX = 0, ImpactPointY = 0;  // m: where the line of flight meets atom 1's height
+  LateralPeriod Period;                       // of periodic sides; none when they are open
   int32_t StepCount = 0;
   double ElapsedTime = 0;              // s
   double InitialEnergy = 0;            // eV

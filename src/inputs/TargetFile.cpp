@@ -1,6 +1,7 @@
 #include "inputs/TargetFile.h"
 
 #include "engine/Constants.h"
+#include "engine/DeviceFiles.h"
 #include "engine/NumberFormats.h"
 #include "inputs/InputProblems.h"
 
@@ -46,6 +47,40 @@ int32_t TargetFileReader::AtomSites::CrowdedBy(double x, double y, double z) con
     if (dx * dx + dy * dy + dz * dz < d * d) return site.Line;
   }
   return 0;
+}
+
+bool ReadTargetSites(const std::string& fileName, std::vector<TargetSite>& sites,
+                     std::string& error) {
+  sites.clear();
+  TextFileReader reader;
+  reader.OpenForReading(fileName);
+  if (const int status = reader.TakeStatus(); status != 0) {
+    error = "Cannot read " + fileName + ": " + ReadErrorText(status);
+    return false;
+  }
+  while (!reader.AtEnd() && sites.size() < static_cast<std::size_t>(c::MaxTargetAtoms)) {
+    TargetSite site;
+    site.X = reader.ReadReal();
+    site.Y = reader.ReadReal();
+    site.Z = reader.ReadReal();
+    // The simulation keeps the low 16 bits of the atomic number.
+    site.AtomicNumber = static_cast<uint16_t>(reader.ReadInteger());
+    reader.ReadReal();
+    reader.SkipLine();
+    if (reader.TakeStatus() != 0 || site.AtomicNumber < c::MinTargetZ ||
+        site.AtomicNumber > c::MaxTargetZ) {
+      error = "File format error in " + fileName + " at line " + std::to_string(sites.size() + 1);
+      reader.CloseInput();
+      return false;
+    }
+    sites.push_back(site);
+  }
+  reader.CloseInput();
+  if (sites.empty()) {
+    error = "No atoms in " + fileName;
+    return false;
+  }
+  return true;
 }
 
 int32_t CountTargetLines(SimulationState& state, const std::string& fileName) {

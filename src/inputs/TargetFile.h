@@ -5,8 +5,10 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/SimulationState.h"
+#include "engine/SurfaceCell.h"
 #include "inputs/TextFileReader.h"
 
 namespace zanth {
@@ -14,6 +16,13 @@ namespace zanth {
 // Number of atoms, 0..8190, also stored in AtomCount; 0 when the file is unusable (its
 // box already shown).
 int32_t CountTargetLines(SimulationState& state, const std::string& fileName);
+
+// The target file's atoms as the file places them, line by line (element 0 is line 1):
+// x, y, z and Z of each line, at most MaxTargetAtoms lines, for a look at the lattice
+// before a trajectory reads it. False with an error text when the file cannot be read or
+// a line is not of the form x, y, z, Z (1 to 100), mass; it tells the host nothing.
+bool ReadTargetSites(const std::string& fileName, std::vector<TargetSite>& sites,
+                     std::string& error);
 
 // One atom as read.
 struct TargetAtom {

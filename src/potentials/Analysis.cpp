@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Constants.h"
+#include "engine/Geometry.h"
 #include "engine/NumberFormats.h"
 #include "engine/PartnerSearch.h"
 #include "potentials/PairForms.h"
@@ -15,10 +16,11 @@ namespace zanth {
 namespace {
 
 double Distance(const ParticleArrays& s, int32_t i, int32_t j) {
-  const double dx = s.PosX[i] - s.PosX[j];
-  const double dy = s.PosY[i] - s.PosY[j];
-  const double dz = s.PosZ[i] - s.PosZ[j];
-  return std::sqrt(dx * dx + dy * dy + dz * dz);
+  return std::sqrt(WithSides(s.Period, [&](const auto& sides) {
+    return DisplacementBetween(sides, s.PosX[i], s.PosY[i], s.PosZ[i], s.PosX[j], s.PosY[j],
+                               s.PosZ[j])
+        .SquaredLength();
+  }));
 }
 
 // The energy (J) of a pair by the form the analysis chooses for it (PairForms.h).

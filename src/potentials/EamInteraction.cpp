@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Constants.h"
+#include "engine/Geometry.h"
 #include "engine/PartnerSearch.h"
 #include "engine/SimulationState.h"
 #include "potentials/Analysis.h"
@@ -94,25 +95,30 @@ int32_t EamInteraction::TakeTargetAtoms(const ParticleArrays& particles, int32_t
 
 // Row i's densities: each pair's f at i from k in ForceX, f at k from i negated in
 // ForceY, so that the partner's sum, which subtracts the terms of earlier rows, adds
-// it. The projectile's row and pairs beyond the cut-off carry zeros.
-void EamInteraction::DensityRow(const double* x, const double* y, const double* z, int32_t i,
-                                PartnerRows& rows) const {
-  for (PartnerPair *pair = rows.Row(i), *end = rows.RowEnd(i); pair != end; ++pair) {
-    pair->ForceX = 0;
-    pair->ForceY = 0;
-    pair->ForceZ = 0;
-    if (i == 0) continue;
-    const int32_t k = pair->Partner;
-    const double dx = x[i] - x[k], dy = y[i] - y[k], dz = z[i] - z[k];
-    const double d2 = dx * dx + dy * dy + dz * dz;
-    if (!(d2 < cutoffSq_)) continue;
-    const double r = std::sqrt(d2) * c::AngstromsPerMetre;
-    const int ti = type_[i], tk = type_[k];
-    const double atI = potential_->Density(ti, tk, r).Value;
-    // Atoms of one type give each other the same density: one lookup.
-    pair->ForceX = atI;
-    pair->ForceY = -(ti == tk ? atI : potential_->Density(tk, ti, r).Value);
-  }
+// it, and its distance (m) in ForceZ for the force pass that follows at the same
+// positions. The projectile's row and pairs beyond the cut-off carry zeros.
+void EamInteraction::DensityRow(const double* x, const double* y, const double* z,
+                                const LateralPeriod& period, int32_t i, PartnerRows& rows) const {
+  WithSides(period, [&](const auto& sides) {
+    for (PartnerPair *pair = rows.Row(i), *end = rows.RowEnd(i); pair != end; ++pair) {
+      pair->ForceX = 0;
+      pair->ForceY = 0;
+      pair->ForceZ = 0;
+      if (i == 0) continue;
+      const int32_t k = pair->Partner;
+      const double d2 =
+          DisplacementBetween(sides, x[i], y[i], z[i], x[k], y[k], z[k]).SquaredLength();
+      if (!(d2 < cutoffSq_)) continue;
+      const double rm = std::sqrt(d2);
+      const double r = rm * c::AngstromsPerMetre;
+      const int ti = type_[i], tk = type_[k];
+      pair->ForceZ = rm;
+      const double atI = potential_->Density(ti, tk, r).Value;
+      // Atoms of one type give each other the same density: one lookup.
+      pair->ForceX = atI;
+      pair->ForceY = -(ti == tk ? atI : potential_->Density(tk, ti, r).Value);
+    }
+  });
 }
 
 void EamInteraction::Embed(int32_t i) {
@@ -133,7 +139,7 @@ void EamInteraction::AtomPasses(ParticleArrays& s, const PotentialModel&, int32_
   if (s.Workers.Size() > 1) {
     s.Workers.Run([&](int32_t w) {
       const IndexRange share = rows.RowShares[w];
-      for (int32_t i = share.Begin; i < share.End; ++i) DensityRow(x, y, z, i, rows);
+      for (int32_t i = share.Begin; i < share.End; ++i) DensityRow(x, y, z, s.Period, i, rows);
       CopyTransposed(rows, share);
     });
     // ρ_k in the serial order: the earlier rows' terms, then its own row's.
@@ -153,7 +159,7 @@ void EamInteraction::AtomPasses(ParticleArrays& s, const PotentialModel&, int32_
   }
   std::fill_n(density_.data(), static_cast<std::size_t>(n) + 1, 0.0);
   for (int32_t i = 0; i <= n; ++i) {
-    DensityRow(x, y, z, i, rows);
+    DensityRow(x, y, z, s.Period, i, rows);
     double rho = density_[i];
     for (const PartnerPair *pair = rows.Row(i), *end = rows.RowEnd(i); pair != end; ++pair) {
       rho += pair->ForceX;
@@ -164,30 +170,33 @@ void EamInteraction::AtomPasses(ParticleArrays& s, const PotentialModel&, int32_
   for (int32_t i = 0; i <= n; ++i) Embed(i);
 }
 
-// Row i >= 1 of the force pass: every pair within the cut-off at the pass's positions.
-void EamInteraction::ForceRow(const double* x, const double* y, const double* z, int32_t i,
-                              PartnerRows& rows) const {
+// Row i >= 1 of the force pass: every pair within the cut-off at the pass's positions,
+// its distance as the density pass left it (0 beyond the cut-off and for coincident
+// atoms, which feel no force).
+void EamInteraction::ForceRow(const double* x, const double* y, const double* z,
+                              const LateralPeriod& period, int32_t i, PartnerRows& rows) const {
   const int ti = type_[i];
   const double slopeI = embeddingSlope_[i];
-  for (PartnerPair *pair = rows.Row(i), *end = rows.RowEnd(i); pair != end; ++pair) {
-    const int32_t k = pair->Partner;
-    const double dx = x[i] - x[k], dy = y[i] - y[k], dz = z[i] - z[k];
-    const double d2 = dx * dx + dy * dy + dz * dz;
-    double g = 0;  // F/r, N/m
-    if (d2 < cutoffSq_ && d2 > 0) {
-      const int tk = type_[k];
-      const double rm = std::sqrt(d2);
-      const double r = rm * c::AngstromsPerMetre;
-      const double atI = potential_->Density(ti, tk, r).Slope;
-      const double atK = ti == tk ? atI : potential_->Density(tk, ti, r).Slope;
-      const double dEdr =
-          slopeI * atI + embeddingSlope_[k] * atK + PairTerm(ti, tk, r).Slope;  // eV/Å
-      g = -dEdr * NewtonsPerEVPerAngstrom / rm;
+  WithSides(period, [&](const auto& sides) {
+    for (PartnerPair *pair = rows.Row(i), *end = rows.RowEnd(i); pair != end; ++pair) {
+      const int32_t k = pair->Partner;
+      const Displacement d = DisplacementBetween(sides, x[i], y[i], z[i], x[k], y[k], z[k]);
+      const double rm = pair->ForceZ;  // m
+      double g = 0;                    // F/r, N/m
+      if (rm > 0) {
+        const int tk = type_[k];
+        const double r = rm * c::AngstromsPerMetre;
+        const double atI = potential_->Density(ti, tk, r).Slope;
+        const double atK = ti == tk ? atI : potential_->Density(tk, ti, r).Slope;
+        const double dEdr =
+            slopeI * atI + embeddingSlope_[k] * atK + PairTerm(ti, tk, r).Slope;  // eV/Å
+        g = -dEdr * NewtonsPerEVPerAngstrom / rm;
+      }
+      pair->ForceX = d.X * g;
+      pair->ForceY = d.Y * g;
+      pair->ForceZ = d.Z * g;
     }
-    pair->ForceX = dx * g;
-    pair->ForceY = dy * g;
-    pair->ForceZ = dz * g;
-  }
+  });
 }
 
 void EamInteraction::StoreForceRows(ParticleArrays& s, const PotentialModel& model, IndexRange rows,
@@ -199,11 +208,11 @@ void EamInteraction::StoreForceRows(ParticleArrays& s, const PotentialModel& mod
   int32_t i = rows.Begin;
   if (i == 0 && i < rows.End) {
     // Evaluated afresh in both passes, with the cut-off at the pass's positions.
-    ProjectileRow<true>(PairLoopInput(model, x, y, z, s.AtomType.data()), s.Partners.Row(0),
-                        s.Partners.RowEnd(0));
+    ProjectileRow<true>(PairLoopInput(model, x, y, z, s.AtomType.data(), s.Period),
+                        s.Partners.Row(0), s.Partners.RowEnd(0));
     ++i;
   }
-  for (; i < rows.End; ++i) ForceRow(x, y, z, i, s.Partners);
+  for (; i < rows.End; ++i) ForceRow(x, y, z, s.Period, i, s.Partners);
 }
 
 void EamInteraction::StoreRows(ParticleArrays& particles, const PotentialModel& model,
@@ -234,9 +243,11 @@ double EamInteraction::PotentialEnergy(SimulationState& s) const {
       finite = finite && std::isfinite(s.PosX[i]) && std::isfinite(s.PosY[i]) &&
                std::isfinite(s.PosZ[i]);
     auto take = [&](int32_t i, int32_t k) {
-      const double dx = s.PosX[i] - s.PosX[k], dy = s.PosY[i] - s.PosY[k],
-                   dz = s.PosZ[i] - s.PosZ[k];
-      const double d2 = dx * dx + dy * dy + dz * dz;
+      const double d2 = WithSides(s.Period, [&](const auto& sides) {
+        return DisplacementBetween(sides, s.PosX[i], s.PosY[i], s.PosZ[i], s.PosX[k], s.PosY[k],
+                                   s.PosZ[k])
+            .SquaredLength();
+      });
       if (d2 < cutoffSq_) visit(i, k, std::sqrt(d2) * c::AngstromsPerMetre);
     };
     if (!finite || n < 2) {

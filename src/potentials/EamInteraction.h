@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/BoundaryOptions.h"
 #include "engine/Interaction.h"
 #include "engine/PartnerRows.h"
 #include "potentials/EamPotential.h"
@@ -64,10 +65,11 @@ class EamInteraction final : public Interaction {
     uint16_t Za = 0, Zb = 0;
   };
 
-  void DensityRow(const double* x, const double* y, const double* z, int32_t i,
-                  PartnerRows& rows) const;
-  void ForceRow(const double* x, const double* y, const double* z, int32_t i,
-                PartnerRows& rows) const;
+  void DensityRow(const double* x, const double* y, const double* z, const LateralPeriod& period,
+                  int32_t i, PartnerRows& rows) const;
+  // After DensityRow at the same positions: it reads the distances that DensityRow left.
+  void ForceRow(const double* x, const double* y, const double* z, const LateralPeriod& period,
+                int32_t i, PartnerRows& rows) const;
   void StoreForceRows(ParticleArrays& particles, const PotentialModel& model, IndexRange rows,
                       ForcePass pass) const;
   void Embed(int32_t i);

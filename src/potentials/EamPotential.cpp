@@ -60,49 +60,11 @@ void EamPotential::Interpolate(const std::vector<double>& f, double step, Knot* 
   }
 }
 
-EamValueSlope EamPotential::Evaluate(const Knot& k, double p) {
-  return {((k[3] * p + k[4]) * p + k[5]) * p + k[6], (k[0] * p + k[1]) * p + k[2]};
-}
-
 int EamPotential::TypeOfAtomicNumber(int z) const {
   for (int type = 0; type < ElementCount(); ++type) {
     if (elements_[type].AtomicNumber == z) return type;
   }
   return -1;
-}
-
-// The grid coordinate counts knots from 1 as LAMMPS does (x/Δ + 1), so that the
-// fraction rounds as there; the clamp before the conversion keeps it defined for any x,
-// and a NaN distance or density gives NaN rather than a value from the table.
-const EamPotential::Knot& EamPotential::DistanceKnot(const Knot* table, double r, double& p) const {
-  p = r * inverseDistanceStep_ + 1.0;
-  const int m = static_cast<int>(std::fmax(1.0, std::fmin(p, distancePoints_ - 1.0)));
-  p = std::min(p - m, 1.0);  // a NaN stays NaN
-  return table[m - 1];
-}
-
-EamValueSlope EamPotential::Embedding(int type, double rho) const {
-  double p = rho * inverseDensityStep_ + 1.0;
-  const int m = static_cast<int>(std::fmax(1.0, std::fmin(p, densityPoints_ - 1.0)));
-  p = std::min(p - m, 1.0);  // a NaN stays NaN
-  EamValueSlope f = Evaluate(EmbeddingTable(type)[m - 1], p);
-  f.Value += f.Slope * std::fmax(rho - maximumDensity_, 0.0);
-  return f;
-}
-
-EamValueSlope EamPotential::Density(int host, int neighbour, double r) const {
-  double p;
-  const Knot& k = DistanceKnot(DensityTable(host, neighbour), r, p);
-  return Evaluate(k, p);
-}
-
-EamValueSlope EamPotential::PairEnergy(int a, int b, double r) const {
-  double p;
-  const Knot& k = DistanceKnot(PairTable(a, b), r, p);
-  const EamValueSlope z = Evaluate(k, p);
-  const double recip = 1.0 / r;
-  const double phi = z.Value * recip;
-  return {phi, z.Slope * recip - phi * recip};
 }
 
 }  // namespace zanth

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/Geometry.h"
 #include "engine/PotentialModel.h"
 #include "potentials/PairForms.h"
 
@@ -25,13 +26,17 @@ struct Force3 {
   double X = 0, Y = 0, Z = 0;  // N
 };
 
-// Force (N) on particle i at (xi, yi, zi) from particle k at (xk, yk, zk), positions in m.
+// Force (N) on particle i at (xi, yi, zi) from particle k at (xk, yk, zk), positions in m,
+// across sides of the lateral period (open by default).
 inline Force3 PairForce(const PotentialModel& model, const uint16_t* atomType, int32_t i, int32_t k,
-                        double xi, double yi, double zi, double xk, double yk, double zk) {
-  const double dx = xi - xk, dy = yi - yk, dz = zi - zk;
+                        double xi, double yi, double zi, double xk, double yk, double zk,
+                        const LateralPeriod& period = {}) {
+  const Displacement d = WithSides(period, [&](const auto& sides) {
+    return DisplacementBetween(sides, xi, yi, zi, xk, yk, zk);
+  });
   const double g = PairForceOverR(model, ClassOfPair(i, k), atomType[i], atomType[k],
-                                  std::sqrt(dx * dx + dy * dy + dz * dz));
-  return {dx * g, dy * g, dz * g};
+                                  std::sqrt(d.SquaredLength()));
+  return {d.X * g, d.Y * g, d.Z * g};
 }
 
 }  // namespace zanth

@@ -10,10 +10,10 @@ namespace zanth {
 namespace {
 
 PairLoopInput PassInput(const ParticleArrays& s, const PotentialModel& model, ForcePass pass) {
-  return pass == ForcePass::Start
-             ? PairLoopInput(model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.AtomType.data())
-             : PairLoopInput(model, s.PredX.data(), s.PredY.data(), s.PredZ.data(),
-                             s.AtomType.data());
+  return pass == ForcePass::Start ? PairLoopInput(model, s.PosX.data(), s.PosY.data(),
+                                                  s.PosZ.data(), s.AtomType.data(), s.Period)
+                                  : PairLoopInput(model, s.PredX.data(), s.PredY.data(),
+                                                  s.PredZ.data(), s.AtomType.data(), s.Period);
 }
 
 // True when the pass evaluates every pair as the start-of-step pass does: that pass
@@ -35,20 +35,22 @@ inline void StoreRow(const PairLoopInput& in, TargetRowKernel targetRow, Partner
 }
 
 template <bool Every>
-TargetRowKernel TargetRows() {
-  return Every ? ChosenTargetRows().Start : ChosenTargetRows().Predicted;
+TargetRowKernel TargetRows(const PairLoopInput& in) {
+  const TargetRowKernels& kernels = ChosenTargetRows();
+  if (in.Period.Periodic()) return Every ? kernels.PeriodicStart : kernels.PeriodicPredicted;
+  return Every ? kernels.Start : kernels.Predicted;
 }
 
 template <bool Every>
 void StorePassRows(ParticleArrays& s, const PairLoopInput& in, IndexRange rows) {
-  const TargetRowKernel targetRow = TargetRows<Every>();
+  const TargetRowKernel targetRow = TargetRows<Every>(in);
   for (int32_t i = rows.Begin; i < rows.End; ++i) StoreRow<Every>(in, targetRow, s.Partners, i);
 }
 
 template <bool Every>
 void StoreAndApplyPass(ParticleArrays& s, const PairLoopInput& in, int32_t n,
                        const ForceArrays& force) {
-  const TargetRowKernel targetRow = TargetRows<Every>();
+  const TargetRowKernel targetRow = TargetRows<Every>(in);
   StoreAndApplyInRowOrder(s.Partners, n, ChosenTargetRows().Apply, force,
                           [&](int32_t i) { StoreRow<Every>(in, targetRow, s.Partners, i); });
 }
@@ -56,7 +58,7 @@ void StoreAndApplyPass(ParticleArrays& s, const PairLoopInput& in, int32_t n,
 template <bool Every>
 void StoreAndSumFullPass(ParticleArrays& s, const PairLoopInput& in, IndexRange range,
                          const ForceArrays& force) {
-  const TargetRowKernel targetRow = TargetRows<Every>();
+  const TargetRowKernel targetRow = TargetRows<Every>(in);
   PartnerRows& rows = s.Partners;
   for (int32_t k = range.Begin; k < range.End; ++k) {
     PartnerPair* const row = rows.FullRow(k);

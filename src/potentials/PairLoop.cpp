@@ -7,10 +7,10 @@ namespace zanth {
 
 namespace {
 
-template <bool Start>
+template <bool Start, typename Sides>
 void ScalarTargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end) {
-  ScalarRow<Start>(in, i, pair, end,
-                   [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); });
+  ScalarRowOn<Start>(in, SidesOf<Sides>(in), i, pair, end,
+                     [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); });
 }
 
 // ZANTH_SIMD as given, or "".
@@ -22,8 +22,9 @@ const char* ForcedKernels() {
 }  // namespace
 
 const TargetRowKernels& ScalarTargetRows() {
-  static const TargetRowKernels kernels{"scalar", ScalarTargetRow<true>, ScalarTargetRow<false>,
-                                        ApplyRow};
+  static const TargetRowKernels kernels{
+      "scalar", ScalarTargetRow<true, OpenSides>,     ScalarTargetRow<false, OpenSides>,
+      ApplyRow, ScalarTargetRow<true, PeriodicSides>, ScalarTargetRow<false, PeriodicSides>};
   return kernels;
 }
 

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/Geometry.h"
 #include "engine/PartnerRows.h"
 #include "engine/PotentialModel.h"
 #include "potentials/MorseTable.h"
@@ -30,7 +31,7 @@ namespace zanth {
 // What the pair loop reads of the model and the particles, in locals.
 struct PairLoopInput {
   PairLoopInput(const PotentialModel& model, const double* x, const double* y, const double* z,
-                const uint16_t* atomType)
+                const uint16_t* atomType, const LateralPeriod& period = {})
       : Model(&model),
         X(x),
         Y(y),
@@ -40,18 +41,20 @@ struct PairLoopInput {
         CutoffRadius(model.CutoffRadius),
         CutoffSq(model.CutoffRadius * model.CutoffRadius),
         SplineOuter(model.SplineOuter),
-        MinimumForce(model.MinimumForce) {}
+        MinimumForce(model.MinimumForce),
+        Period(period) {}
 
   const PotentialModel* Model;
   const double* X;  // m, the positions of the pass
   const double* Y;
   const double* Z;
   const uint16_t* AtomType;
-  const float* Morse;   // the Morse table, or none
-  double CutoffRadius;  // m
-  double CutoffSq;      // m², rc² of the start-of-step pass
-  double SplineOuter;   // m
-  double MinimumForce;  // N
+  const float* Morse;    // the Morse table, or none
+  double CutoffRadius;   // m
+  double CutoffSq;       // m², rc² of the start-of-step pass
+  double SplineOuter;    // m
+  double MinimumForce;   // N
+  LateralPeriod Period;  // of the sides: the kernels take the minimum image when periodic
 };
 
 // F/r (N/m) of a target pair at r (m), as PairForceOverR chooses it. Most pairs lie
@@ -72,45 +75,68 @@ inline double ProjectileForceOverR(const PairLoopInput& in, double r, int32_t k)
   return PairForceOverR(*in.Model, PairClass::ProjectileTarget, in.AtomType[0], in.AtomType[k], r);
 }
 
+// r_i − r_k (m) of the pass's positions.
+template <typename Sides>
+inline Displacement PairDisplacement(const PairLoopInput& in, const Sides& sides, int32_t i,
+                                     int32_t k) {
+  return DisplacementBetween(sides, in.X[i], in.Y[i], in.Z[i], in.X[k], in.Y[k], in.Z[k]);
+}
+
 // One pair of row i at the start of the step, stored; forceOverR(r, k) gives F/r.
-template <typename ForceOverR>
-inline void StartPair(const PairLoopInput& in, int32_t i, PartnerPair& pair,
+template <typename Sides, typename ForceOverR>
+inline void StartPair(const PairLoopInput& in, const Sides& sides, int32_t i, PartnerPair& pair,
                       ForceOverR forceOverR) {
-  const int32_t k = pair.Partner;
-  const double dx = in.X[i] - in.X[k], dy = in.Y[i] - in.Y[k], dz = in.Z[i] - in.Z[k];
-  const double d2 = dx * dx + dy * dy + dz * dz;
-  const double g = forceOverR(std::sqrt(d2), k);
+  const Displacement d = PairDisplacement(in, sides, i, pair.Partner);
+  const double d2 = d.SquaredLength();
+  const double g = forceOverR(std::sqrt(d2), pair.Partner);
   const bool inside = !(d2 > in.CutoffSq);
-  pair.ForceX = inside ? dx * g : 0.0;
-  pair.ForceY = inside ? dy * g : 0.0;
-  pair.ForceZ = inside ? dz * g : 0.0;
+  pair.ForceX = inside ? d.X * g : 0.0;
+  pair.ForceY = inside ? d.Y * g : 0.0;
+  pair.ForceZ = inside ? d.Z * g : 0.0;
 }
 
 // One pair of row i at the predicted positions: re-evaluated and stored, or its
 // start-of-step force left to stand in.
-template <typename ForceOverR>
-inline void PredictedPair(const PairLoopInput& in, int32_t i, PartnerPair& pair,
+template <typename Sides, typename ForceOverR>
+inline void PredictedPair(const PairLoopInput& in, const Sides& sides, int32_t i, PartnerPair& pair,
                           ForceOverR forceOverR) {
   if (!(std::fabs(pair.ForceX) + std::fabs(pair.ForceY) + std::fabs(pair.ForceZ) > in.MinimumForce))
     return;
-  const int32_t k = pair.Partner;
-  const double dx = in.X[i] - in.X[k], dy = in.Y[i] - in.Y[k], dz = in.Z[i] - in.Z[k];
-  const double g = forceOverR(std::sqrt(dx * dx + dy * dy + dz * dz), k);
-  pair.ForceX = dx * g;
-  pair.ForceY = dy * g;
-  pair.ForceZ = dz * g;
+  const Displacement d = PairDisplacement(in, sides, i, pair.Partner);
+  const double g = forceOverR(std::sqrt(d.SquaredLength()), pair.Partner);
+  pair.ForceX = d.X * g;
+  pair.ForceY = d.Y * g;
+  pair.ForceZ = d.Z * g;
 }
 
+template <bool Start, typename Sides, typename ForceOverR>
+inline void ScalarRowOn(const PairLoopInput& in, const Sides& sides, int32_t i, PartnerPair* pair,
+                        PartnerPair* end, ForceOverR forceOverR) {
+  for (; pair != end; ++pair) {
+    if constexpr (Start) {
+      StartPair(in, sides, i, *pair, forceOverR);
+    } else {
+      PredictedPair(in, sides, i, *pair, forceOverR);
+    }
+  }
+}
+
+// The sides a kernel for `Sides` takes from the pass.
+template <typename Sides>
+inline Sides SidesOf(const PairLoopInput& in) {
+  if constexpr (Sides::Periodic) {
+    return PeriodicSides(in.Period);
+  } else {
+    return OpenSides{};
+  }
+}
+
+// The pairs [pair, end) of row i, scalar, on the pass's sides.
 template <bool Start, typename ForceOverR>
 inline void ScalarRow(const PairLoopInput& in, int32_t i, PartnerPair* pair, PartnerPair* end,
                       ForceOverR forceOverR) {
-  for (; pair != end; ++pair) {
-    if constexpr (Start) {
-      StartPair(in, i, *pair, forceOverR);
-    } else {
-      PredictedPair(in, i, *pair, forceOverR);
-    }
-  }
+  WithSides(in.Period,
+            [&](const auto& sides) { ScalarRowOn<Start>(in, sides, i, pair, end, forceOverR); });
 }
 
 // The projectile's row (row 0): screened Coulomb with its own cut-off, always scalar.
@@ -139,11 +165,14 @@ using TargetRowKernel = void (*)(const PairLoopInput& in, int32_t i, PartnerPair
                                  PartnerPair* end);
 
 // The kernels for target rows of one instruction set: the start-of-step pass and the
-// predicted pass, and the application of any row to the sums.
+// predicted pass, and the application of any row to the sums. Open and periodic sides
+// have kernels of their own (PairLoopInput::Period tells which a pass takes), so that
+// the open sides' code is that of a program without periodic sides.
 struct TargetRowKernels {
   const char* Name;
-  TargetRowKernel Start, Predicted;
+  TargetRowKernel Start, Predicted;  // open sides
   RowApplier Apply;
+  TargetRowKernel PeriodicStart, PeriodicPredicted;  // the minimum image across the sides
 };
 
 const TargetRowKernels& ScalarTargetRows();

@@ -19,16 +19,30 @@ struct Lanes {
   __m256d X, Y, Z;
 };
 
-// The four partners' coordinate differences from i (loads, not gathers: as fast here).
-ZANTH_AVX2 inline Lanes Differences(const PairLoopInput& in, int32_t i, const PartnerPair* pair) {
+// The minimum image of four lateral differences, as PeriodicSides takes it.
+ZANTH_AVX2 inline __m256d Image(__m256d d, double period, double inverse) {
+  const __m256d periods = _mm256_round_pd(_mm256_mul_pd(d, _mm256_set1_pd(inverse)),
+                                          _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  return _mm256_sub_pd(d, _mm256_mul_pd(_mm256_set1_pd(period), periods));
+}
+
+// The four partners' displacements from i (loads, not gathers: as fast here).
+template <typename Sides>
+ZANTH_AVX2 inline Lanes Differences(const PairLoopInput& in, const Sides& sides, int32_t i,
+                                    const PartnerPair* pair) {
   const int32_t k0 = pair[0].Partner, k1 = pair[1].Partner, k2 = pair[2].Partner,
                 k3 = pair[3].Partner;
-  return {_mm256_sub_pd(_mm256_set1_pd(in.X[i]),
+  Lanes d{_mm256_sub_pd(_mm256_set1_pd(in.X[i]),
                         _mm256_setr_pd(in.X[k0], in.X[k1], in.X[k2], in.X[k3])),
           _mm256_sub_pd(_mm256_set1_pd(in.Y[i]),
                         _mm256_setr_pd(in.Y[k0], in.Y[k1], in.Y[k2], in.Y[k3])),
           _mm256_sub_pd(_mm256_set1_pd(in.Z[i]),
                         _mm256_setr_pd(in.Z[k0], in.Z[k1], in.Z[k2], in.Z[k3]))};
+  if constexpr (Sides::Periodic) {
+    d.X = Image(d.X, sides.X, sides.InverseX);
+    d.Y = Image(d.Y, sides.Y, sides.InverseY);
+  }
+  return d;
 }
 
 ZANTH_AVX2 inline __m256d SquaredLength(const Lanes& d) {
@@ -96,18 +110,18 @@ ZANTH_AVX2 inline void Store4(PartnerPair* pair, const Forces4& f) {
 // The pass's force of every pair of the row, stored in the row: the iterations are
 // independent, so that the processor can overlap the long chain from the distance to
 // the force of one group of four with the next.
-template <bool Start>
-ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair,
-                              PartnerPair* end) {
+template <bool Start, typename Sides>
+ZANTH_AVX2 inline void Avx2TargetRowOn(const PairLoopInput& in, const Sides& sides, int32_t i,
+                                       PartnerPair* pair, PartnerPair* end) {
   const auto forceOverR = [&in, i](double r, int32_t k) { return TargetForceOverR(in, r, i, k); };
   if (in.Morse == nullptr) {
-    ScalarRow<Start>(in, i, pair, end, forceOverR);
+    ScalarRowOn<Start>(in, sides, i, pair, end, forceOverR);
     return;
   }
   Forces4 f;
   for (; end - pair >= 4; pair += 4) {
     if constexpr (Start) {
-      const Lanes d = Differences(in, i, pair);
+      const Lanes d = Differences(in, sides, i, pair);
       const __m256d d2 = SquaredLength(d);
       const __m256d g = TargetForceOverR4(in, i, pair, _mm256_sqrt_pd(d2), 0xF);
       const __m256d outside = _mm256_cmp_pd(d2, _mm256_set1_pd(in.CutoffSq), _CMP_GT_OQ);
@@ -129,7 +143,7 @@ ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* p
       const __m256d again = _mm256_cmp_pd(absSum, _mm256_set1_pd(in.MinimumForce), _CMP_GT_OQ);
       const int wanted = _mm256_movemask_pd(again);
       if (wanted == 0) continue;
-      const Lanes d = Differences(in, i, pair);
+      const Lanes d = Differences(in, sides, i, pair);
       const __m256d g = TargetForceOverR4(in, i, pair, _mm256_sqrt_pd(SquaredLength(d)), wanted);
       _mm256_store_pd(f.X, _mm256_blendv_pd(_mm256_load_pd(f.X), _mm256_mul_pd(d.X, g), again));
       _mm256_store_pd(f.Y, _mm256_blendv_pd(_mm256_load_pd(f.Y), _mm256_mul_pd(d.Y, g), again));
@@ -137,7 +151,13 @@ ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* p
       Store4(pair, f);
     }
   }
-  ScalarRow<Start>(in, i, pair, end, forceOverR);
+  ScalarRowOn<Start>(in, sides, i, pair, end, forceOverR);
+}
+
+template <bool Start, typename Sides>
+ZANTH_AVX2 void Avx2TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair,
+                              PartnerPair* end) {
+  Avx2TargetRowOn<Start>(in, SidesOf<Sides>(in), i, pair, end);
 }
 
 // ApplyRow on quadruples: the pair's force with its fourth lane (the partner's index)
@@ -158,8 +178,9 @@ ZANTH_AVX2 void Avx2ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPa
 }  // namespace
 
 const TargetRowKernels* Avx2TargetRows() {
-  static const TargetRowKernels kernels{"avx2", Avx2TargetRow<true>, Avx2TargetRow<false>,
-                                        Avx2ApplyRow};
+  static const TargetRowKernels kernels{
+      "avx2",       Avx2TargetRow<true, OpenSides>,     Avx2TargetRow<false, OpenSides>,
+      Avx2ApplyRow, Avx2TargetRow<true, PeriodicSides>, Avx2TargetRow<false, PeriodicSides>};
   static const bool available = [] {
     __builtin_cpu_init();
     return __builtin_cpu_supports("avx2") != 0;

@@ -20,16 +20,37 @@ struct Lanes {
   __m512d X, Y, Z;
 };
 
+// The AVX2 kernel that takes the rest of a row, on the same sides.
+template <bool Start, typename Sides>
+TargetRowKernel RestOfRow(const TargetRowKernels& rest) {
+  if constexpr (Sides::Periodic) return Start ? rest.PeriodicStart : rest.PeriodicPredicted;
+  return Start ? rest.Start : rest.Predicted;
+}
+
 ZANTH_AVX512 inline __m512d Partners(const double* a, const PartnerPair* pair) {
   return _mm512_setr_pd(a[pair[0].Partner], a[pair[1].Partner], a[pair[2].Partner],
                         a[pair[3].Partner], a[pair[4].Partner], a[pair[5].Partner],
                         a[pair[6].Partner], a[pair[7].Partner]);
 }
 
-ZANTH_AVX512 inline Lanes Differences(const PairLoopInput& in, int32_t i, const PartnerPair* pair) {
-  return {_mm512_sub_pd(_mm512_set1_pd(in.X[i]), Partners(in.X, pair)),
+// The minimum image of eight lateral differences, as PeriodicSides takes it.
+ZANTH_AVX512 inline __m512d Image(__m512d d, double period, double inverse) {
+  const __m512d periods = _mm512_roundscale_pd(_mm512_mul_pd(d, _mm512_set1_pd(inverse)),
+                                               _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  return _mm512_sub_pd(d, _mm512_mul_pd(_mm512_set1_pd(period), periods));
+}
+
+template <typename Sides>
+ZANTH_AVX512 inline Lanes Differences(const PairLoopInput& in, const Sides& sides, int32_t i,
+                                      const PartnerPair* pair) {
+  Lanes d{_mm512_sub_pd(_mm512_set1_pd(in.X[i]), Partners(in.X, pair)),
           _mm512_sub_pd(_mm512_set1_pd(in.Y[i]), Partners(in.Y, pair)),
           _mm512_sub_pd(_mm512_set1_pd(in.Z[i]), Partners(in.Z, pair))};
+  if constexpr (Sides::Periodic) {
+    d.X = Image(d.X, sides.X, sides.InverseX);
+    d.Y = Image(d.Y, sides.Y, sides.InverseY);
+  }
+  return d;
 }
 
 ZANTH_AVX512 inline __m512d SquaredLength(const Lanes& d) {
@@ -95,18 +116,18 @@ ZANTH_AVX512 inline void Store8(PartnerPair* pair, const Forces8& f) {
   }
 }
 
-template <bool Start>
-ZANTH_AVX512 void Avx512TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair,
-                                  PartnerPair* end) {
+template <bool Start, typename Sides>
+ZANTH_AVX512 inline void Avx512TargetRowOn(const PairLoopInput& in, const Sides& sides, int32_t i,
+                                           PartnerPair* pair, PartnerPair* end) {
   const TargetRowKernels& rest = *Avx2TargetRows();
   if (in.Morse == nullptr) {
-    (Start ? rest.Start : rest.Predicted)(in, i, pair, end);
+    RestOfRow<Start, Sides>(rest)(in, i, pair, end);
     return;
   }
   Forces8 f;
   for (; end - pair >= Width; pair += Width) {
     if constexpr (Start) {
-      const Lanes d = Differences(in, i, pair);
+      const Lanes d = Differences(in, sides, i, pair);
       const __m512d d2 = SquaredLength(d);
       const __m512d g = TargetForceOverR8(in, i, pair, _mm512_sqrt_pd(d2), 0xFF);
       const __mmask8 inside =
@@ -127,7 +148,7 @@ ZANTH_AVX512 void Avx512TargetRow(const PairLoopInput& in, int32_t i, PartnerPai
       const __mmask8 again =
           _mm512_cmp_pd_mask(absSum, _mm512_set1_pd(in.MinimumForce), _CMP_GT_OQ);
       if (again == 0) continue;
-      const Lanes d = Differences(in, i, pair);
+      const Lanes d = Differences(in, sides, i, pair);
       const __m512d g = TargetForceOverR8(in, i, pair, _mm512_sqrt_pd(SquaredLength(d)), again);
       _mm512_store_pd(f.X, _mm512_mask_blend_pd(again, fx, _mm512_mul_pd(d.X, g)));
       _mm512_store_pd(f.Y, _mm512_mask_blend_pd(again, fy, _mm512_mul_pd(d.Y, g)));
@@ -135,7 +156,13 @@ ZANTH_AVX512 void Avx512TargetRow(const PairLoopInput& in, int32_t i, PartnerPai
       Store8(pair, f);
     }
   }
-  (Start ? rest.Start : rest.Predicted)(in, i, pair, end);
+  RestOfRow<Start, Sides>(rest)(in, i, pair, end);
+}
+
+template <bool Start, typename Sides>
+ZANTH_AVX512 void Avx512TargetRow(const PairLoopInput& in, int32_t i, PartnerPair* pair,
+                                  PartnerPair* end) {
+  Avx512TargetRowOn<Start>(in, SidesOf<Sides>(in), i, pair, end);
 }
 
 }  // namespace
@@ -148,8 +175,12 @@ const TargetRowKernels* Avx512TargetRows() {
   }();
   if (!available) return nullptr;
   // Sums of quadruples are as wide as AVX2 is.
-  static const TargetRowKernels kernels{"avx512", Avx512TargetRow<true>, Avx512TargetRow<false>,
-                                        Avx2TargetRows()->Apply};
+  static const TargetRowKernels kernels{"avx512",
+                                        Avx512TargetRow<true, OpenSides>,
+                                        Avx512TargetRow<false, OpenSides>,
+                                        Avx2TargetRows()->Apply,
+                                        Avx512TargetRow<true, PeriodicSides>,
+                                        Avx512TargetRow<false, PeriodicSides>};
   return &kernels;
 }
 

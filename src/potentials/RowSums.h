@@ -34,15 +34,21 @@ inline void ApplyRow(int32_t i, const PartnerPair* pair, const PartnerPair* end,
   sums[i].Z = z;
 }
 
+// Adds the terms of [pair, end) to the sums, in slot order.
+inline void AddRow(const PartnerPair* pair, const PartnerPair* end, double& x, double& y,
+                   double& z) {
+  for (; pair != end; ++pair) {
+    x += pair->ForceX;
+    y += pair->ForceY;
+    z += pair->ForceZ;
+  }
+}
+
 // The sums of a full row (PartnerRows::FullRow) in slot order, from +0.0.
 inline void SumFullRow(const PartnerPair* pair, const PartnerPair* end, double& x, double& y,
                        double& z) {
   double sx = 0, sy = 0, sz = 0;
-  for (; pair != end; ++pair) {
-    sx += pair->ForceX;
-    sy += pair->ForceY;
-    sz += pair->ForceZ;
-  }
+  AddRow(pair, end, sx, sy, sz);
   x = sx;
   y = sy;
   z = sz;
@@ -94,11 +100,7 @@ inline void SumInSerialOrder(const PartnerRows& rows, int32_t k, double& x, doub
     sy -= earlier->Y;
     sz -= earlier->Z;
   }
-  for (const PartnerPair *pair = rows.Row(k), *end = rows.RowEnd(k); pair != end; ++pair) {
-    sx += pair->ForceX;
-    sy += pair->ForceY;
-    sz += pair->ForceZ;
-  }
+  AddRow(rows.Row(k), rows.RowEnd(k), sx, sy, sz);
   x = sx;
   y = sy;
   z = sz;

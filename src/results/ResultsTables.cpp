@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/Constants.h"
+#include "engine/Geometry.h"
 #include "results/RunSummary.h"
 #include "results/TrajectoryFigures.h"
 
@@ -41,6 +42,19 @@ void Femtoseconds(std::string& text, double seconds) {
   if (!std::isnan(seconds)) Number(text, seconds * constants::FemtosecondsPerSecond);
 }
 void Angstroms(std::string& text, double metres) { Number(text, metres * AngstromsPerMetre); }
+
+// The offset (m) of the point of impact to an atom's start: on periodic sides the nearest
+// image's.
+double OriginOffsetX(const AtomRow& a) {
+  return WithSides(a.Report.Period, [&](const auto& sides) {
+    return sides.ImageX(a.Atom.InitialX - a.Report.ImpactPointX);
+  });
+}
+double OriginOffsetY(const AtomRow& a) {
+  return WithSides(a.Report.Period, [&](const auto& sides) {
+    return sides.ImageY(a.Atom.InitialY - a.Report.ImpactPointY);
+  });
+}
 
 using R = TrajectoryRow;
 const Column<R> TrajectoryColumns[] = {
@@ -118,10 +132,8 @@ const Column<A> AtomColumns[] = {
     {"initial_x", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialX); }},
     {"initial_y", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialY); }},
     {"initial_z", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialZ); }},
-    {"origin_dx", "Å",
-     [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialX - a.Report.ImpactPointX); }},
-    {"origin_dy", "Å",
-     [](std::string& t, const A& a) { Angstroms(t, a.Atom.InitialY - a.Report.ImpactPointY); }},
+    {"origin_dx", "Å", [](std::string& t, const A& a) { Angstroms(t, OriginOffsetX(a)); }},
+    {"origin_dy", "Å", [](std::string& t, const A& a) { Angstroms(t, OriginOffsetY(a)); }},
     {"x", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.X); }},
     {"y", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.Y); }},
     {"z", "Å", [](std::string& t, const A& a) { Angstroms(t, a.Atom.Z); }},
@@ -239,7 +251,9 @@ constexpr char EmittedComments[] =
     " started in, 1 at the top (a new layer below each gap of more than 0.4 Å in the initial"
     " heights); depth: how far below the highest target atom it started.\n"
     "# initial_*: position in the initial-conditions state; origin_dx, origin_dy: that"
-    " position from the point of impact.\n"
+    " position from the point of impact. With periodic sides initial_x and initial_y are"
+    " wrapped into the cell and origin_dx, origin_dy are the nearest image's; x, y, z are"
+    " never wrapped.\n"
     "# energy_before_barrier, polar_before_barrier: the final motion before the surface"
     " barrier; x, y, z, energy, polar, azimuth: the final state after it (kinetic energy;"
     " polar angle from the outward normal; azimuth from +x towards +y, the same before and"

@@ -10,6 +10,12 @@
 
 namespace zanth {
 
+// Before the first trajectory, when the run file asks for periodic sides: the period
+// chosen and checked on the target file as it stands, so that a period the target does
+// not fill stops the run before anything is written. True when the sides are open, and
+// when the target file cannot be read (the trajectory's reading says why).
+bool CheckPeriodicSides(SimulationState& state);
+
 // Sets state.Period (m) from the target's atoms as read (Å, atom i as element i - 1) and
 // moves the projectile by whole periods so that its impact point lies in the cell. On
 // open sides it clears the period and does nothing else. False, with the log line, the

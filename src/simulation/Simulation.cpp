@@ -18,6 +18,7 @@
 #include "inputs/TargetFile.h"
 #include "inputs/TextFileReader.h"
 #include "simulation/HeatBath.h"
+#include "simulation/PeriodicSides.h"
 #include "simulation/Sampling.h"
 #include "simulation/TargetSetUp.h"
 #include "simulation/ThermalStart.h"
@@ -206,7 +207,7 @@ SimulationOutcome RunSimulation(ProgramContext& program, HostChannel& host,
 
   SimulationOutcome outcome;
   if (ReadProjectileFile(state, state.Files.ProjectileFile) ||
-      ReadRunFile(state, state.Files.RunFile)) {
+      ReadRunFile(state, state.Files.RunFile) || !CheckPeriodicSides(state)) {
     outcome = SimulationOutcome::StoppedOnError;
   } else if (ShowParameterSummary(state)) {
     SendLog(state, ": ...Aborted");

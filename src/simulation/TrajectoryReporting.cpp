@@ -21,6 +21,7 @@ TrajectoryReporter::TrajectoryReporter(const SimulationState& state, int32_t n)
       c::ProjectileStartHeight * std::cos(state.IncidenceTheta) / std::sin(state.IncidenceTheta);
   report_.ImpactPointX = initialX_[0] - lateral * std::cos(state.IncidencePhi);
   report_.ImpactPointY = initialY_[0] - lateral * std::sin(state.IncidencePhi);
+  report_.Period = state.Period;
 }
 
 void TrajectoryReporter::FinalAnalysis(const SimulationState& state, const TargetBox& box,
@@ -47,8 +48,9 @@ void TrajectoryReporter::FinalAnalysis(const SimulationState& state, const Targe
     atom.Index = i;
     atom.AtomicNumber = state.AtomType[i];
     atom.Layer = layers[i];
-    atom.InitialX = initialX_[i];
-    atom.InitialY = initialY_[i];
+    const LateralPeriod& period = report_.Period;
+    atom.InitialX = period.Periodic() ? period.WrapX(initialX_[i]) : initialX_[i];
+    atom.InitialY = period.Periodic() ? period.WrapY(initialY_[i]) : initialY_[i];
     atom.InitialZ = initialZ_[i];
     atom.VelZBeforeBarrier = vz;
     atom.CrossingTime =

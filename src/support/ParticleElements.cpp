@@ -5,6 +5,7 @@
 #include "engine/Constants.h"
 #include "engine/DeviceFiles.h"
 #include "inputs/Elements.h"
+#include "inputs/TargetFile.h"
 #include "inputs/TextFileReader.h"
 
 namespace zanth::support {
@@ -27,31 +28,7 @@ bool IsAtomicNumber(int z) { return z >= 1 && z <= HighestAtomicNumber; }
 
 bool ReadTargetAtoms(const std::string& fileName, std::vector<TargetAtom>& atoms,
                      std::string& error) {
-  atoms.clear();
-  TextFileReader reader;
-  if (!OpenInput(reader, fileName, error)) return false;
-  while (!reader.AtEnd() && atoms.size() < static_cast<std::size_t>(constants::MaxTargetAtoms)) {
-    TargetAtom atom;
-    atom.X = reader.ReadReal();
-    atom.Y = reader.ReadReal();
-    atom.Z = reader.ReadReal();
-    // The simulation keeps the low 16 bits of the atomic number.
-    atom.AtomicNumber = static_cast<uint16_t>(reader.ReadInteger());
-    reader.ReadReal();
-    reader.SkipLine();
-    if (reader.TakeStatus() != 0 || !IsAtomicNumber(atom.AtomicNumber)) {
-      error = "File format error in " + fileName + " at line " + std::to_string(atoms.size() + 1);
-      reader.CloseInput();
-      return false;
-    }
-    atoms.push_back(atom);
-  }
-  reader.CloseInput();
-  if (atoms.empty()) {
-    error = "No atoms in " + fileName;
-    return false;
-  }
-  return true;
+  return ReadTargetSites(fileName, atoms, error);
 }
 
 bool ReadTargetAtomicNumbers(const std::string& fileName, std::vector<int>& atomicNumbers,

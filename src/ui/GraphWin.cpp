@@ -265,11 +265,20 @@ void TGraph::DrawSnapshot(const GraphSnapshot& snapshot) {
   const int32_t n = std::min(snapshot.AtomCount, BufferAtoms - 1);
   if (snapshot.AtomCount != NotedAtomCount) NoteAtomsLeftOut(snapshot.AtomCount, n);
 
-  const double* horizontal = Projection == PlaneYZ ? snapshot.PosY : snapshot.PosX;
-  const double* vertical = Projection == PlaneXY ? snapshot.PosY : snapshot.PosZ;
-  const double* depth = Projection == PlaneXZ   ? snapshot.PosY
-                        : Projection == PlaneXY ? snapshot.PosZ
-                                                : snapshot.PosX;
+  const double* posX = snapshot.PosX;
+  const double* posY = snapshot.PosY;
+  const LateralPeriod& period = snapshot.Period;
+  if (period.Periodic() && n >= 0 && posX && posY) {
+    for (int32_t i = 0; i <= n; ++i) {
+      WrappedX[i] = period.WrapX(posX[i]);
+      WrappedY[i] = period.WrapY(posY[i]);
+    }
+    posX = WrappedX.data();
+    posY = WrappedY.data();
+  }
+  const double* horizontal = Projection == PlaneYZ ? posY : posX;
+  const double* vertical = Projection == PlaneXY ? posY : snapshot.PosZ;
+  const double* depth = Projection == PlaneXZ ? posY : Projection == PlaneXY ? snapshot.PosZ : posX;
   if (n >= 0 && horizontal && vertical && depth && Canvas.isActive()) {
     if (UseCircles) {
       DrawCircles(horizontal, vertical, n, x0, y0, DrawSmall ? SmallStamps : RadiusStamps);

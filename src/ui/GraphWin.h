@@ -47,8 +47,9 @@ class TGraph : public QMainWindow {
   // Blanks the picture with a copy of the blank bitmap sized to the window (notification
   // 0x404 and whenever an option changes what the picture means).
   void ClearPicture();
-  // Draws atoms 0..min(AtomCount, 8190) of one reported step (notification 0x403). The
-  // arrays are read only during the call; the drawing works in fixed buffers.
+  // Draws atoms 0..min(AtomCount, 8190) of one reported step (notification 0x403), with
+  // periodic sides wrapped into the cell. The arrays are read only during the call; the
+  // drawing works in fixed buffers.
   void DrawSnapshot(const GraphSnapshot& snapshot);
 
   // The time label: " t = ", the elapsed time (s) in femtoseconds held in single
@@ -123,6 +124,9 @@ class TGraph : public QMainWindow {
   int32_t CircleRadius = DefaultCircleRadius;  // pixels
   int32_t OffsetX = 0;                         // pixels
   int32_t OffsetY = 0;                         // pixels
+  // Periodic sides: x and y (m) of atoms 0..n wrapped into the cell.
+  std::array<double, BufferAtoms> WrappedX{};
+  std::array<double, BufferAtoms> WrappedY{};
   // Icon mode only: the coordinates (m) and indexes of atoms 0..n, sorted by depth.
   std::array<double, BufferAtoms> HorizontalBuffer{};
   std::array<double, BufferAtoms> VerticalBuffer{};

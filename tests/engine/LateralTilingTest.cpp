@@ -47,12 +47,14 @@ std::vector<TargetSite> Slab(int cells, int layers) {
 TEST(TargetPeriod, TheBundledCopperTargetsRepeatTheirCells) {
   struct Case {
     const char* target;
-    double period;  // Å, along x and y
+    int cells;   // along x and y
+    double a;    // Å, the lattice constant
+    double low;  // Å, the lowest x and y
   };
   const Case cases[] = {
-      {"cu100-ar1kev/cu100.trg", 8 * 3.7524},         // 8 × 8 cells of the Morse lattice
-      {"cu100-ar1kev-yield/cu100.trg", 12 * 3.6161},  // 12 × 12 cells of the relaxed one
-      {"cu100-ar1kev-eam/cu100.trg", 12 * 3.6161},
+      {"cu100-ar1kev/cu100.trg", 8, 3.7524, -15.0096},         // the Morse lattice
+      {"cu100-ar1kev-yield/cu100.trg", 12, 3.6161, -21.6966},  // the relaxed one
+      {"cu100-ar1kev-eam/cu100.trg", 12, 3.6161, -21.6966},
   };
   for (const Case& c : cases) {
     const std::vector<TargetSite> atoms = ReadTarget(std::string(ZANTH_EXAMPLES) + "/" + c.target);
@@ -60,8 +62,12 @@ TEST(TargetPeriod, TheBundledCopperTargetsRepeatTheirCells) {
     LateralCell cell;
     std::string error;
     ASSERT_TRUE(FindTargetPeriod(atoms, cell, error)) << c.target << ": " << error;
-    EXPECT_NEAR(cell.X, c.period, 1e-3) << c.target;
-    EXPECT_NEAR(cell.Y, c.period, 1e-3) << c.target;
+    EXPECT_NEAR(cell.X, c.cells * c.a, 1e-3) << c.target;
+    EXPECT_NEAR(cell.Y, c.cells * c.a, 1e-3) << c.target;
+    // The seams half a row spacing outside the outermost rows of the unshifted layers,
+    // the layers shifted by half a row along x reaching one period from the lowest.
+    EXPECT_NEAR(cell.OriginX, c.low - c.a / 4, 1e-3) << c.target;
+    EXPECT_NEAR(cell.OriginY, c.low - c.a / 4, 1e-3) << c.target;
     // The seams run between rows of atoms: taken into the cell, every atom lies half a
     // row spacing clear of them.
     const LateralPeriod period{cell.X, cell.Y, cell.OriginX, cell.OriginY};
@@ -150,9 +156,10 @@ TEST(TilingCheck, TargetsThatDoNotTileAreRefusedNamingTheSeamAtomAndDistances) {
   }
 }
 
-TEST(TilingCheck, VacanciesInsideTheTargetRepeatWithItAndAreNoMismatch) {
-  // Vacancies in the middle of the top layer and of the second: at the seams the crystal
-  // still meets itself.
+TEST(TilingCheck, VacanciesAdatomsAndIslandsRepeatWithTheTargetAndAreNoMismatch) {
+  // Vacancies in the middle of the top layer and of the second, an adatom on the hollow
+  // site of the top layer's last row at the seam, and an island of two adatoms a lattice
+  // translation apart in the middle: at the seams the crystal still meets itself.
   std::vector<TargetSite> atoms = Slab(5, 4);
   const auto middle = [&](double z) {
     return std::find_if(atoms.begin(), atoms.end(), [&](const TargetSite& a) {
@@ -161,9 +168,18 @@ TEST(TilingCheck, VacanciesInsideTheTargetRepeatWithItAndAreNoMismatch) {
   };
   atoms.erase(middle(0));
   atoms.erase(middle(-A / 2));
+  for (const double x : {4.5 * A, 2.5 * A, 3.5 * A}) {
+    atoms.push_back({x, x == 4.5 * A ? 0 : 2 * A, A / 2, 29});
+  }
   const LateralCell cell = CellAround(atoms, 5 * A, 5 * A);
   const TilingMismatch mismatch = CheckTiling(atoms, cell);
   EXPECT_EQ(mismatch.Atom, 0) << mismatch.Reason;
+  // Three adatoms are no surface cell: the period is the layer's beneath them.
+  LateralCell found;
+  std::string error;
+  ASSERT_TRUE(FindTargetPeriod(atoms, found, error)) << error;
+  EXPECT_NEAR(found.X, 5 * A, 1e-9);
+  EXPECT_NEAR(found.Y, 5 * A, 1e-9);
 }
 
 TEST(TilingCheck, ATargetWithoutLatticeIsHeldToTheTargetFilesOwnSpacing) {

@@ -258,6 +258,67 @@ TEST(BuildPartnerLists, RadiusWithoutGeometryFallsBackToTheSameRows) {
   }
 }
 
+// Periodic sides: the binned search wraps its cells across the seams and takes the
+// minimum image, and must still give the direct search's rows; both must find exactly
+// the pairs that some lateral image of the partner puts within the radius, counted
+// here over the images up to four periods away, without the geometry's formula.
+TEST(BuildPartnerLists, SameRowsAsTheDirectSearchWithPeriodicSides) {
+  const double a = CopperLattice;
+  const double r = 5.6 * Angstrom;
+  struct Case {
+    std::string what;
+    Slab cloud;
+    LateralPeriod period;
+    int32_t maxPartners;
+  };
+  Slab unwrapped = ThermallyDisplaced(CopperSlab(6, 5, 6), 0.1 * Angstrom, 21);
+  for (std::size_t i = 1; i < unwrapped.X.size(); i += 3) {
+    unwrapped.X[i] += (i % 2 == 0 ? 1 : -2) * 6 * a;  // atoms a period or two outside
+    unwrapped.Y[i] -= 5 * a;
+  }
+  const Case cases[] = {
+      {"copper slab", CopperSlab(6, 6, 6), {6 * a, 6 * a}, 500},
+      {"thermal copper slab, 6 x 5 cells",
+       ThermallyDisplaced(CopperSlab(6, 5, 6), 0.1 * Angstrom, 7),
+       {6 * a, 5 * a},
+       500},
+      {"atoms outside the period", unwrapped, {6 * a, 5 * a}, 500},
+      {"copper slab overflowing", CopperSlab(6, 6, 6), {6 * a, 6 * a}, 30},
+      {"random cloud, three cells a side",
+       RandomCloud(400, 17e-10, 17e-10, 20e-10, 12),
+       {17e-10, 17e-10},
+       500},
+      // Two cells of the radius a side: the search must still not list a partner twice.
+      {"two cells a side", RandomCloud(300, 12e-10, 14e-10, 20e-10, 13), {12e-10, 14e-10}, 500},
+  };
+  for (const Case& c : cases) {
+    for (const int32_t threads : {1, 4}) {
+      SCOPED_TRACE(c.what + ", " + std::to_string(threads) + " threads");
+      SearchState s(c.cloud, r, c.maxPartners, threads);
+      s.state.Period = c.period;
+      ExpectSameRows(s, c.what);
+      if (c.maxPartners < 500) continue;
+      const SimulationState& st = s.state;
+      std::vector<std::vector<int32_t>> expected(static_cast<std::size_t>(s.n()) + 1);
+      for (int32_t i = 0; i <= s.n(); ++i) {
+        for (int32_t k = i + 1; k <= s.n(); ++k) {
+          double nearest = std::numeric_limits<double>::infinity();
+          for (int ix = -4; ix <= 4; ++ix) {
+            for (int iy = -4; iy <= 4; ++iy) {
+              const double dx = st.PosX[i] - st.PosX[k] + ix * c.period.X;
+              const double dy = st.PosY[i] - st.PosY[k] + iy * c.period.Y;
+              const double dz = st.PosZ[i] - st.PosZ[k];
+              nearest = std::min(nearest, dx * dx + dy * dy + dz * dz);
+            }
+          }
+          if (nearest < r * r) expected[static_cast<std::size_t>(i)].push_back(k);
+        }
+      }
+      EXPECT_EQ(s.Rows(), expected);
+    }
+  }
+}
+
 // On three workers or more the pair forms' step reads full rows: each particle's
 // partners of the earlier rows in increasing row order, then its own row. Built by the
 // workers in parallel, they must hold exactly that, for rows cut at MaxPartners too.

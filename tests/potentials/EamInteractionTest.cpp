@@ -39,8 +39,10 @@ struct EamState {
   std::shared_ptr<EamInteraction> eam;
 
   EamState(std::shared_ptr<const EamPotential> potential, const std::vector<EamVector>& x,
-           const std::vector<int>& types, double r1 = 1.0, double r2 = 1.8)
+           const std::vector<int>& types, double r1 = 1.0, double r2 = 1.8,
+           const LateralPeriod& period = {})
       : fixture(static_cast<int32_t>(x.size()), static_cast<int32_t>(x.size()) + 1) {
+    state.Period = period;
     const auto n = static_cast<int32_t>(x.size());
     for (int32_t i = 1; i <= n; ++i) {
       const EamVector& a = x[static_cast<std::size_t>(i - 1)];
@@ -110,6 +112,28 @@ TEST(EamInteraction, AgreesWithLammpsAndTheDirectSumOnEveryReference) {
     const EamEnergyAndForces direct = EvaluateEamDirect(*potential, ref.Positions, ref.Types);
     EXPECT_NEAR(energy, direct.Energy, 1e-11 * std::fabs(direct.Energy));
     EXPECT_LE(LargestDifference(forces, direct.Forces), 1e-9) << "eV/A, against the direct sum";
+  }
+}
+
+// Periodic sides (tests/potentials/data/eam-periodic): slabs repeating along x and y
+// with atoms displaced near the seams and pushed across them, against LAMMPS with
+// periodic x and y, within the same tolerances; the rows by the wrapped cell search.
+TEST(EamInteraction, AgreesWithLammpsWithPeriodicSides) {
+  SKIP_WITHOUT_POTENTIALS();
+  for (const char* name :
+       {"relaxed-periodic-cu100", "seam-displaced-cu100", "seam-displaced-cu100-u3"}) {
+    SCOPED_TRACE(name);
+    testing::EamReference ref = testing::LoadEamReference(name, testing::PeriodicEamReferences);
+    ASSERT_TRUE(ref.Potential);
+    ASSERT_GT(ref.PeriodX, 0);
+    auto potential = std::make_shared<const EamPotential>(std::move(*ref.Potential));
+    const LateralPeriod period{ref.PeriodX * Angstrom, ref.PeriodY * Angstrom};
+    EamState eam(potential, ref.Positions, ref.Types, 1.0, 1.8, period);
+    EXPECT_NEAR(eam.Energy(), ref.Energy, 1e-8 * std::fabs(ref.Energy));
+    EXPECT_LE(LargestDifference(eam.Forces(), ref.Forces), 1e-6) << "eV/A, against LAMMPS";
+    // The same atoms with open sides miss the pairs across the seams.
+    EamState open(potential, ref.Positions, ref.Types);
+    EXPECT_GT(LargestDifference(open.Forces(), ref.Forces), 1e-2);
   }
 }
 

@@ -34,6 +34,9 @@ EamReference LoadEamReference(const std::string& name, const std::filesystem::pa
       for (std::string e; words >> e;) elements.push_back(e);
     } else if (key == "energy") {
       words >> ref.Energy;
+    } else if (key == "period") {
+      words >> ref.PeriodX >> ref.PeriodY;
+    } else if (key == "origin") {  // the positions are wrapped: any origin serves
     } else if (key != "atoms") {
       EamVector x, f;
       words >> x[0] >> x[1] >> x[2] >> f[0] >> f[1] >> f[2];

@@ -22,12 +22,15 @@ struct EamReference {
   double Energy = 0;                         // eV
   std::vector<EamVector> Positions, Forces;  // Å, eV/Å
   std::vector<int> Types;                    // element indices of the potential
+  double PeriodX = 0, PeriodY = 0;           // Å, of periodic sides (`period LX LY`); 0: open
   std::optional<EamPotential> Potential;
 };
 
-// The committed reference cases.
+// The committed reference cases, with open sides and with periodic ones.
 inline const std::filesystem::path EamReferences =
     std::filesystem::path(ZANTH_TEST_DATA) / "data/eam";
+inline const std::filesystem::path PeriodicEamReferences =
+    std::filesystem::path(ZANTH_TEST_DATA) / "data/eam-periodic";
 
 // The case `name` ("perfect-fcc-cu", …) of `folder`; its potential is empty when it cannot
 // be read.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "PotentialFixture.h"
@@ -87,25 +88,29 @@ struct Outcome {
   std::vector<double> force[3];
 };
 
-// Both passes over rows 1..n with one kernel set, each row applied once stored.
-Outcome RunKernels(const TargetRowKernels& kernels, double minimumForce) {
+// Both passes over rows 1..n with one kernel set, each row applied once stored, on
+// the sides of `period`.
+Outcome RunKernels(const TargetRowKernels& kernels, double minimumForce,
+                   const LateralPeriod& period = {}) {
   Rows rows;
   SimulationState& s = rows.f.state;
   s.Model.MinimumForce = minimumForce;
   Outcome out;
   std::vector<ForceQuad> sums(Rows::Atoms + 1);
-  const PairLoopInput start(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(),
-                            s.AtomType.data());
+  const PairLoopInput start(s.Model, s.PosX.data(), s.PosY.data(), s.PosZ.data(), s.AtomType.data(),
+                            period);
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
-    kernels.Start(start, i, s.Partners.Row(i), s.Partners.RowEnd(i));
+    (period.Periodic() ? kernels.PeriodicStart : kernels.Start)(start, i, s.Partners.Row(i),
+                                                                s.Partners.RowEnd(i));
     kernels.Apply(i, s.Partners.Row(i), s.Partners.RowEnd(i), sums.data());
   }
   const std::vector<PartnerPair> atStart(s.Partners.Pairs.begin(),
                                          s.Partners.Pairs.begin() + s.Partners.PairCount());
   const PairLoopInput predicted(s.Model, rows.predX.data(), rows.predY.data(), rows.predZ.data(),
-                                s.AtomType.data());
+                                s.AtomType.data(), period);
   for (int32_t i = 1; i <= Rows::Atoms; ++i) {
-    kernels.Predicted(predicted, i, s.Partners.Row(i), s.Partners.RowEnd(i));
+    (period.Periodic() ? kernels.PeriodicPredicted : kernels.Predicted)(
+        predicted, i, s.Partners.Row(i), s.Partners.RowEnd(i));
     kernels.Apply(i, s.Partners.Row(i), s.Partners.RowEnd(i), sums.data());
   }
   for (auto& component : out.force) component.clear();
@@ -148,22 +153,32 @@ TEST(PairLoop, EveryKernelGivesTheSameBytes) {
   }
   if (vectorKernels.empty()) GTEST_SKIP() << "no AVX2 on this processor";
   // MinimumForce 0: every pair with a force is evaluated again; 1e-9 N: some are not.
-  for (const double minimumForce : {0.0, 1e-9}) {
-    for (const TargetRowKernels* kernels : vectorKernels) {
-      SCOPED_TRACE(kernels->Name);
-      const Outcome scalar = RunKernels(ScalarTargetRows(), minimumForce);
-      const Outcome vector = RunKernels(*kernels, minimumForce);
-      ASSERT_EQ(scalar.pairs.size(), vector.pairs.size());
-      for (std::size_t p = 0; p < scalar.pairs.size(); ++p) {
-        EXPECT_TRUE(SameBytes(scalar.pairs[p].ForceX, vector.pairs[p].ForceX) &&
-                    SameBytes(scalar.pairs[p].ForceY, vector.pairs[p].ForceY) &&
-                    SameBytes(scalar.pairs[p].ForceZ, vector.pairs[p].ForceZ))
-            << "pair " << p << ", MinimumForce " << minimumForce;
-      }
-      for (int c = 0; c < 3; ++c) {
-        for (int32_t i = 0; i <= Rows::Atoms; ++i) {
-          EXPECT_TRUE(SameBytes(scalar.force[c][i], vector.force[c][i]))
-              << "atom " << i << " axis " << c;
+  // Periodic sides of 9 x 7 Å: many partners are nearer as an image, some at a tie.
+  for (const LateralPeriod period : {LateralPeriod{}, LateralPeriod{9 * Angstrom, 7 * Angstrom}}) {
+    for (const double minimumForce : {0.0, 1e-9}) {
+      for (const TargetRowKernels* kernels : vectorKernels) {
+        SCOPED_TRACE(std::string(kernels->Name) + (period.Periodic() ? ", periodic" : ""));
+        const Outcome scalar = RunKernels(ScalarTargetRows(), minimumForce, period);
+        const Outcome vector = RunKernels(*kernels, minimumForce, period);
+        ASSERT_EQ(scalar.pairs.size(), vector.pairs.size());
+        if (period.Periodic()) {
+          const Outcome open = RunKernels(ScalarTargetRows(), minimumForce);
+          EXPECT_NE(std::memcmp(open.force[0].data(), scalar.force[0].data(),
+                                scalar.force[0].size() * sizeof(double)),
+                    0)
+              << "the images count";
+        }
+        for (std::size_t p = 0; p < scalar.pairs.size(); ++p) {
+          EXPECT_TRUE(SameBytes(scalar.pairs[p].ForceX, vector.pairs[p].ForceX) &&
+                      SameBytes(scalar.pairs[p].ForceY, vector.pairs[p].ForceY) &&
+                      SameBytes(scalar.pairs[p].ForceZ, vector.pairs[p].ForceZ))
+              << "pair " << p << ", MinimumForce " << minimumForce;
+        }
+        for (int c = 0; c < 3; ++c) {
+          for (int32_t i = 0; i <= Rows::Atoms; ++i) {
+            EXPECT_TRUE(SameBytes(scalar.force[c][i], vector.force[c][i]))
+                << "atom " << i << " axis " << c;
+          }
         }
       }
     }

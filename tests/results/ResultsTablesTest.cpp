@@ -328,6 +328,45 @@ TEST(EmittedTable, OneRowPerAtomThatLeftOrWasCountedWithItsMotionBeforeAndAfterT
             "12");
 }
 
+TEST(EmittedTable, PeriodicSidesGiveTheOriginOfTheNearestImage) {
+  struct Case {
+    double period;           // Å, along x and y; 0: open sides
+    double initial, impact;  // Å, x and y alike
+    double origin;           // Å, origin_dx and origin_dy
+  };
+  const Case cases[] = {
+      {0, 9.0, 1.0, 8.0},    // open sides: the plain difference
+      {10, 4.0, 1.0, 3.0},   // within half a period
+      {10, 9.0, 1.0, -2.0},  // across the seam, the other way
+      {10, -4.5, 4.0, 1.5},  // across the seam, a start wrapped to the far side
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    EmittedTable table;
+    std::string error;
+    ASSERT_TRUE(table.Create(dir / "emitted.csv", "", error)) << error;
+    TrajectoryReport report = SampleReport(1, 1);
+    report.Period = {c.period * 1e-10, c.period * 1e-10, 0, 0};
+    report.ImpactPointX = report.ImpactPointY = c.impact * 1e-10;
+    report.Emitted.resize(1);
+    report.Emitted[0].InitialX = report.Emitted[0].InitialY = c.initial * 1e-10;
+    table.Append(1, report);
+    const std::string text = dir.Read("emitted.csv");
+    std::vector<std::string> names;
+    for (const std::string& line : Lines(text)) {
+      if (!line.starts_with("#")) {
+        names = CsvFields(line);
+        break;
+      }
+    }
+    const Header h{names, names};
+    const std::vector<std::string> row = CsvFields(DataLines(text).at(0));
+    EXPECT_NEAR(std::stod(row[h.At("origin_dx")]), c.origin, 1e-9) << c.period << " " << c.initial;
+    EXPECT_NEAR(std::stod(row[h.At("origin_dy")]), c.origin, 1e-9) << c.period << " " << c.initial;
+    EXPECT_EQ(std::stod(row[h.At("x")]), 3.0) << "the final position is never wrapped";
+  }
+}
+
 TEST(ResultsTables, UnwritableFileIsRefusedWithTheSystemsReason) {
   TempDir dir;
   struct Case {

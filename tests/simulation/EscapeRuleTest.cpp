@@ -64,6 +64,11 @@ class HandPlacedAtoms : public ::testing::Test {
       reporter.Observe(state, time * Fs);
     }
     place(final);
+    return Finish(reporter);
+  }
+
+  // The final state's report: observed at 30 fs, analysed and sent.
+  TrajectoryReport Finish(TrajectoryReporter& reporter) {
     reporter.Observe(state, 30 * Fs);
     TargetBox box;
     box.ZMax = 2 * A;
@@ -161,6 +166,29 @@ TEST_F(HandPlacedAtoms, TheRulesHeightIsTheHostsChoice) {
   EXPECT_FALSE(report.Emitted[0].Sputtered) << "the adatom at 1.8 Å stays below 2 Å";
   EXPECT_TRUE(report.Emitted[1].Sputtered) << "3 Å moving outward is beyond 2 Å";
   EXPECT_DOUBLE_EQ(report.Emitted[1].CrossingTime, 10 * Fs);
+}
+
+TEST_F(HandPlacedAtoms, WithPeriodicSidesOnlyTheTopAndTheBottomRemainAndStartsLieInTheCell) {
+  // Sides repeating every 12.75 Å along x (five atoms of the rows) and 10 Å along y.
+  state.Period = {12.75 * A, 10 * A, -1.275 * A, -5 * A};
+  state.PosX[1] += 12.75 * A;  // atom 1 starts one period on, where the integrator left it
+  TrajectoryReporter reporter(state, n);
+  // Atom 1 leaves through the surface; atom 6 runs along the bottom layer across three
+  // sides, slightly downward; atom 7 leaves through the bottom beyond a side.
+  state.PosZ[1] = 9 * A, state.VelZ[1] = 3000;
+  state.PosX[6] = -3 * 12.75 * A, state.PosY[6] = 25 * A, state.PosZ[6] = -3 * A;
+  state.VelX[6] = -5000, state.VelZ[6] = -100;
+  state.PosX[7] = 40 * A, state.PosZ[7] = -11 * A, state.VelZ[7] = -3000;
+  const TrajectoryReport report = Finish(reporter);
+  EXPECT_EQ(report.SputteredCount, 1);
+  EXPECT_EQ(report.BottomSputteredCount, 1) << "atom 7 only: atom 6 is still in the crystal";
+  ASSERT_EQ(report.Emitted.size(), 2u);
+  EXPECT_EQ(report.Emitted[0].Index, 1);
+  EXPECT_DOUBLE_EQ(report.Emitted[0].InitialX, 0) << "the start wrapped into the cell";
+  EXPECT_DOUBLE_EQ(report.Emitted[0].X, 12.75 * A) << "the final position as it is";
+  EXPECT_EQ(report.Emitted[1].Index, 7);
+  EXPECT_DOUBLE_EQ(report.Emitted[1].InitialX, 2.55 * A);
+  EXPECT_EQ(report.Period.X, state.Period.X);
 }
 
 TEST(InitialLayers, ANewLayerBeginsBelowEachGapOfMoreThanFourTenthsOfAnAngstrom) {

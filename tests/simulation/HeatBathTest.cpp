@@ -92,7 +92,7 @@ struct SlabRun {
     AllocateParticleArrays(state, n);
     AllocateMassAndType(state, n);
     AllocatePartnerArrays(state, n + 1);
-    program.Graph = {state.PosX.data(), state.PosY.data(), state.PosZ.data(), n, 0.f};
+    program.Graph = {state.PosX.data(), state.PosY.data(), state.PosZ.data(), n, 0.f, {}};
   }
   ~SlabRun() {
     ReleasePartnerArrays(state);

@@ -1,12 +1,14 @@
 // The force step and the partner rebuild on several workers give the serial results
-// to the last bit: whole trajectories of the bundled example on 1 to 8 threads, and
-// the team that runs them. tools/test.sh also runs these under ThreadSanitizer.
+// to the last bit: whole trajectories of the bundled example on 1 to 8 threads (open and
+// periodic sides), and the team that runs them. tools/test.sh also runs these under
+// ThreadSanitizer.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "SilentHost.h"
@@ -34,10 +36,15 @@ struct Outcome {
 // The embedded-atom copper of Debian's lammps-data, chosen on the model's line 19.
 const char* const EamLine = "eam/alloy /usr/share/lammps/potentials/Cu_mishin1.eam.alloy\r\n";
 
+// The example slab's 17 columns of 1.8762 Å a side as a lateral period: the atoms of
+// its two edges meet across the seams (the slab does not tile with it; the workers'
+// bytes are what counts here).
+constexpr double ExamplePeriod = 17 * 1.8762e-10;  // m
+
 // The bundled example's first impact for 12 fs, rebuilt every 4 steps, on `threads`
 // workers; with `eam` held together by the embedded-atom copper instead of Morse, with
-// `exact` through the exact predicted pass.
-Outcome RunOn(int32_t threads, bool eam = false, bool exact = false) {
+// `exact` through the exact predicted pass, with `periodic` sides.
+Outcome RunOn(int32_t threads, bool eam = false, bool exact = false, bool periodic = false) {
   testing::TempDir dir;
   testing::ScopedCurrentDir inDir(dir.path());
   testing::SimulationInputs inputs = testing::ExampleSlabInputs(ZANTH_EXAMPLES);
@@ -62,6 +69,7 @@ Outcome RunOn(int32_t threads, bool eam = false, bool exact = false) {
   EXPECT_EQ(state.Workers.Size(), threads);
   state.RunCount = 1;
   EXPECT_TRUE(SetUpTarget(state));
+  if (periodic) state.Period = {ExamplePeriod, ExamplePeriod};
   LaunchProjectile(state, n, state.ProjectileEnergy);
   EXPECT_TRUE(RunTrajectory(state, state.Box, n, state.InitialTimeStep));
 
@@ -82,15 +90,21 @@ bool SameBytes(const std::vector<double>& a, const std::vector<double>& b) {
 }
 
 TEST(ThreadedStep, EveryThreadCountGivesTheSerialTrajectoryToTheBit) {
-  for (const bool exact : {false, true}) {
-    const Outcome serial = RunOn(1, false, exact);
+  for (const auto [exact, periodic] : {std::pair{false, false}, std::pair{true, false},
+                                       std::pair{false, true}, std::pair{true, true}}) {
+    SCOPED_TRACE(periodic ? "periodic sides" : "open sides");
+    const Outcome serial = RunOn(1, false, exact, periodic);
     ASSERT_GT(serial.steps, 0);
     ASSERT_FALSE(serial.partners.empty());
     if (exact) {
-      ASSERT_FALSE(SameBytes(serial.arrays[0], RunOn(1).arrays[0])) << "the default pass ran";
+      ASSERT_FALSE(SameBytes(serial.arrays[0], RunOn(1, false, false, periodic).arrays[0]))
+          << "the default pass ran";
+    }
+    if (periodic) {
+      ASSERT_NE(serial.partners, RunOn(1, false, exact).partners) << "pairs across the seams";
     }
     for (const int32_t threads : {2, 3, 5, 8}) {
-      const Outcome threaded = RunOn(threads, false, exact);
+      const Outcome threaded = RunOn(threads, false, exact, periodic);
       EXPECT_EQ(threaded.steps, serial.steps) << threads;
       for (int a = 0; a < 6; ++a)
         EXPECT_TRUE(SameBytes(threaded.arrays[a], serial.arrays[a]))

@@ -357,6 +357,33 @@ TEST_F(GraphWindow, ScreenPointsInEachPlane) {
   }
 }
 
+TEST_F(GraphWindow, PeriodicSidesDrawEveryPositionWrappedIntoTheCell) {
+  // A cell of 10 Å × 8 Å with its corner at (-5, -4) Å: the projectile two periods along
+  // x and one back along y is drawn where its image in the cell lies, in every plane.
+  zanth::LateralPeriod period{10 * Angstrom, 8 * Angstrom, -5 * Angstrom, -4 * Angstrom};
+  struct Row {
+    const char* Plane;
+    int Right, Up;  // pixels from the plane's origin: x 3 Å, y -1 Å, z -2 Å
+  };
+  const Row rows[] = {{"xzplane1", 30, -20}, {"xyplane1", 30, -10}, {"yzplane1", -10, -20}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.Plane);
+    Choose("Points1");
+    Choose(row.Plane);
+    Atoms atoms;
+    atoms.Add(3 * Angstrom + 2 * 10 * Angstrom, -1 * Angstrom - 8 * Angstrom, -2 * Angstrom);
+    zanth::GraphSnapshot snapshot = atoms.Snapshot();
+    snapshot.Period = period;
+    graph_->DrawSnapshot(snapshot);
+    const QPoint wrapped =
+        Origin(std::string_view(row.Plane) == "xyplane1") + QPoint(row.Right, -row.Up);
+    EXPECT_EQ(RedPointCentre(), wrapped);
+    // Open sides draw the position as it is.
+    Draw(atoms);
+    EXPECT_NE(RedPointCentre(), wrapped);
+  }
+}
+
 TEST_F(GraphWindow, OriginSitsAQuarterDownForXzAndYzAndMidwayForXy) {
   const int height = Image1()->height();
   ASSERT_NE(height % 4, 0) << "a height divisible by 4 would not show the truncation";
