@@ -15,10 +15,13 @@ void DampedBorder::Start(SimulationState& state, int32_t n) {
   noise_ = BathNoise(BathPurpose::Border, state.Trajectory);
   kineticChange_ = 0;
 
-  const auto first = state.PosX.begin() + 1, last = state.PosX.begin() + n + 1;
-  const auto [xMin, xMax] = std::minmax_element(first, last);
-  const auto [yMin, yMax] = std::minmax_element(state.PosY.begin() + 1, state.PosY.begin() + n + 1);
-  const double zMin = *std::min_element(state.PosZ.begin() + 1, state.PosZ.begin() + n + 1);
+  // The extremes of the target atoms 1..n along one axis.
+  auto extremes = [n](const std::vector<double>& a) {
+    return std::minmax_element(a.begin() + 1, a.begin() + n + 1);
+  };
+  const auto [xMin, xMax] = extremes(state.PosX);
+  const auto [yMin, yMax] = extremes(state.PosY);
+  const double zMin = *extremes(state.PosZ).first;
   const double w = options.BorderWidth;
   const bool openSides = !state.Period.Periodic();
 

@@ -20,6 +20,7 @@
 #include "inputs/RunFile.h"
 #include "inputs/TargetFile.h"
 #include "potentials/Analysis.h"
+#include "simulation/DampedBorder.h"
 #include "simulation/HeatBath.h"
 #include "simulation/TargetSetUp.h"
 #include "simulation/ThermalStart.h"
@@ -196,6 +197,59 @@ TEST_F(HeatBathTest, AHarmonicCrystalSharesItsEnergyEquallyBetweenMotionAndStrai
     strain += (PotentialEnergy(run.state) - atRest) / States;
   }
   EXPECT_NEAR(strain / kinetic, 1, 0.1);
+}
+
+TEST_F(HeatBathTest, TheBorderHoldsTheBottomAndTheSidesOnlyWhileTheyAreOpen) {
+  // A bath at 0 K over a step far longer than 1/γ stops its atoms dead and leaves every
+  // other atom's velocity as it was: the stopped atoms are the border's.
+  struct Case {
+    bool periodic;
+    int32_t fixedLayers;
+  };
+  for (const Case c : {Case{false, 0}, Case{true, 0}, Case{true, 1}}) {
+    testing::SimulationInputs inputs = MorseSlab(6, 10);
+    inputs.Target = SlabTargetText(6, 10, testing::CopperLattice);  // layers 1.8075 Å apart
+    SlabRun run(dir, inputs);
+    BoundaryOptions& options = run.state.Boundaries;
+    options.DampedBorder = true;
+    options.BorderWidth = 4e-10;  // the lowest three layers
+    options.BorderTemperature = 0;
+    options.FixedLayers = c.fixedLayers;
+    ASSERT_TRUE(run.NextImpact());
+    if (c.periodic) run.state.Period = {6 * testing::CopperLattice, 6 * testing::CopperLattice};
+    DampedBorder border;
+    border.Start(run.state, run.n);
+    ParticleArrays& p = run.state;
+    const std::vector<double> startX = p.PosX;
+    for (int32_t i = 1; i <= run.n; ++i) {
+      p.VelX[i] = 100, p.VelY[i] = -50, p.VelZ[i] = 20;
+      p.PosX[i] += 1e-12;  // a step's move
+    }
+    border.Apply(p, 1e-9, 1);
+    int32_t stopped = 0, putBack = 0;
+    for (int32_t i = 1; i <= run.n; ++i) {
+      const bool still = p.VelX[i] == 0 && p.VelY[i] == 0 && p.VelZ[i] == 0;
+      const bool bottom = p.PosZ[i] < -12e-10;
+      stopped += still;
+      putBack += p.PosX[i] == startX[i];
+      if (c.periodic) {
+        EXPECT_EQ(still, bottom) << "atom " << i;
+      } else if (bottom) {
+        EXPECT_TRUE(still) << "atom " << i;
+      }
+    }
+    const int32_t perLayer = 72;
+    EXPECT_EQ(putBack, c.fixedLayers * perLayer);
+    if (c.periodic) {
+      EXPECT_EQ(stopped, 3 * perLayer);
+    } else {
+      EXPECT_GT(stopped, 3 * perLayer) << "the open sides too";
+      EXPECT_EQ(p.VelX[1], 0) << "atom 1 lies at a corner of the top layer";
+    }
+    const double kinetic = 0.5 * p.Mass[1] * (100 * 100 + 50 * 50 + 20 * 20);
+    EXPECT_NEAR(border.EnergyTaken(), (stopped - putBack) * kinetic * constants::EVPerJoule, 1e-9)
+        << "the fixed atoms' motion is not the bath's";
+  }
 }
 
 TEST_F(HeatBathTest, ACascadesEnergyChangeLessWhatTheBorderTookIsTheUndampedRunsError) {
