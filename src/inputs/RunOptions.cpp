@@ -185,18 +185,14 @@ std::string ReadRebuildOnDisplacement(const std::vector<std::string_view>& value
 struct RunOption {
   const char* Keyword;
   OptionReader Read;
-  // Off until the run carries the option out: its line is read in full and then refused
-  // (the run stops there) rather than ignored, since a run asked for periodic sides or a
-  // thermal start would otherwise pass for the one the user chose.
-  bool Available;
 };
 
 constexpr RunOption Options[] = {
-    {"exact-predictor", ReadExactPredictor, true},
-    {"periodic", ReadPeriodic, false},
-    {"border", ReadBorder, true},
-    {"thermal", ReadThermal, true},
-    {"rebuild-on-displacement", ReadRebuildOnDisplacement, true},
+    {"exact-predictor", ReadExactPredictor},
+    {"periodic", ReadPeriodic},
+    {"border", ReadBorder},
+    {"thermal", ReadThermal},
+    {"rebuild-on-displacement", ReadRebuildOnDisplacement},
 };
 
 }  // namespace
@@ -210,9 +206,6 @@ RunOptionLineReading ApplyRunOptionLine(const std::string& text, InputsAsRead& i
     reading.Keyword = option.Keyword;
     words.erase(words.begin());
     reading.Error = option.Read(words, inputs);
-    if (reading.Error.empty() && !option.Available) {
-      reading.Error = reading.Keyword + " is not available in this version";
-    }
     return reading;
   }
   return reading;

@@ -132,11 +132,13 @@ TEST(ZanthRunDiagnostics, TheFileThatStopsASimulationIsNamedAfterTheBoxes) {
        ": Option line 12 in .RUN file: exact-predictor takes no value, not \"off\"",
        "zanth-run: cu.run, given as the run file (argument 4): line 12: exact-predictor takes no"
        " value, not \"off\"\n"},
-      {"an option of a later version",
-       [](SimulationInputs& in, SimulationFiles&) { in.Run.OptionLines = {"periodic auto"}; },
-       ": Option line 11 in .RUN file: periodic is not available in this version",
-       "zanth-run: cu.run, given as the run file (argument 4): line 11: periodic is not available"
-       " in this version\n"},
+      {"a boundary option with a length that is no number",
+       [](SimulationInputs& in, SimulationFiles&) {
+         in.Run.OptionLines = {"periodic 36.15 36.15A"};
+       },
+       ": Option line 11 in .RUN file: periodic LY must be above 0 A, not \"36.15A\"",
+       "zanth-run: cu.run, given as the run file (argument 4): line 11: periodic LY must be above 0"
+       " A, not \"36.15A\"\n"},
       {"output selection 9",
        [](SimulationInputs& in, SimulationFiles&) { in.Run.OutputSelection = "9"; },
        ": Parameter error in .RUN file",

@@ -49,14 +49,8 @@ Outputs RunPeriodic(const std::string& target = "") {
   return out;
 }
 
-// Until this build carries periodic sides out, the option line is refused as such.
-bool Refused(const Outputs& out) {
-  return !out.result.ErrLinesWith("periodic is not available in this version").empty();
-}
-
 TEST(PeriodicSidesRun, TheExampleRepeatsItsCellsAndItsEmittedAtomsStartInTheCell) {
   const Outputs out = RunPeriodic();
-  if (Refused(out)) GTEST_SKIP() << "periodic sides are not switched on in this build";
   ASSERT_EQ(out.result.status, 0) << out.result.err;
   EXPECT_EQ(out.result
                 .OutLinesWith(": Periodic sides: lateral period 30.019 x 30.019 A, corner at "
@@ -87,7 +81,6 @@ TEST(PeriodicSidesRun, ATargetThatDoesNotTileIsRefusedBeforeAnythingIsWritten) {
     cut += line + "\n";
   }
   const Outputs out = RunPeriodic(cut);
-  if (Refused(out)) GTEST_SKIP() << "periodic sides are not switched on in this build";
   EXPECT_EQ(out.result.status, 1) << out.result.err;
   EXPECT_FALSE(out.result
                    .ErrLinesWith("the target does not tile with the lateral period of 30.019 x "

@@ -301,8 +301,7 @@ BoundaryOptions RebuildOnDisplacement() {
 }
 
 // Lines after the ten lines of values: notes are ignored, a keyword chooses its option,
-// and a keyword line that cannot be taken is an error of its line after the values'. An
-// option the run cannot carry out yet is read in full and then refused.
+// and a keyword line that cannot be taken is an error of its line after the values'.
 TEST(ReadRunFile, OptionLinesAfterTheTenLines) {
   struct Case {
     const char* what;
@@ -312,7 +311,6 @@ TEST(ReadRunFile, OptionLinesAfterTheTenLines) {
     BoundaryOptions boundaries{};
   };
   const std::string line11 = ": Option line 11 in .RUN file: ";
-  const std::string notAvailable = " is not available in this version";
   const Case cases[] = {
       {"notes, blank lines and words that only begin like a keyword",
        CrLf({"", "   ", "Written by the campaign script", "exact-predictors", "Periodic sides",
@@ -341,11 +339,9 @@ TEST(ReadRunFile, OptionLinesAfterTheTenLines) {
       {"rebuilds on displacement with a value", CrLf({"rebuild-on-displacement yes"}), false,
        line11 + "rebuild-on-displacement takes no value, not \"yes\""},
 
-      {"periodic sides from the target", CrLf({"periodic auto"}), false,
-       line11 + "periodic" + notAvailable, Periodic(0, 0)},
+      {"periodic sides from the target", CrLf({"periodic auto"}), false, "", Periodic(0, 0)},
       {"periodic sides given, free text after them",
-       CrLf({"periodic 36.15 +28.92 ten by eight cells"}), false,
-       line11 + "periodic" + notAvailable, Periodic(36.15, 28.92)},
+       CrLf({"periodic 36.15 +28.92 ten by eight cells"}), false, "", Periodic(36.15, 28.92)},
       {"periodic sides without a value", CrLf({"periodic"}), false,
        line11 + "periodic takes auto or the lateral period LX LY in A"},
       {"periodic sides with one length", CrLf({"periodic 36.15"}), false,
