@@ -11,6 +11,7 @@
 
 #include "SimulationInputs.h"
 #include "TempDir.h"
+#include "ZanthRunOutputs.h"
 #include "ZanthRunProcess.h"
 
 namespace zanth {
@@ -38,10 +39,7 @@ SimulationInputs ExampleRuns(const char* initialStep, const char* durationFs) {
   return inputs;
 }
 
-struct Outputs {
-  ZanthRunResult result;
-  std::string stats, dynamicalVariables;
-};
+using Outputs = testing::ZanthRunOutputs;
 
 Outputs RunIn(const SimulationInputs& inputs, std::vector<std::string> options,
               std::vector<std::string> environment = {}) {
@@ -49,12 +47,8 @@ Outputs RunIn(const SimulationInputs& inputs, std::vector<std::string> options,
   const SimulationFiles f = inputs.Write(dir);
   options.insert(options.end(),
                  {"--terse", f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile, f.ImpactFile});
-  Outputs run;
-  run.result = testing::RunZanth(
+  return testing::RunZanthAndRead(
       {.args = options, .workDir = dir.path(), .environment = std::move(environment)});
-  run.stats = testing::ReadFile(dir.path() / "STATS.TXT");
-  run.dynamicalVariables = testing::ReadFile(dir.path() / "dynvars.znt");
-  return run;
 }
 
 // |dE| (eV) of each trajectory, from the log's "dE = ... eV" lines.

@@ -11,6 +11,7 @@
 #include "CsvTable.h"
 #include "SimulationInputs.h"
 #include "TempDir.h"
+#include "ZanthRunOutputs.h"
 #include "ZanthRunProcess.h"
 
 namespace zanth {
@@ -32,11 +33,7 @@ SimulationInputs ExampleWithHeatBath() {
   return inputs;
 }
 
-struct Outputs {
-  ZanthRunResult result;
-  std::string stats, dynamicalVariables;
-  testing::CsvTable results;
-};
+using Outputs = testing::ZanthRunOutputs;
 
 Outputs RunIn(const SimulationInputs& inputs, std::vector<std::string> options,
               std::vector<std::string> environment = {}) {
@@ -44,13 +41,8 @@ Outputs RunIn(const SimulationInputs& inputs, std::vector<std::string> options,
   const SimulationFiles f = inputs.Write(dir);
   options.insert(options.end(), {"--results", "results.csv", f.ProjectileFile, f.TargetFile,
                                  f.ModelFile, f.RunFile, f.ImpactFile});
-  Outputs run;
-  run.result = testing::RunZanth(
+  return testing::RunZanthAndRead(
       {.args = options, .workDir = dir.path(), .environment = std::move(environment)});
-  run.stats = testing::ReadFile(dir.path() / "STATS.TXT");
-  run.dynamicalVariables = testing::ReadFile(dir.path() / "dynvars.znt");
-  run.results = testing::ReadCsvTable(testing::ReadFile(dir.path() / "results.csv"));
-  return run;
 }
 
 TEST(HeatBathRun, TheBorderAndTheThermalStartReportTheirShareInTheLogAndTheResults) {

@@ -11,6 +11,7 @@
 
 #include "CsvTable.h"
 #include "TempDir.h"
+#include "ZanthRunOutputs.h"
 #include "ZanthRunProcess.h"
 
 namespace zanth {
@@ -22,11 +23,7 @@ const fs::path Example = fs::path(ZANTH_EXAMPLES) / "cu100-ar1kev";
 // The example's 8 × 8 cells of 3.7524 Å; the seams half a row outside its outer rows.
 constexpr double Period = 30.0192, Corner = -15.9477;  // Å
 
-struct Outputs {
-  testing::ZanthRunResult result;
-  std::string stats, dynamicalVariables;
-  testing::CsvTable results, emitted;
-};
+using Outputs = testing::ZanthRunOutputs;
 
 // The example's normal-incidence run with `periodic auto`, on `target` (the example's
 // own when empty), in a folder that holds a dynamical-variables file from before.
@@ -40,13 +37,7 @@ Outputs RunPeriodic(const std::string& target = "") {
     const fs::path given = fs::exists(dir.path() / input) ? fs::path(input) : Example / input;
     args.push_back(given.string());
   }
-  Outputs out;
-  out.result = testing::RunZanth({.args = args, .workDir = dir.path()});
-  out.stats = testing::ReadFile(dir.path() / "STATS.TXT");
-  out.dynamicalVariables = testing::ReadFile(dir.path() / "dynvars.znt");
-  out.results = testing::ReadCsvTable(testing::ReadFile(dir.path() / "results.csv"));
-  out.emitted = testing::ReadCsvTable(testing::ReadFile(dir.path() / "emitted.csv"));
-  return out;
+  return testing::RunZanthAndRead({.args = args, .workDir = dir.path()});
 }
 
 TEST(PeriodicSidesRun, TheExampleRepeatsItsCellsAndItsEmittedAtomsStartInTheCell) {

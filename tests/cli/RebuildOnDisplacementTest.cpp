@@ -10,6 +10,7 @@
 
 #include "CsvTable.h"
 #include "TempDir.h"
+#include "ZanthRunOutputs.h"
 #include "ZanthRunProcess.h"
 
 namespace zanth {
@@ -21,11 +22,7 @@ const fs::path Example = fs::path(ZANTH_EXAMPLES) / "cu100-ar1kev";
 const std::string SummaryLine =
     ":  - Rebuild on displacement: partner rows rebuilt once an atom moves half the skin";
 
-struct Outputs {
-  testing::ZanthRunResult result;
-  std::string stats, dynamicalVariables;
-  testing::CsvTable results;
-};
+using Outputs = testing::ZanthRunOutputs;
 
 // The example's normal-incidence run at its three impact points, its run file followed
 // by `optionLines`.
@@ -41,13 +38,8 @@ Outputs RunExample(const std::vector<std::string>& optionLines,
     options.push_back((Example / input).string());
   }
   options.insert(options.end(), {"cu100.run", (Example / "points.imp").string()});
-  Outputs out;
-  out.result = testing::RunZanth(
+  return testing::RunZanthAndRead(
       {.args = options, .workDir = dir.path(), .environment = std::move(environment)});
-  out.stats = testing::ReadFile(dir.path() / "STATS.TXT");
-  out.dynamicalVariables = testing::ReadFile(dir.path() / "dynvars.znt");
-  out.results = testing::ReadCsvTable(testing::ReadFile(dir.path() / "results.csv"));
-  return out;
 }
 
 TEST(RebuildOnDisplacement, NoLateRebuildInTheExampleWithTheOptionAndSomeWithout) {

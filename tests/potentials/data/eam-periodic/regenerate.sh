@@ -59,53 +59,7 @@ description[seam-displaced-cu100-u3]="Foiles's universal-3 copper (funcfl) on th
 build[seam-displaced-cu100-u3]="$slab"
 move[seam-displaced-cu100-u3]="$seam"
 
-pair_commands() {  # STYLE FILE ELEMENTS…
-  local style="$1" file="$2"
-  shift 2
-  echo "pair_style $style"
-  if [ "$style" = eam ]; then
-    echo "pair_coeff 1 1 $potentials/$file"
-  else
-    echo "pair_coeff * * $potentials/$file $*"
-  fi
-}
-
-# Evaluates positions.data (a LAMMPS data file) into NAME.txt with 17 significant digits.
-evaluate() {  # CASE WORKDIR OUT
-  local name="$1" work="$2" out="$3"
-  read -r -a p <<<"${pair[$name]}"
-  {
-    echo "units metal"
-    echo "atom_style atomic"
-    echo "boundary p p s"
-    echo "atom_modify map array"
-    echo "read_data $work/positions.data"
-    pair_commands "${p[@]}"
-    echo "neighbor 1.0 bin"
-    echo "thermo_style custom step pe"
-    echo "thermo_modify format float %.17g"
-    echo "dump d all custom 1 $work/forces.dump id type x y z fx fy fz"
-    echo "dump_modify d sort id format float %.17g"
-    echo "run 0"
-    echo 'print "ENERGY $(pe:%.17g)"'
-    echo 'print "PERIOD $(lx:%.17g) $(ly:%.17g)"'
-    echo 'print "ORIGIN $(xlo:%.17g) $(ylo:%.17g)"'
-  } >"$work/evaluate.in"
-  (cd "$work" && lmp -in evaluate.in -log none -screen evaluate.log >/dev/null)
-  {
-    echo "# ${description[$name]}."
-    echo "# LAMMPS $(lmp -h | sed -n 's/^Large-scale Atomic\/Molecular Massively Parallel Simulator - //p' | head -1), units metal: positions in A, energy in eV, forces in eV/A."
-    echo "style ${p[0]}"
-    echo "potential ${p[1]}"
-    echo "elements ${p[*]:2}"
-    echo "period $(sed -n 's/^PERIOD //p' "$work/evaluate.log")"
-    echo "origin $(sed -n 's/^ORIGIN //p' "$work/evaluate.log")"
-    echo "energy $(sed -n 's/^ENERGY //p' "$work/evaluate.log")"
-    echo "atoms $(awk '/^ITEM: NUMBER OF ATOMS/{getline; print; exit}' "$work/forces.dump")"
-    echo "# type x y z fx fy fz"
-    awk 'f{print $2, $3, $4, $5, $6, $7, $8} /^ITEM: ATOMS/{f=1}' "$work/forces.dump"
-  } >"$out"
-}
+source "$here/../lammps-evaluate.sh"
 
 # A LAMMPS data file of a reference file's positions and types, in its periodic cell.
 positions_of() {  # REFERENCE WORKDIR
@@ -135,7 +89,7 @@ if [ "${1:-}" = --evaluate ]; then
   for name in "${cases[@]}"; do
     mkdir -p "$work/$name"
     positions_of "$here/$name.txt" "$work/$name"
-    evaluate "$name" "$work/$name" "$out/$name.txt"
+    evaluate "$name" "$work/$name" "$out/$name.txt" "p p s"
   done
   exit 0
 fi
@@ -169,6 +123,6 @@ for name in "${cases[@]}"; do
       for (i = 1; i <= n; i++) print line[i]
     }' "$work/$name/built.data" >"$work/$name/built.txt"
   positions_of "$work/$name/built.txt" "$work/$name"
-  evaluate "$name" "$work/$name" "$here/$name.txt"
+  evaluate "$name" "$work/$name" "$here/$name.txt" "p p s"
   echo "$name: $(sed -n 's/^atoms //p' "$here/$name.txt") atoms, energy $(sed -n 's/^energy //p' "$here/$name.txt") eV"
 done

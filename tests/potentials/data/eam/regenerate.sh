@@ -80,51 +80,7 @@ create_atoms 1 box
 set type 1 type/fraction 2 0.25 5150"
 move[nial-fs]="displace_atoms all random 0.12 0.12 0.12 53 units box"
 
-pair_commands() {  # STYLE FILE ELEMENTS…
-  local style="$1" file="$2"
-  shift 2
-  echo "pair_style $style"
-  if [ "$style" = eam ]; then
-    echo "pair_coeff 1 1 $potentials/$file"
-  else
-    echo "pair_coeff * * $potentials/$file $*"
-  fi
-}
-
-# Evaluates positions.data (a LAMMPS data file) into NAME.txt with 17 significant digits.
-evaluate() {  # CASE WORKDIR OUT
-  local name="$1" work="$2" out="$3"
-  read -r -a p <<<"${pair[$name]}"
-  {
-    echo "units metal"
-    echo "atom_style atomic"
-    echo "boundary s s s"
-    echo "atom_modify map array"
-    echo "read_data $work/positions.data"
-    pair_commands "${p[@]}"
-    echo "neighbor 1.0 bin"
-    echo "thermo_style custom step pe"
-    echo "thermo_modify format float %.17g"
-    echo "dump d all custom 1 $work/forces.dump id type x y z fx fy fz"
-    echo "dump_modify d sort id format float %.17g"
-    echo "run 0"
-    echo 'print "ENERGY $(pe:%.17g)"'
-  } >"$work/evaluate.in"
-  (cd "$work" && lmp -in evaluate.in -log none -screen evaluate.log >/dev/null)
-  local energy
-  energy=$(sed -n 's/^ENERGY //p' "$work/evaluate.log")
-  {
-    echo "# ${description[$name]}."
-    echo "# LAMMPS $(lmp -h | sed -n 's/^Large-scale Atomic\/Molecular Massively Parallel Simulator - //p' | head -1), units metal: positions in A, energy in eV, forces in eV/A."
-    echo "style ${p[0]}"
-    echo "potential ${p[1]}"
-    echo "elements ${p[*]:2}"
-    echo "energy $energy"
-    echo "atoms $(awk '/^ITEM: NUMBER OF ATOMS/{getline; print; exit}' "$work/forces.dump")"
-    echo "# type x y z fx fy fz"
-    awk 'f{print $2, $3, $4, $5, $6, $7, $8} /^ITEM: ATOMS/{f=1}' "$work/forces.dump"
-  } >"$out"
-}
+source "$here/../lammps-evaluate.sh"
 
 # A LAMMPS data file of a reference file's positions and types.
 positions_of() {  # REFERENCE WORKDIR TYPES
@@ -157,7 +113,7 @@ if [ "${1:-}" = --evaluate ]; then
   for name in "${cases[@]}"; do
     mkdir -p "$work/$name"
     positions_of "$here/$name.txt" "$work/$name" "$(count_types "$name")"
-    evaluate "$name" "$work/$name" "$out/$name.txt"
+    evaluate "$name" "$work/$name" "$out/$name.txt" "s s s"
   done
   exit 0
 fi
@@ -182,6 +138,6 @@ for name in "${cases[@]}"; do
     awk -v n="$(awk '/ atoms$/{print $1; exit}' "$work/$name/built.data")" \
       'BEGIN{print "atoms " n} {printf "%s %.17g %.17g %.17g\n", $2, $3, $4, $5}' >"$work/$name/built.txt"
   positions_of "$work/$name/built.txt" "$work/$name" "$(count_types "$name")"
-  evaluate "$name" "$work/$name" "$here/$name.txt"
+  evaluate "$name" "$work/$name" "$here/$name.txt" "s s s"
   echo "$name: $(sed -n 's/^atoms //p' "$here/$name.txt") atoms, energy $(sed -n 's/^energy //p' "$here/$name.txt") eV"
 done
