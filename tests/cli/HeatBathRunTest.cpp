@@ -37,12 +37,8 @@ using Outputs = testing::ZanthRunOutputs;
 
 Outputs RunIn(const SimulationInputs& inputs, std::vector<std::string> options,
               std::vector<std::string> environment = {}) {
-  testing::TempDir dir;
-  const SimulationFiles f = inputs.Write(dir);
-  options.insert(options.end(), {"--results", "results.csv", f.ProjectileFile, f.TargetFile,
-                                 f.ModelFile, f.RunFile, f.ImpactFile});
-  return testing::RunZanthAndRead(
-      {.args = options, .workDir = dir.path(), .environment = std::move(environment)});
+  options.insert(options.end(), {"--results", "results.csv"});
+  return testing::RunZanthOn(inputs, std::move(options), std::move(environment));
 }
 
 TEST(HeatBathRun, TheBorderAndTheThermalStartReportTheirShareInTheLogAndTheResults) {

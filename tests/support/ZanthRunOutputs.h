@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "CsvTable.h"
+#include "SimulationInputs.h"
 #include "TempDir.h"
 #include "ZanthRunProcess.h"
 
@@ -26,6 +27,17 @@ inline ZanthRunOutputs RunZanthAndRead(ZanthRunOptions options) {
   out.results = ReadCsvTable(ReadFile(dir / "results.csv"));
   out.emitted = ReadCsvTable(ReadFile(dir / "emitted.csv"));
   return out;
+}
+
+// zanth-run on `inputs` written into a folder of its own, `options` before the five files.
+inline ZanthRunOutputs RunZanthOn(const SimulationInputs& inputs, std::vector<std::string> options,
+                                  std::vector<std::string> environment = {}) {
+  TempDir dir;
+  const SimulationFiles f = inputs.Write(dir);
+  options.insert(options.end(),
+                 {f.ProjectileFile, f.TargetFile, f.ModelFile, f.RunFile, f.ImpactFile});
+  return RunZanthAndRead(
+      {.args = std::move(options), .workDir = dir.path(), .environment = std::move(environment)});
 }
 
 }  // namespace zanth::testing
