@@ -5,7 +5,9 @@
 # start alone, then all three, and all three on a second lateral size. Each setting is a
 # campaign of its own (bench/yield-campaign.sh) on a copy of the example whose run file
 # gains the option lines; the table gives Y ± s/sqrt(N), the bottom count, and how many
-# of the atoms counted through the bottom ended outside the slab's lateral extent.
+# of the atoms counted through the bottom ended outside the slab's lateral extent: atoms
+# that left through a side (with periodic sides none can, and an atom's unwrapped position
+# beyond the extent has only crossed a seam, so the column then says so).
 #
 #   bench/boundaries-yield.sh [-n IMPACTS] [-j JOBS] [-o OUT] [SETTING...]
 #
@@ -81,7 +83,8 @@ for setting in "${settings[@]}"; do
     echo $(($(date +%s) - start)) >"$folder/seconds"
   fi
   half=$(awk 'NR == 1 || $1 > m { m = $1 } END { print m }' "$folder/example/cu100.trg")
-  awk -F, -v setting="$setting" -v half="$half" -v seconds="$(cat "$folder/seconds" 2>/dev/null)" '
+  periodic=$(option_lines "$setting" | grep -c '^periodic' || true)
+  awk -F, -v setting="$setting" -v half="$half" -v periodic="$periodic" -v seconds="$(cat "$folder/seconds" 2>/dev/null)" '
     FNR == 1 { file++ }
     /^#/ { next }
     !named[file] { for (k = 1; k <= NF; k++) where[file, $k] = k; named[file] = 1; next }
@@ -96,7 +99,8 @@ for setting in "${settings[@]}"; do
     END {
       e = n > 1 ? sqrt((qy - sy * sy / n) / (n - 1) / n) : 0
       f = n > 1 ? sqrt((qb - sb * sb / n) / (n - 1) / n) : 0
+      sides = periodic ? "periodic: none" : sprintf("%d of %d", outside, bottom)
       printf "%-10s %5d %9.2f +/- %4.2f %11.3f +/- %4.3f %24s %8s\n", setting, n, sy / n, e, sb / n, f,
-             sprintf("%d of %d", outside, bottom), seconds
+             sides, seconds
     }' "$folder/campaign/results.csv" "$folder/campaign/emitted.csv"
 done
