@@ -26,6 +26,15 @@ struct OpenSides {
   double ImageY(double d) const { return d; }
 };
 
+// nearbyint(t) in the default rounding (to nearest, ties to even), sign of zero
+// included, without a call into the library where the processor has no rounding
+// instruction: below 2^52 the sum with 2^52 rounds |t| to a whole number; from there on
+// every double is one already, and a NaN stays NaN.
+inline double NearestInteger(double t) {
+  const double a = std::fabs(t);
+  return a < 0x1p52 ? std::copysign((a + 0x1p52) - 0x1p52, t) : t;
+}
+
 // Sides repeating in x and y with the lateral period (both lengths positive).
 struct PeriodicSides {
   static constexpr bool Periodic = true;
@@ -33,8 +42,8 @@ struct PeriodicSides {
       : X(period.X), Y(period.Y), InverseX(1 / period.X), InverseY(1 / period.Y) {}
   double X, Y;                // m
   double InverseX, InverseY;  // 1/m
-  double ImageX(double d) const { return d - X * std::nearbyint(d * InverseX); }
-  double ImageY(double d) const { return d - Y * std::nearbyint(d * InverseY); }
+  double ImageX(double d) const { return d - X * NearestInteger(d * InverseX); }
+  double ImageY(double d) const { return d - Y * NearestInteger(d * InverseY); }
 };
 
 // r_i − r_k (m) of atoms at (xi, yi, zi) and (xk, yk, zk), in m.

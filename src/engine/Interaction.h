@@ -17,6 +17,7 @@ struct IndexRange;
 struct ParticleArrays;
 struct PotentialModel;
 struct SimulationState;
+class WorkerTeam;
 
 // Where a pass sums the forces on the particles.
 struct ForceArrays {
@@ -43,10 +44,10 @@ class Interaction {
 
   // The passes over the particles that the force pass needs first (the density and the
   // embedding derivative of a many-body potential), at the pass's positions. Pair forms
-  // need none. Runs on the particles' workers when they are more than one.
-  virtual void AtomPasses(ParticleArrays& particles, const PotentialModel& model, int32_t n,
-                          ForcePass pass) {
-    (void)particles, (void)model, (void)n, (void)pass;
+  // need none. Runs on the workers when they are more than one.
+  virtual void AtomPasses(ParticleArrays& particles, WorkerTeam& workers,
+                          const PotentialModel& model, int32_t n, ForcePass pass) {
+    (void)particles, (void)workers, (void)model, (void)n, (void)pass;
   }
 
   // Stores the pass's force (N) on i from k of every pair of rows [rows.Begin, rows.End)

@@ -14,12 +14,12 @@
 #include <vector>
 
 #include "engine/BoundaryOptions.h"
+#include "engine/ExecutionContext.h"
 #include "engine/HostChannel.h"
 #include "engine/PartnerCells.h"
 #include "engine/PartnerRows.h"
 #include "engine/PotentialModel.h"
 #include "engine/ProgramContext.h"
-#include "engine/WorkerTeam.h"
 
 namespace zanth {
 
@@ -101,7 +101,6 @@ struct ParticleArrays {
   // --- Collision partners -------------------------------------------------------
   PartnerRows Partners;             // k > i for each particle i, with the pair forces
   PartnerCells PartnerSearchCells;  // workspace of BuildPartnerLists
-  WorkerTeam Workers;               // Program.Threads workers of the force step and the rebuild
 
   TargetBox Box;
   LateralPeriod Period;  // of the sides; none when they are open
@@ -153,10 +152,10 @@ struct TrajectoryBookkeeping {
   bool StatsLossReported = false;
 };
 
-// One simulation: its inputs, its particles and its bookkeeping, with the program it
-// runs in and the host it reports to. A function that needs only one part takes that
-// part (a SimulationState converts to each).
-struct SimulationState : InputsAsRead, ParticleArrays, TrajectoryBookkeeping {
+// One simulation: its inputs, its particles and its bookkeeping, the workers that run it,
+// with the program it runs in and the host it reports to. A function that needs only one
+// part takes that part (a SimulationState converts to each).
+struct SimulationState : InputsAsRead, ParticleArrays, TrajectoryBookkeeping, ExecutionContext {
   SimulationState(ProgramContext& program, HostChannel& host) : Program(program), Host(host) {}
   SimulationState(const SimulationState&) = delete;
   SimulationState& operator=(const SimulationState&) = delete;

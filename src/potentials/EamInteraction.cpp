@@ -129,21 +129,21 @@ void EamInteraction::Embed(int32_t i) {
   embeddingSlope_[i] = potential_->Embedding(type_[i], density_[i]).Slope;
 }
 
-void EamInteraction::AtomPasses(ParticleArrays& s, const PotentialModel&, int32_t n,
-                                ForcePass pass) {
+void EamInteraction::AtomPasses(ParticleArrays& s, WorkerTeam& workers, const PotentialModel&,
+                                int32_t n, ForcePass pass) {
   const bool start = pass == ForcePass::Start;
   const double* x = start ? s.PosX.data() : s.PredX.data();
   const double* y = start ? s.PosY.data() : s.PredY.data();
   const double* z = start ? s.PosZ.data() : s.PredZ.data();
   PartnerRows& rows = s.Partners;
-  if (s.Workers.Size() > 1) {
-    s.Workers.Run([&](int32_t w) {
+  if (workers.Size() > 1) {
+    workers.Run([&](int32_t w) {
       const IndexRange share = rows.RowShares[w];
       for (int32_t i = share.Begin; i < share.End; ++i) DensityRow(x, y, z, s.Period, i, rows);
       CopyTransposed(rows, share);
     });
     // ρ_k in the serial order: the earlier rows' terms, then its own row's.
-    s.Workers.Run([&](int32_t w) {
+    workers.Run([&](int32_t w) {
       for (int32_t k = rows.ParticleShares[w].Begin; k < rows.ParticleShares[w].End; ++k) {
         double rho = 0;
         const PairForce3* earlier = rows.EarlierForces.data() + rows.EarlierStart[k];

@@ -43,8 +43,8 @@ class EamInteraction final : public Interaction {
   double CutoffRadius() const { return cutoff_; }  // m
 
   int32_t TakeTargetAtoms(const ParticleArrays& particles, int32_t n) override;
-  void AtomPasses(ParticleArrays& particles, const PotentialModel& model, int32_t n,
-                  ForcePass pass) override;
+  void AtomPasses(ParticleArrays& particles, WorkerTeam& workers, const PotentialModel& model,
+                  int32_t n, ForcePass pass) override;
   void StoreRows(ParticleArrays& particles, const PotentialModel& model, IndexRange rows,
                  ForcePass pass) const override;
   void StoreAndApplyRows(ParticleArrays& particles, const PotentialModel& model, int32_t n,

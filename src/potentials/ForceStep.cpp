@@ -35,23 +35,24 @@ inline void Correct(ParticleArrays& s, std::size_t i, double dt) {
 
 // One force pass over all rows: the interaction's passes over the atoms, then each row
 // stored and applied to both atoms of its pairs.
-void SerialForcePass(ParticleArrays& s, const PotentialModel& model, Interaction& forces, int32_t n,
-                     ForcePass pass, const ForceArrays& force) {
-  forces.AtomPasses(s, model, n, pass);
+void SerialForcePass(ParticleArrays& s, WorkerTeam& one, const PotentialModel& model,
+                     Interaction& forces, int32_t n, ForcePass pass, const ForceArrays& force) {
+  forces.AtomPasses(s, one, model, n, pass);
   forces.StoreAndApplyRows(s, model, n, pass, force);
 }
 
-void SerialForceStep(ParticleArrays& s, const PotentialModel& model, int32_t n, double dt) {
+void SerialForceStep(ParticleArrays& s, WorkerTeam& one, const PotentialModel& model, int32_t n,
+                     double dt) {
   Interaction& forces = InteractionOf(model);
   const auto count = static_cast<std::size_t>(n) + 1;
   for (std::vector<double>* a :
        {&s.ForceX, &s.ForceY, &s.ForceZ, &s.PredForceX, &s.PredForceY, &s.PredForceZ})
     Clear(*a, count);
   const double h2 = dt * dt * 0.5;
-  SerialForcePass(s, model, forces, n, ForcePass::Start,
+  SerialForcePass(s, one, model, forces, n, ForcePass::Start,
                   {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
   for (std::size_t i = 0; i < count; ++i) Predict(s, i, dt, h2);
-  SerialForcePass(s, model, forces, n, ForcePass::Predicted,
+  SerialForcePass(s, one, model, forces, n, ForcePass::Predicted,
                   {s.PredForceX.data(), s.PredForceY.data(), s.PredForceZ.data()});
   for (std::size_t i = 0; i < count; ++i) Correct(s, i, dt);
 }
@@ -69,17 +70,17 @@ void StorePairForces(ParticleArrays& s, const PotentialModel& model, const Inter
 // sums in slot order, which is the serial order, then predicts or corrects them. Two
 // jobs per step: the predicted positions are all known before the second pass begins,
 // and each worker writes only its own particles' rows, sums and positions.
-void FullRowForceStep(ParticleArrays& s, const PotentialModel& model, double dt) {
+void FullRowForceStep(ParticleArrays& s, WorkerTeam& team, const PotentialModel& model, double dt) {
   const double h2 = dt * dt * 0.5;
   const PartnerRows& rows = s.Partners;
-  s.Workers.Run([&](int32_t w) {
+  team.Run([&](int32_t w) {
     const IndexRange share = rows.ParticleShares[w];
     StoreAndSumFullRows(s, model, share, ForcePass::Start,
                         {s.ForceX.data(), s.ForceY.data(), s.ForceZ.data()});
     for (int32_t k = share.Begin; k < share.End; ++k)
       Predict(s, static_cast<std::size_t>(k), dt, h2);
   });
-  s.Workers.Run([&](int32_t w) {
+  team.Run([&](int32_t w) {
     const IndexRange share = rows.ParticleShares[w];
     StoreAndSumFullRows(s, model, share, ForcePass::Predicted,
                         {s.PredForceX.data(), s.PredForceY.data(), s.PredForceZ.data()});
@@ -92,12 +93,12 @@ void FullRowForceStep(ParticleArrays& s, const PotentialModel& model, double dt)
 // particle's sums are formed by one worker in the order of the serial step, so the
 // results are those of the serial step to the bit.
 // The rebuild's shares cover particles 0..n.
-void TransposedForceStep(ParticleArrays& s, const PotentialModel& model, int32_t n, double dt) {
+void TransposedForceStep(ParticleArrays& s, WorkerTeam& team, const PotentialModel& model,
+                         int32_t n, double dt) {
   Interaction& forces = InteractionOf(model);
   const double h2 = dt * dt * 0.5;
   PartnerRows& rows = s.Partners;
-  WorkerTeam& team = s.Workers;
-  forces.AtomPasses(s, model, n, ForcePass::Start);
+  forces.AtomPasses(s, team, model, n, ForcePass::Start);
   team.Run(
       [&](int32_t w) { StorePairForces(s, model, forces, rows.RowShares[w], ForcePass::Start); });
   team.Run([&](int32_t w) {
@@ -106,7 +107,7 @@ void TransposedForceStep(ParticleArrays& s, const PotentialModel& model, int32_t
       Predict(s, static_cast<std::size_t>(k), dt, h2);
     }
   });
-  forces.AtomPasses(s, model, n, ForcePass::Predicted);
+  forces.AtomPasses(s, team, model, n, ForcePass::Predicted);
   team.Run([&](int32_t w) {
     StorePairForces(s, model, forces, rows.RowShares[w], ForcePass::Predicted);
   });
@@ -120,13 +121,14 @@ void TransposedForceStep(ParticleArrays& s, const PotentialModel& model, int32_t
 
 }  // namespace
 
-void ForceStep(ParticleArrays& particles, const PotentialModel& model, int32_t n, double dt) {
+void ForceStep(ParticleArrays& particles, WorkerTeam& workers, const PotentialModel& model,
+               int32_t n, double dt) {
   if (particles.Partners.Full) {
-    FullRowForceStep(particles, model, dt);
-  } else if (particles.Workers.Size() > 1) {
-    TransposedForceStep(particles, model, n, dt);
+    FullRowForceStep(particles, workers, model, dt);
+  } else if (workers.Size() > 1) {
+    TransposedForceStep(particles, workers, model, n, dt);
   } else {
-    SerialForceStep(particles, model, n, dt);
+    SerialForceStep(particles, workers, model, n, dt);
   }
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace zanth {
 namespace {
@@ -16,6 +18,20 @@ bool SameBytes(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; 
 // Each lateral difference lands within half a period of zero, the same distance from
 // either atom (the image of −d is the negated image of d, ties included), and z is
 // never wrapped.
+// The rounding of the image is nearbyint's to the bit, ties and the sign of zero
+// included, so that the vector kernels' rounding instructions give the same images.
+TEST(Geometry, NearestIntegerRoundsAsNearbyint) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const double values[] = {0.0,    -0.0,       0.3,          -0.3,      0.5,
+                           -0.5,   1.5,        -1.5,         2.5,       -2.5,
+                           2.4999, 1e15 + 0.5, 0x1p52 - 0.5, 0x1p52,    3e300,
+                           -3e300, inf,        -inf,         0x1p-1074, -0.49999999999999994};
+  for (const double t : values) {
+    EXPECT_TRUE(SameBytes(NearestInteger(t), std::nearbyint(t))) << t;
+  }
+  EXPECT_TRUE(std::isnan(NearestInteger(std::numeric_limits<double>::quiet_NaN())));
+}
+
 TEST(Geometry, TheMinimumImageLiesWithinHalfAPeriodAndIsOdd) {
   const LateralPeriod period{10 * Angstrom, 7 * Angstrom};
   const PeriodicSides sides(period);

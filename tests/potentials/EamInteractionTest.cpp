@@ -71,7 +71,7 @@ struct EamState {
     const int32_t n = state.AtomCount;
     for (auto* a : {&state.ForceX, &state.ForceY, &state.ForceZ})
       std::fill(a->begin(), a->end(), 0.0);
-    eam->AtomPasses(state, state.Model, n, ForcePass::Start);
+    eam->AtomPasses(state, state.Workers, state.Model, n, ForcePass::Start);
     eam->StoreAndApplyRows(state, state.Model, n, ForcePass::Start,
                            {state.ForceX.data(), state.ForceY.data(), state.ForceZ.data()});
     std::vector<EamVector> f;
